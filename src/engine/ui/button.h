@@ -1,0 +1,44 @@
+#pragma once
+// A tappable control: shows that it is pressed, and calls its listeners on a tap.
+
+#include <functional>
+
+#include "engine/component.h"
+#include "engine/signal.h"
+
+namespace engine {
+
+class Button : public Component {
+  public:
+    Button() { pointerEvents = kPointerDown | kPointerUp | kPointerClick | kPointerEnter | kPointerExit; }
+
+    bool interactable = true;
+    // How much a pressed button shrinks.
+    float pressedScale = 0.94f;
+    Signal<> onClick;
+    Button& OnTap(std::function<void()> handler) {
+        onClick.Add(std::move(handler));
+        return *this;
+    }
+    bool IsPressed() const { return pressed_; }
+    bool IsHovered() const { return hovered_; }
+
+    void OnPointerDown(PointerData&) override;
+    void OnPointerUp(PointerData&) override;
+    void OnPointerClick(PointerData&) override;
+    void OnPointerEnter(PointerData&) override { hovered_ = true; }
+    void OnPointerExit(PointerData&) override;
+    // The button's own press (as a tap at its place would do), for keyboard and tests.
+    void Press();
+
+  protected:
+    void OnDisable() override;
+
+  private:
+    void SetPressedLook(bool on);
+    bool pressed_ = false;
+    bool hovered_ = false;
+    float restScale_ = 1;
+};
+
+}  // namespace engine

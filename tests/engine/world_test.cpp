@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "engine/headless/headless_ports.h"
+#include "engine/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+namespace {
+
+struct Fixture {
+    headless::HeadlessPorts ports;
+    World world{ports.Make(), 7};
+};
+
+struct Recorder : Component {
+    std::vector<std::string>* log;
+    explicit Recorder(std::vector<std::string>* l) : log(l) {}
+    void Awake() override { log->push_back("awake"); }
+    void OnEnable() override { log->push_back("enable"); }
+    void Start() override { log->push_back("start"); }
+    void Update() override { log->push_back("update"); }
+    void OnDisable() override { log->push_back("disable"); }
+    void OnDestroy() override { log->push_back("destroy"); }
+};
+
+Routine Countdown(int* hits, float wait) {
+    co_await Seconds{wait};
+    ++*hits;
+    co_await NextFrame{};
+    ++*hits;
+}
+
+}  // namespace
+
+TEST(World, LifecycleRunsInOrder) {
+    Fixture f;
+    std::vector<std::string> log;
+    f.world.RegisterScene("A", [&](SceneObject& root) { root.AddChild("x").Add<Recorder>(&log); });
+    f.world.RegisterScene("B", [](SceneObject&) {});
+    f.world.LoadScene("A");
+    f.world.Step(0.016);
+    f.world.LoadScene("B");
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "start", "update", "disable", "destroy"}));
+}
+
+TEST(World, RoutinesWaitGameTimeAndDieWithTheirObject) {
+    std::vector<std::string> log;
+    Fixture f;
+    int hits = 0, orphanHits = 0;
+    auto& root = f.world.CreateRoot("root");
+    auto& keeper = root.AddChild("keeper").Add<Recorder>(&log);
+    auto& doomed = root.AddChild("doomed").Add<Recorder>(&log);
+    keeper.StartRoutine(Countdown(&hits, 0.5f));
+    doomed.StartRoutine(Countdown(&orphanHits, 0.5f));
+    f.world.Step(0.25);
+    EXPECT_EQ(hits, 0);
+    doomed.Owner().Destroy();
+    f.world.Step(0.3);
+    EXPECT_EQ(hits, 1);
+    f.world.Step(0.016);
+    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(orphanHits, 0);
+}
+
+TEST(World, DestroyInsideOwnCallbackIsSafeAndExceptionsEndOnlyTheirStep) {
+    Fixture f;
+    auto& root = f.world.CreateRoot("root");
+    auto& button = root.AddChild("b").Add<Button>();
+    button.Owner().Add<Image>().raycastTarget = true;
+    int after = 0;
+    button.OnTap([&] { button.Owner().Destroy(); });
+    button.OnTap([&] { ++after; });
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    root.AddChild("t").Add<Thrower>();
+    f.world.Step(0.016);
+    Vec2 at = button.Owner().Position();
+    f.world.Input().PointerDown(at);
+    f.world.Input().PointerUp(at);
+    f.world.Step(0.016);
+    EXPECT_EQ(f.world.FindPath("root/b"), nullptr);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(f.world.ExceptionCount(), 2);
+    EXPECT_NE(f.world.ExceptionLog()[0].find("root/t"), std::string::npos);
+}
+
+TEST(World, WorldsInterleaveWithoutTouchingEachOther) {
+    std::vector<int> draws[2];
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<Fixture>> worlds;
+        for (int i = 0; i < 4; ++i) worlds.push_back(std::make_unique<Fixture>());
+        for (int frame = 0; frame < 10; ++frame)
+            for (auto& w : worlds) {
+                w->world.Step(0.016);
+                draws[round].push_back(w->world.Rand().Range(0, 1000));
+            }
+    }
+    EXPECT_EQ(draws[0], draws[1]);
+}
+
+TEST(Random, RangesStayInsideTheirBounds) {
+    Random r(3);
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.Range(1, 101);
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 100);
+        float f = r.Value();
+        ASSERT_GE(f, 0.f);
+        ASSERT_LE(f, 1.f);
+    }
+    EXPECT_EQ(r.Range(5, 5), 5);
+}
+
+TEST(Input, DragCutShortStillEnds) {
+    Fixture f;
+    struct Drag : Component {
+        int begun = 0, ended = 0, cancelled = 0;
+        Drag() { pointerEvents = kBeginDrag | kDrag | kEndDrag; }
+        void OnBeginDrag(PointerData&) override { ++begun; }
+        void OnEndDrag(PointerData& d) override {
+            ++ended;
+            cancelled += d.cancelled;
+        }
+    };
+    auto& root = f.world.CreateRoot("root");
+    auto& obj = root.AddChild("card");
+    obj.Add<Image>().raycastTarget = true;
+    auto& drag = obj.Add<Drag>();
+    Vec2 at = obj.Position();
+    f.world.Input().PointerDown(at);
+    f.world.Input().PointerMove(at + Vec2{30, 0});
+    EXPECT_EQ(drag.begun, 1);
+    f.world.Input().PointerLeft();
+    EXPECT_EQ(drag.ended, 1);
+    EXPECT_EQ(drag.cancelled, 1);
+}
