@@ -111,6 +111,8 @@ void World::DoLoadScene(const std::string& name) {
     std::erase_if(roots_, [](auto& r) { return !r->IsAlive(); });
     for (auto& r : roots_) r->ReapDead();
     doomedAny_ = false;
+    // A scene is laid out for the screen it starts with; a resize only scales it until the next load.
+    if (ports_.device) screen_ = ports_.device->ScreenSize();
     activeScene_ = name;
     auto& root = CreateRoot(name);
     root.active_ = false;

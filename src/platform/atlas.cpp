@@ -1,0 +1,61 @@
+#include "platform/atlas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+engine::ImageRegion Atlas::Add(int width, int height, const std::uint8_t* rgba, int pitch) {
+    const int pad = 2;
+    int w = std::min(width, kPageSize - 2 * pad), h = std::min(height, kPageSize - 2 * pad);
+    Page* page = pages_.empty() ? nullptr : &pages_.back();
+    auto fits = [&](Page& p) {
+        if (p.cursorX + w + pad * 2 > kPageSize) {
+            p.shelfY += p.shelfHeight;
+            p.shelfHeight = 0;
+            p.cursorX = 0;
+        }
+        return p.shelfY + h + pad * 2 <= kPageSize;
+    };
+    if (!page || !fits(*page)) {
+        pages_.push_back({std::vector<std::uint8_t>(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0)});
+        page = &pages_.back();
+    }
+    int x = page->cursorX + pad, y = page->shelfY + pad;
+    for (int row = 0; row < h; ++row) {
+        // Nearest sampling when a picture had to shrink to fit a page.
+        int srcRow = height == h ? row : row * height / h;
+        auto* dst = &page->rgba[(static_cast<std::size_t>(y + row) * kPageSize + x) * 4];
+        const auto* src = rgba + static_cast<std::size_t>(srcRow) * pitch;
+        if (width == w) {
+            std::memcpy(dst, src, static_cast<std::size_t>(w) * 4);
+        } else {
+            for (int col = 0; col < w; ++col) std::memcpy(dst + col * 4, src + (col * width / w) * 4, 4);
+        }
+    }
+    // Repeat the edge pixels into the padding so filtering never samples a neighbour.
+    for (int row = -1; row <= h; ++row) {
+        int sy = std::clamp(row, 0, h - 1);
+        for (int col = -1; col <= w; ++col) {
+            if (row >= 0 && row < h && col >= 0 && col < w) continue;
+            int sx = std::clamp(col, 0, w - 1);
+            std::memcpy(&page->rgba[(static_cast<std::size_t>(y + row) * kPageSize + x + col) * 4],
+                        &page->rgba[(static_cast<std::size_t>(y + sy) * kPageSize + x + sx) * 4], 4);
+        }
+    }
+    page->cursorX += w + pad * 2;
+    page->shelfHeight = std::max(page->shelfHeight, h + pad * 2);
+    page->dirty = true;
+    ++page->version;
+    engine::ImageRegion r;
+    r.page = static_cast<int>(pages_.size()) - 1;
+    r.u0 = static_cast<float>(x) / kPageSize;
+    r.v0 = static_cast<float>(y) / kPageSize;
+    r.u1 = static_cast<float>(x + w) / kPageSize;
+    r.v1 = static_cast<float>(y + h) / kPageSize;
+    r.size = {static_cast<float>(width), static_cast<float>(height)};
+    r.found = true;
+    return r;
+}
+
+}  // namespace platform

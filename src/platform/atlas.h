@@ -1,0 +1,31 @@
+#pragma once
+// Pictures and glyphs packed into a few large pages, so a frame draws in a handful of batches.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/ports.h"
+
+namespace platform {
+
+class Atlas {
+public:
+    static constexpr int kPageSize = 2048;
+
+    struct Page {
+        std::vector<std::uint8_t> rgba;  // kPageSize × kPageSize × 4
+        int shelfY = 0, shelfHeight = 0, cursorX = 0;
+        bool dirty = true;
+        int version = 0;
+    };
+
+    // Copies an RGBA picture in and returns where it went; pictures larger than a page are scaled to fit.
+    engine::ImageRegion Add(int width, int height, const std::uint8_t* rgba, int pitch);
+    const std::vector<Page>& Pages() const { return pages_; }
+    std::vector<Page>& Pages() { return pages_; }
+
+private:
+    std::vector<Page> pages_;
+};
+
+}  // namespace platform

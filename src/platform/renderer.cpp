@@ -1,0 +1,121 @@
+#include "platform/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<Atlas> atlas) : renderer_(renderer), atlas_(std::move(atlas)) {}
+
+Renderer::~Renderer() {
+    for (auto* t : textures_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* Renderer::PageTexture(int page) {
+    if (page < 0) page = 0;
+    auto& pages = atlas_->Pages();
+    if (page >= static_cast<int>(pages.size())) return nullptr;
+    if (static_cast<int>(textures_.size()) <= page) {
+        textures_.resize(page + 1, nullptr);
+        versions_.resize(page + 1, -1);
+    }
+    auto& p = pages[page];
+    if (!textures_[page]) {
+        textures_[page] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                            Atlas::kPageSize, Atlas::kPageSize);
+        SDL_SetTextureBlendMode(textures_[page], SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(textures_[page], SDL_ScaleModeLinear);
+    }
+    if (versions_[page] != p.version) {
+        SDL_UpdateTexture(textures_[page], nullptr, p.rgba.data(), Atlas::kPageSize * 4);
+        versions_[page] = p.version;
+    }
+    return textures_[page];
+}
+
+namespace {
+struct Fit {
+    float scale, ox, oy;
+};
+Fit Letterbox(engine::Vec2 layout, engine::Vec2 target) {
+    float scale = std::min(target.x / std::max(1.f, layout.x), target.y / std::max(1.f, layout.y));
+    return {scale, (target.x - layout.x * scale) / 2, (target.y - layout.y * scale) / 2};
+}
+}  // namespace
+
+engine::Vec2 Renderer::ToLayout(engine::Vec2 p, engine::Vec2 layout, engine::Vec2 target) {
+    Fit f = Letterbox(layout, target);
+    // The output's y runs downward, the layout's upward.
+    return {(p.x - f.ox) / f.scale, layout.y - (p.y - f.oy) / f.scale};
+}
+
+void Renderer::Render(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target) {
+    Fit f = Letterbox(layout, target);
+    SDL_SetRenderDrawColor(renderer_, 0x1A, 0x12, 0x0C, 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    std::vector<SDL_Vertex> verts(list.vertices.size());
+    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+        const auto& v = list.vertices[i];
+        verts[i].position = {f.ox + v.x * f.scale, f.oy + (layout.y - v.y) * f.scale};
+        verts[i].color = {static_cast<Uint8>(v.color & 0xFF), static_cast<Uint8>((v.color >> 8) & 0xFF),
+                          static_cast<Uint8>((v.color >> 16) & 0xFF), static_cast<Uint8>(v.color >> 24)};
+        verts[i].tex_coord = {v.u, v.v};
+    }
+    SDL_Rect full{static_cast<int>(f.ox), static_cast<int>(f.oy), static_cast<int>(std::ceil(layout.x * f.scale)),
+                  static_cast<int>(std::ceil(layout.y * f.scale))};
+    drawCalls_ = 0;
+    for (const auto& batch : list.batches) {
+        if (batch.indexCount == 0) continue;
+        if (batch.clipped) {
+            SDL_Rect clip{static_cast<int>(std::floor(f.ox + batch.clip.x * f.scale)),
+                          static_cast<int>(std::floor(f.oy + (layout.y - batch.clip.y - batch.clip.h) * f.scale)),
+                          static_cast<int>(std::ceil(batch.clip.w * f.scale)),
+                          static_cast<int>(std::ceil(batch.clip.h * f.scale))};
+            SDL_Rect both;
+            if (!SDL_IntersectRect(&clip, &full, &both)) continue;
+            SDL_RenderSetClipRect(renderer_, &both);
+        } else {
+            SDL_RenderSetClipRect(renderer_, &full);
+        }
+        SDL_Texture* texture = PageTexture(batch.page);
+        SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()),
+                           reinterpret_cast<const int*>(list.indices.data() + batch.firstIndex),
+                           static_cast<int>(batch.indexCount));
+        ++drawCalls_;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+Offscreen::Offscreen(int width, int height, std::shared_ptr<Atlas> atlas) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    renderer_ = std::make_unique<Renderer>(sdl_, std::move(atlas));
+}
+
+Offscreen::~Offscreen() {
+    renderer_.reset();
+    SDL_DestroyRenderer(sdl_);
+    SDL_FreeSurface(surface_);
+}
+
+void Offscreen::Render(const engine::DrawList& list, engine::Vec2 layout) {
+    renderer_->Render(list, layout, {static_cast<float>(surface_->w), static_cast<float>(surface_->h)});
+    SDL_RenderPresent(sdl_);
+}
+
+bool Offscreen::SavePng(const std::string& file) const { return IMG_SavePNG(surface_, file.c_str()) == 0; }
+
+std::uint32_t Offscreen::Pixel(int x, int y) const {
+    SDL_LockSurface(surface_);
+    auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    std::uint32_t v = reinterpret_cast<const std::uint32_t*>(row)[x];
+    SDL_UnlockSurface(surface_);
+    return v;
+}
+
+}  // namespace platform

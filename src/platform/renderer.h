@@ -1,0 +1,54 @@
+#pragma once
+// Draws a frame's triangle list with SDL_RenderGeometry, one call per batch, letterboxed into the target.
+
+#include <memory>
+#include <vector>
+
+#include "engine/draw.h"
+#include "platform/atlas.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace platform {
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* renderer, std::shared_ptr<Atlas> atlas);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // layout: the size the scene was laid out for; target: the output size in pixels.
+    void Render(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target);
+    // Where a point of the output lands in the scene's layout (for the pointer).
+    static engine::Vec2 ToLayout(engine::Vec2 targetPoint, engine::Vec2 layout, engine::Vec2 target);
+    int LastDrawCalls() const { return drawCalls_; }
+
+private:
+    SDL_Texture* PageTexture(int page);
+    SDL_Renderer* renderer_;
+    std::shared_ptr<Atlas> atlas_;
+    std::vector<SDL_Texture*> textures_;
+    std::vector<int> versions_;
+    int drawCalls_ = 0;
+};
+
+// A software target for pictures of the screen without a display.
+class Offscreen {
+public:
+    Offscreen(int width, int height, std::shared_ptr<Atlas> atlas);
+    ~Offscreen();
+    void Render(const engine::DrawList& list, engine::Vec2 layout);
+    bool SavePng(const std::string& file) const;
+    // 0xAARRGGBB at a pixel, y from the top.
+    std::uint32_t Pixel(int x, int y) const;
+
+private:
+    SDL_Surface* surface_;
+    SDL_Renderer* sdl_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace platform

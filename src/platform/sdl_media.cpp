@@ -1,0 +1,219 @@
+#include "platform/sdl_media.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+
+#include <spdlog/spdlog.h>
+
+namespace platform {
+
+namespace {
+SDL_Surface* ToRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    return converted;
+}
+}  // namespace
+
+SdlImages::SdlImages(std::shared_ptr<Atlas> atlas, std::string imageFolder)
+    : atlas_(std::move(atlas)), folder_(std::move(imageFolder)) {
+    std::uint8_t white[16 * 16 * 4];
+    std::fill(std::begin(white), std::end(white), 0xFF);
+    loaded_[""] = atlas_->Add(16, 16, white, 16 * 4);
+    // Sample the middle of the white block so edges never bleed.
+    auto& w = loaded_[""];
+    float du = (w.u1 - w.u0) / 4, dv = (w.v1 - w.v0) / 4;
+    w.u0 += du, w.u1 -= du, w.v0 += dv, w.v1 -= dv;
+}
+
+bool SdlImages::Exists(const std::string& path) {
+    if (loaded_.contains(path)) return loaded_[path].found;
+    return std::filesystem::exists(folder_ + "/" + path + ".png");
+}
+
+engine::ImageRegion SdlImages::Image(const std::string& path) {
+    if (auto it = loaded_.find(path); it != loaded_.end()) {
+        if (!it->second.found) ++missing_[path];
+        return it->second;
+    }
+    std::string file = folder_ + "/" + path + ".png";
+    SDL_Surface* surface = ToRgba(IMG_Load(file.c_str()));
+    engine::ImageRegion region;
+    if (!surface) {
+        spdlog::warn("missing picture '{}'", path);
+        ++missing_[path];
+    } else {
+        SDL_LockSurface(surface);
+        region = atlas_->Add(surface->w, surface->h, static_cast<const std::uint8_t*>(surface->pixels), surface->pitch);
+        SDL_UnlockSurface(surface);
+        SDL_FreeSurface(surface);
+    }
+    loaded_[path] = region;
+    return region;
+}
+
+engine::ImageRegion SdlImages::Upload(const std::string& name, int width, int height, const std::uint8_t* rgba) {
+    // Replacing a picture takes new room; the old room is left (companion renders are few and fixed in size).
+    auto region = atlas_->Add(width, height, rgba, width * 4);
+    loaded_[name] = region;
+    return region;
+}
+
+SdlFonts::SdlFonts(std::shared_ptr<Atlas> atlas) : atlas_(std::move(atlas)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        spdlog::error("fonts: {}", TTF_GetError());
+        return;
+    }
+    ready_ = std::filesystem::exists(FontFile(engine::FontFace::Body)) &&
+             std::filesystem::exists(FontFile(engine::FontFace::Title));
+}
+
+SdlFonts::~SdlFonts() {
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+std::string SdlFonts::FontFile(engine::FontFace face) {
+    switch (face) {
+        case engine::FontFace::Body:
+            return "/usr/share/fonts/truetype/paratype/PTS55F.ttf";
+        case engine::FontFace::Bold:
+            return "/usr/share/fonts/truetype/paratype/PTS75F.ttf";
+        case engine::FontFace::Title:
+            return "/usr/share/fonts/truetype/vollkorn/Vollkorn-Bold.ttf";
+    }
+    return {};
+}
+
+_TTF_Font* SdlFonts::Font(engine::FontFace face, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    auto key = std::make_pair(static_cast<int>(face), pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(FontFile(face).c_str(), pixelSize);
+    if (!font) spdlog::error("font {}: {}", FontFile(face), TTF_GetError());
+    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    fonts_[key] = font;
+    return font;
+}
+
+engine::FontMetrics SdlFonts::Metrics(engine::FontFace face, int pixelSize) {
+    TTF_Font* font = Font(face, pixelSize);
+    if (!font) return {0.9f * pixelSize, 0.3f * pixelSize, 1.2f * pixelSize};
+    return {static_cast<float>(TTF_FontAscent(font)), static_cast<float>(-TTF_FontDescent(font)),
+            static_cast<float>(TTF_FontLineSkip(font))};
+}
+
+engine::GlyphInfo SdlFonts::Glyph(engine::FontFace face, int pixelSize, char32_t codepoint) {
+    auto key = std::make_tuple(static_cast<int>(face), pixelSize, codepoint);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    engine::GlyphInfo info;
+    TTF_Font* font = Font(face, pixelSize);
+    if (font) {
+        if (!TTF_GlyphIsProvided32(font, codepoint)) codepoint = U'?';
+        int minx, maxx, miny, maxy, advance;
+        if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+            info.advance = static_cast<float>(advance);
+            if (codepoint != U' ' && maxx > minx) {
+                SDL_Color white{255, 255, 255, 255};
+                SDL_Surface* s = ToRgba(TTF_RenderGlyph32_Blended(font, codepoint, white));
+                if (s) {
+                    SDL_LockSurface(s);
+                    info.region = atlas_->Add(s->w, s->h, static_cast<const std::uint8_t*>(s->pixels), s->pitch);
+                    SDL_UnlockSurface(s);
+                    // The rendered surface spans the font's full height with the pen at x = 0.
+                    info.bearing = {0, static_cast<float>(TTF_FontAscent(font))};
+                    SDL_FreeSurface(s);
+                }
+            }
+        }
+    }
+    glyphs_[key] = info;
+    return info;
+}
+
+SdlAudio::SdlAudio(std::string soundFolder, std::string musicFolder, bool enabled)
+    : soundFolder_(std::move(soundFolder)), musicFolder_(std::move(musicFolder)) {
+    if (!enabled) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        spdlog::warn("no sound device ({}); the game plays silently", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        spdlog::warn("no sound device ({}); the game plays silently", Mix_GetError());
+        return;
+    }
+    Mix_AllocateChannels(24);
+    open_ = true;
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+    for (auto& [name, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+}
+
+Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
+    if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    for (const char* ext : {".ogg", ".wav"}) {
+        std::string file = soundFolder_ + "/" + name + ext;
+        if (std::filesystem::exists(file)) {
+            chunk = Mix_LoadWAV(file.c_str());
+            break;
+        }
+    }
+    if (!chunk) spdlog::warn("missing sound '{}'", name);
+    chunks_[name] = chunk;
+    return chunk;
+}
+
+bool SdlAudio::HasSound(const std::string& name) {
+    return std::filesystem::exists(soundFolder_ + "/" + name + ".ogg") ||
+           std::filesystem::exists(soundFolder_ + "/" + name + ".wav");
+}
+
+int SdlAudio::PlaySound(const std::string& name, float volume, bool loop) {
+    if (!open_) return -1;
+    Mix_Chunk* chunk = Chunk(name);
+    if (!chunk) return -1;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    return channel;
+}
+
+void SdlAudio::StopChannel(int channel) {
+    if (open_ && channel >= 0) Mix_HaltChannel(channel);
+}
+
+void SdlAudio::PlayMusic(const std::string& name, float volume) {
+    if (!open_) return;
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+    music_ = nullptr;
+    std::string file = musicFolder_ + "/" + name + ".ogg";
+    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    if (!music) {
+        spdlog::warn("missing music '{}'", name);
+        return;
+    }
+    music_ = music;
+    Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    Mix_PlayMusic(music, 0);
+}
+
+void SdlAudio::StopMusic() {
+    if (open_) Mix_HaltMusic();
+}
+
+bool SdlAudio::MusicPlaying() { return open_ && Mix_PlayingMusic(); }
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/input.h"
+#include "engine/world.h"
+
+namespace platform {
+
+Window::Window(const std::string& title, int width, int height, std::shared_ptr<Atlas> atlas,
+               const std::string& iconFile) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    renderer_ = std::make_unique<Renderer>(sdl_, std::move(atlas));
+    SDL_StartTextInput();
+}
+
+Window::~Window() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+engine::Vec2 Window::Size() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
+std::string Window::Clipboard() const {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+engine::Vec2 Window::ToLayout(engine::World& world, int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    engine::Vec2 out = Size();
+    float sx = out.x / std::max(1, ww), sy = out.y / std::max(1, wh);
+    return Renderer::ToLayout({x * sx, y * sy}, world.ScreenSize(), out);
+}
+
+bool Window::Pump(engine::World& world) {
+    SDL_Event e;
+    auto& input = world.Input();
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(ToLayout(world, e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(ToLayout(world, e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                input.PointerMove(ToLayout(world, e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                input.Scroll(ToLayout(world, x, y), {e.wheel.preciseX * 40, e.wheel.preciseY * 40});
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) input.PointerLeft();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResize) onResize(Size());
+                break;
+            case SDL_TEXTINPUT:
+                input.TextInput(e.text.text);
+                break;
+            case SDL_KEYDOWN: {
+                auto key = e.key.keysym.sym;
+                bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+                if (key == SDLK_BACKSPACE) input.Key(engine::kKeyBackspace);
+                if (key == SDLK_RETURN || key == SDLK_KP_ENTER) input.Key(engine::kKeyReturn);
+                if (key == SDLK_DELETE) input.Key(engine::kKeyDelete);
+                if (key == SDLK_LEFT) input.Key(engine::kKeyLeft);
+                if (key == SDLK_RIGHT) input.Key(engine::kKeyRight);
+                if (key == SDLK_HOME) input.Key(engine::kKeyHome);
+                if (key == SDLK_END) input.Key(engine::kKeyEnd);
+                if (ctrl && key == SDLK_v) input.Key(engine::kKeyPaste);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void Window::Run(engine::World& world, long frames, const std::function<void()>& eachFrame) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long drawn = 0;
+    while (!world.QuitRequested()) {
+        if (!Pump(world)) break;
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        world.Step(std::min(dt, 0.1));
+        if (eachFrame) eachFrame();
+        list_.Clear();
+        world.Draw(list_);
+        renderer_->Render(list_, world.ScreenSize(), Size());
+        SDL_RenderPresent(sdl_);
+        if (frames > 0 && ++drawn >= frames) break;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// The desktop window: SDL events become pointer and keyboard input, frames are drawn with the batched renderer.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/draw.h"
+#include "engine/geometry.h"
+#include "platform/atlas.h"
+#include "platform/renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+class Window {
+public:
+    // Throws with one clear line when there is no display.
+    Window(const std::string& title, int width, int height, std::shared_ptr<Atlas> atlas, const std::string& iconFile);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Runs frames until the world or the user quits; frames > 0 stops after that many frames.
+    void Run(engine::World& world, long frames, const std::function<void()>& eachFrame);
+    engine::Vec2 Size() const;
+    std::string Clipboard() const;
+    int RefreshRate() const;
+    std::function<void(engine::Vec2)> onResize;
+
+private:
+    bool Pump(engine::World& world);
+    engine::Vec2 ToLayout(engine::World& world, int x, int y) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    engine::DrawList list_;
+};
+
+}  // namespace platform
