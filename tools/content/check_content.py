@@ -1,0 +1,385 @@
+#!/usr/bin/env python3
+"""Checks the built content and text databases against what the game expects of them.
+
+  check_content.py --content DB --texts DB --variables TOML            check the shipped data
+  check_content.py --content DB --texts DB --variables TOML --faults   break copies of the data in
+                                                                        known ways; each must be caught
+
+The checks: the quest ladder can be climbed (every quest type used, each quest's game open at its
+level, counts that the way a type is reported can reach, quests that need the server at the end),
+the catalogues that are drawn by id run from 1 without gaps, every content row has its text, every
+text is filled in English and in Russian with the same placeholders, every text key the interface
+looks up exists, and every declared player variable has a sound default.
+"""
+
+import argparse
+import json
+import re
+import sqlite3
+import sys
+import tomllib
+
+# Quest types (the `type` of an `achievements` row).
+ALL_QUEST_TYPES = set(range(1, 22))
+TABLE_TYPES = set(range(4, 12))  # observed by the card table; filtered by game_type and difficulty
+ZERO_VALUE_TYPES = {8, 10, 11}  # reported with the value 0: only a count of 0 can be reached
+SERVER_TYPES = {14, 15}  # an online win, an accepted name or registration
+SERVER_QUESTS_WITHIN_LAST = 5
+MIN_LEVELS = 40
+
+# Decks by variant name: (copies, first rank). Ranks are numbered 2 (two) to 14 (ace).
+DECKS = {"type-bolshoi": (2, 6), "type-104": (2, 2), "type-52": (1, 2), "type-dvorovy": (1, 11)}
+DEFAULT_DECK = (1, 6)
+HAND_SIZE = 6
+
+# Generic keys the interface looks up by name.
+INTERFACE_KEYS = [
+    "take", "pass_phrase", "devil", "expert", "advanced", "noob", "from", "current_level_text",
+    "2_players", "4_players", "with_friends", "games_var1", "days", "final", "semifinal", "quarter_final",
+    "daily_cup", "weekly_cup", "royal_cup", "game_created_by", "code", "nick_change", "registration",
+    "joker_cup", "solitaire_cup", "you_relegated", "you_staying", "you_advancing", "division_up_note",
+    "division_cup_desc", "rate_tittle", "rate_tittle2", "rate_button", "rate_send", "daily_tournament",
+    "tournament_started", "daily_notification_title", "daily_notification", "daily_high_score",
+    "weekly_high_score", "high_score", "new_daily_high_score_set", "new_weekly_high_score_set",
+    "new_global_high_score_set", "combo", "settings",
+] + [f"rate_answer{i}" for i in range(1, 6)] + [f"division{i}" for i in range(1, 11)]
+DIFFICULTY_DETAILS = ["_devil_details", "_expert_details", "_advance_details", "_noob_details"]
+# The four difficulty descriptions are looked up under these prefixes besides the solitaires' own.
+DETAIL_PREFIXES = ["tarvik", "blocks"]
+
+# Placeholders and tags that the code fills in or rewrites; both languages must keep them.
+MARKS = re.compile(r"@@\d|<[^>]*>")
+LATIN = re.compile(r"[A-Za-z]")
+CYRILLIC = re.compile(r"[А-Яа-яЁё]")
+
+# Text table -> the content table whose rows it translates.
+ROW_TEXTS = {
+    "Gadgets": "gadgets", "Phrases": "phrases", "Bot_groups": "bot_groups", "Single_games": "single_games",
+    "other_games": "other_games", "solitaires": "solitaires", "achievements": "achievements",
+}
+DRAWN_BY_ID = ["avatars", "covers", "smiles", "phrases", "gadgets", "bot_groups", "achievements"]
+PICTURES = {"avatars": r"avatar-\d\d", "covers": r"back-\d\d", "smiles": r"smile-\d\d", "gadgets": r"gadget-\d"}
+
+# Declared player variables: name -> "number" or "text".
+NUMBER_KEYS = (
+    "id registered is_authorized level level_progress keys crystals chest_open current_avatar current_cover "
+    "current_gadget current_companion diff_level diff_2048 diff_blocks joker_progress solitaire_progress "
+    "online_tournament_wins online_games online_wins cups1 cups2 cups3 online2 online4 onlinetotal division "
+    "division_games division_wins division_threshold1 division_threshold2 division_threshold3 position_2048 "
+    "leader_2048 cup_current cup_stage cup_end position_blocks leader_blocks sound_state highlight_cards "
+    "bot_replicas last_single_tab last_selected_other starter_bonus adid_sent game_rate left_review "
+    "repeat_reward_video high_score high_score_block").split()
+NUMBER_KEYS += [f"{kind}{k}_{game}" for kind in ("position", "leader") for k in range(1, 5)
+                for game in ("2048", "blocks")]
+TEXT_KEYS = ["username", "last_daily_bonus", "cups_array", "saved_game", "saved_game_block"]
+
+
+def rows(conn, table):
+    conn.row_factory = sqlite3.Row
+    return conn.execute(f'SELECT * FROM "{table}" ORDER BY id').fetchall()
+
+
+def deck(pic):
+    copies, first = DECKS.get(pic, DEFAULT_DECK)
+    return copies, range(first, 15)
+
+
+def check_ladder(content, problems):
+    quests = rows(content, "achievements")
+    games = {r["id"]: r for r in rows(content, "single_games")}
+    solitaires = {r["id"]: r for r in rows(content, "solitaires")}
+    others = {r["id"]: r for r in rows(content, "other_games")}
+    top = len(quests)
+    if top < MIN_LEVELS:
+        problems.append(f"the ladder has {top} levels, fewer than {MIN_LEVELS}")
+    missing = ALL_QUEST_TYPES - {q["type"] for q in quests}
+    if missing:
+        problems.append(f"quest types never used: {sorted(missing)}")
+
+    def variant_open(q, variant):
+        if variant not in games:
+            problems.append(f"quest {q['id']}: no variant {variant}")
+        elif games[variant]["level"] > q["id"]:
+            problems.append(f"quest {q['id']}: variant {variant} is still locked (opens at {games[variant]['level']})")
+
+    for q in quests:
+        qid, kind, number, game, rank, diff = (q["id"], q["type"], q["number"], q["game_type"], q["card_type"],
+                                               q["difficulty"])
+        if kind not in ALL_QUEST_TYPES:
+            problems.append(f"quest {qid}: unknown type {kind}")
+            continue
+        if kind in SERVER_TYPES and qid <= top - SERVER_QUESTS_WITHIN_LAST:
+            problems.append(f"quest {qid}: type {kind} needs the server and comes too early")
+        if kind == 13:
+            variant_open(q, game)
+        elif kind in TABLE_TYPES:
+            if game:
+                variant_open(q, game)
+        elif kind == 17:
+            if game not in solitaires:
+                problems.append(f"quest {qid}: no solitaire {game}")
+            elif solitaires[game]["level"] > qid:
+                problems.append(f"quest {qid}: solitaire {game} is still locked")
+        elif kind == 21:
+            if others.get(1) is None or others[1]["level"] > qid:
+                problems.append(f"quest {qid}: 2048 is not open")
+        elif game:
+            problems.append(f"quest {qid}: type {kind} is not bound to a game, but game_type is {game}")
+
+        if kind == 12:
+            if diff not in range(1, 5):
+                problems.append(f"quest {qid}: type 12 needs a difficulty 1 to 4, not {diff}")
+        elif kind in TABLE_TYPES:
+            if diff not in range(0, 5):
+                problems.append(f"quest {qid}: difficulty {diff} outside 0 to 4")
+        elif diff:
+            problems.append(f"quest {qid}: type {kind} ignores the difficulty, but it is {diff}")
+        if kind != 4 and rank:
+            problems.append(f"quest {qid}: only type 4 uses card_type")
+
+        if kind in ZERO_VALUE_TYPES:
+            if number != 0:
+                problems.append(f"quest {qid}: type {kind} adds 0, so its count must be 0, not {number}")
+        elif number < 1:
+            problems.append(f"quest {qid}: a count of {number} completes without the action")
+        if kind == 4:
+            # The hand must hold `number` cards of the rank at once; a game that does adds the rank.
+            decks = [deck(games[game]["pic"])] if game in games else [deck(g["pic"]) for g in games.values()]
+            copies = min(c for c, _ in decks) * 4
+            if any(rank not in ranks for _, ranks in decks):
+                problems.append(f"quest {qid}: rank {rank} is missing from a deck it can be played with")
+            if not 1 <= number <= min(copies, HAND_SIZE):
+                problems.append(f"quest {qid}: {number} cards of one rank cannot be held at once")
+            elif rank < number:
+                problems.append(f"quest {qid}: one game adds {rank}, which never reaches {number}")
+        if kind == 5 and number > HAND_SIZE:
+            problems.append(f"quest {qid}: {number} trumps at once is more than a hand")
+
+
+def check_catalogues(content, problems):
+    for table in DRAWN_BY_ID:
+        ids = [r["id"] for r in rows(content, table)]
+        if ids != list(range(1, len(ids) + 1)):
+            problems.append(f"{table}: ids must run from 1 without gaps, they are {ids}")
+    for table, pattern in PICTURES.items():
+        pics = [r["pic"] for r in rows(content, table)]
+        bad = [p for p in pics if not re.fullmatch(pattern, p)]
+        if bad or len(set(pics)) != len(pics):
+            problems.append(f"{table}: picture names must be unique bare names like '{pattern}': {bad or pics}")
+    avatars = {r["pic"] for r in rows(content, "avatars")}
+    groups = rows(content, "bot_groups")
+    if len(groups) < 8:
+        problems.append(f"bot_groups: {len(groups)} groups, fewer than 8")
+    for g in groups:
+        for i in (1, 2, 3):
+            if g[f"pic_{i}"] not in avatars:
+                problems.append(f"bot group {g['id']}: picture '{g[f'pic_{i}']}' is no avatar")
+            if not g[f"name_{i}"]:
+                problems.append(f"bot group {g['id']}: seat {i} has no name")
+    phrases = rows(content, "phrases")
+    if len(phrases) < 22:
+        problems.append(f"phrases: {len(phrases)} phrases; the table says up to phrase 22")
+    companions = {r["id"]: r for r in rows(content, "companions")}
+    if len(companions) < 6:
+        problems.append(f"companions: {len(companions)}, fewer than 6")
+    if 4 not in companions or companions[4]["isfree"] != 1:
+        problems.append("companions: number 4 is owned by every player and must exist and be free")
+    for c in companions.values():
+        if c["price"] < 0 or c["isfree"] not in (0, 1) or not c["pic"]:
+            problems.append(f"companion {c['id']}: bad price, free flag or picture")
+
+    games = rows(content, "single_games")
+    ids = [g["id"] for g in games]
+    if ids != list(range(1, len(ids) + 1)) or len(ids) < 20:
+        problems.append(f"single_games: variants 1 to 20 expected, found {ids}")
+    pics = [g["pic"] for g in games]
+    if len(set(pics)) != len(pics) or any(not p.startswith("type-") for p in pics):
+        problems.append("single_games: every pic is a distinct 'type-' name")
+    named = {1: "type-perevodnoy", 2: "type-obychniy", 3: "type-bolshoi", 5: "type-dvorovy", 6: "type-52",
+             20: "type-104"}
+    for g in games:
+        if g["id"] in named and g["pic"] != named[g["id"]]:
+            problems.append(f"variant {g['id']}: pic must be '{named[g['id']]}', not '{g['pic']}'")
+        if g["id"] not in named and (g["pic"] in DECKS or g["pic"] == "type-obychniy"):
+            problems.append(f"variant {g['id']}: '{g['pic']}' changes the deck or the transfer rule")
+        if (g["level"] == 1) != (g["id"] in (1, 2)):
+            problems.append(f"variant {g['id']}: level {g['level']}; only variants 1 and 2 are open at level 1")
+    for table, scenes in (("solitaires", {1: "Klondike", 2: "Spider"}), ("other_games", {1: "2048", 2: "PuzzleBlock"})):
+        found = {r["id"]: r for r in rows(content, table)}
+        for gid, scene in scenes.items():
+            if gid not in found or found[gid]["scene"] != scene or found[gid]["level"] != 1:
+                problems.append(f"{table} {gid}: must load '{scene}' and be open at level 1")
+        for r in found.values():
+            if len(r["pic"]) <= 9 or not r["pic"].startswith("type-"):
+                problems.append(f"{table} {r['id']}: pic '{r['pic']}' must be 'type-' + a 4-letter tag + a name")
+
+
+def texts_of(texts, table):
+    return {r["id"]: r for r in rows(texts, table)}
+
+
+def check_text(where, english, russian, problems):
+    if not english or not russian:
+        problems.append(f"{where}: English or Russian is empty")
+        return
+    if sorted(MARKS.findall(english)) != sorted(MARKS.findall(russian)):
+        problems.append(f"{where}: placeholders or tags differ between English and Russian")
+    if len(LATIN.findall(MARKS.sub("", english))) > 1 and not CYRILLIC.search(russian):
+        problems.append(f"{where}: the Russian text is not in Russian: '{russian}'")
+
+
+def check_texts(content, texts, problems):
+    for table, source in ROW_TEXTS.items():
+        translated = texts_of(texts, table)
+        content_ids = {r["id"] for r in rows(content, source)}
+        if set(translated) != content_ids:
+            problems.append(f"{table}: texts for {sorted(set(translated) - content_ids)} have no row, "
+                            f"rows {sorted(content_ids - set(translated))} have no text")
+        for rid, r in translated.items():
+            if table == "Bot_groups":
+                for language in ("English", "Russian"):
+                    try:
+                        names = json.loads(r[language] or "")
+                    except json.JSONDecodeError:
+                        names = None
+                    if not isinstance(names, list) or len(names) != 3 or not all(names):
+                        problems.append(f"Bot_groups {rid}: {language} is not a list of three names")
+            else:
+                check_text(f"{table} {rid}", r["English"], r["Russian"], problems)
+
+    generic = {r["key"]: r for r in rows(texts, "Generic")}
+    for key, r in generic.items():
+        check_text(f"Generic '{key}'", r["English"], r["Russian"], problems)
+    wanted = list(INTERFACE_KEYS)
+    for g in rows(content, "single_games"):
+        wanted += [g["pic"], g["pic"] + "_rules"]
+    prefixes = DETAIL_PREFIXES + [r["pic"][9:] for r in rows(content, "solitaires")]
+    wanted += [p + d for p in prefixes for d in DIFFICULTY_DETAILS]
+    missing = [k for k in wanted if k not in generic]
+    if missing:
+        problems.append(f"Generic: the interface looks up missing keys {missing}")
+    level_text = generic.get("current_level_text")
+    if level_text and not all("00" in (level_text[lang] or "") for lang in ("English", "Russian")):
+        problems.append("Generic 'current_level_text': the level goes where '00' stands")
+
+
+def check_variables(content, declared, problems):
+    found = {}
+    for entry in declared:
+        found[entry["name"]] = entry
+    for name in NUMBER_KEYS + TEXT_KEYS:
+        if name not in found:
+            problems.append(f"variables: '{name}' is not declared, so reading it fails")
+        elif ("number" if name in NUMBER_KEYS else "text") not in found[name]:
+            problems.append(f"variables: '{name}' has the wrong kind")
+    def number(name):
+        return found.get(name, {}).get("number")
+    for name in ("diff_level", "diff_2048", "diff_blocks"):
+        if number(name) not in (1, 2, 3, 4):
+            problems.append(f"variables: '{name}' must be 1 to 4")
+    if number("level") != 1 or number("level_progress") != 0:
+        problems.append("variables: a new player starts at level 1 with no progress")
+    if number("sound_state") not in (0, 1, 2):
+        problems.append("variables: 'sound_state' must be 0, 1 or 2")
+    for name, table in (("current_avatar", "avatars"), ("current_cover", "covers"), ("current_gadget", "gadgets"),
+                        ("current_companion", "companions")):
+        ids = {r["id"] for r in rows(content, table)}
+        value = number(name)
+        if value is not None and value not in ids and not (name == "current_companion" and value == 0):
+            problems.append(f"variables: '{name}' = {value} names no {table} row")
+    if not str(found.get("last_daily_bonus", {}).get("text", "")).isdigit():
+        problems.append("variables: 'last_daily_bonus' must be a decimal text")
+    try:
+        cups = json.loads(found.get("cups_array", {}).get("text", ""))
+        assert isinstance(cups, dict)
+    except (ValueError, AssertionError):
+        problems.append("variables: 'cups_array' must be a JSON object")
+
+
+def check_all(content, texts, declared):
+    problems = []
+    check_ladder(content, problems)
+    check_catalogues(content, problems)
+    check_texts(content, texts, problems)
+    check_variables(content, declared, problems)
+    return problems
+
+
+# Faults that the checks must catch: (what is broken, statement on content, statement on texts,
+# a word the report must contain).
+FAULTS = [
+    ("a quest bound to a locked variant", "UPDATE achievements SET game_type = 20 WHERE type = 13 AND id = 6", None,
+     "still locked"),
+    ("a quest type dropped", "UPDATE achievements SET type = 2 WHERE type = 21", None, "never used"),
+    ("a zero-value quest with a count", "UPDATE achievements SET number = 1 WHERE type = 8", None, "must be 0"),
+    ("a rank quest that one game cannot reach", "UPDATE achievements SET card_type = 2 WHERE type = 4", None,
+     "never reaches"),
+    ("a rank missing from the yard deck", "UPDATE achievements SET card_type = 9, game_type = 5 WHERE type = 4",
+     None, "missing from a deck"),
+    ("an online quest early", "UPDATE achievements SET type = 14 WHERE id = 3", None, "too early"),
+    ("a solitaire quest on a missing solitaire", "UPDATE achievements SET game_type = 3 WHERE type = 17", None,
+     "no solitaire"),
+    ("a variant open at level 1", "UPDATE single_games SET level = 1 WHERE id = 3", None, "only variants 1 and 2"),
+    ("a variant named like a deck", "UPDATE single_games SET pic = 'type-52' WHERE id = 7", None, "distinct"),
+    ("a gap in the avatars", "DELETE FROM avatars WHERE id = 3", None, "without gaps"),
+    ("a bot picture that is no avatar", "UPDATE bot_groups SET pic_2 = 'avatar-99' WHERE id = 1", None, "no avatar"),
+    ("companion 4 for sale", "UPDATE companions SET isfree = 0 WHERE id = 4", None, "number 4"),
+    ("a Russian text missing", None, "UPDATE Phrases SET Russian = '' WHERE id = 5", "empty"),
+    ("English copied into Russian", None, "UPDATE achievements SET Russian = English WHERE id = 7", "not in Russian"),
+    ("a placeholder lost", None, "UPDATE Generic SET Russian = 'Кубок' WHERE key = 'joker_cup'", "placeholders"),
+    ("a quest without its text", None, "DELETE FROM achievements WHERE id = 12", "have no text"),
+    ("an interface key missing", None, "DELETE FROM Generic WHERE key = 'take'", "missing keys"),
+    ("a variant's rules missing", None, "DELETE FROM Generic WHERE key = 'type-nudny_rules'", "missing keys"),
+    ("a bot group's names broken", None, "UPDATE Bot_groups SET English = '[\"Ivan\"]' WHERE id = 2",
+     "three names"),
+]
+
+
+def copy(path):
+    source = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    memory = sqlite3.connect(":memory:")
+    source.backup(memory)
+    source.close()
+    return memory
+
+
+def run_faults(args, declared):
+    failures = 0
+    for what, content_sql, texts_sql, expected in FAULTS:
+        content, texts = copy(args.content), copy(args.texts)
+        if content_sql:
+            content.execute(content_sql)
+        if texts_sql:
+            texts.execute(texts_sql)
+        problems = check_all(content, texts, declared)
+        if not any(expected in p for p in problems):
+            print(f"not caught: {what} (report: {problems})")
+            failures += 1
+    broken = [v for v in declared if v["name"] != "diff_level"]
+    if not any("diff_level" in p for p in check_all(copy(args.content), copy(args.texts), broken)):
+        print("not caught: an undeclared variable")
+        failures += 1
+    print(f"{len(FAULTS) + 1} faults, {failures} not caught")
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--content", required=True)
+    parser.add_argument("--texts", required=True)
+    parser.add_argument("--variables", required=True)
+    parser.add_argument("--faults", action="store_true")
+    args = parser.parse_args()
+    with open(args.variables, "rb") as f:
+        declared = tomllib.load(f).get("variable", [])
+    if args.faults:
+        return run_faults(args, declared)
+    problems = check_all(copy(args.content), copy(args.texts), declared)
+    for p in problems:
+        print(p)
+    print(f"{len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
