@@ -1,0 +1,116 @@
+// The game: flags, ports, the world and the window.
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "app/options.h"
+#include "app/scenes.h"
+#include "engine/headless/headless_ports.h"
+#include "engine/world.h"
+#include "platform/sdl_media.h"
+#include "platform/window.h"
+
+namespace {
+
+bool WritableFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return false;
+    auto probe = std::filesystem::path(folder) / ".write-test";
+    FILE* f = std::fopen(probe.c_str(), "w");
+    if (!f) return false;
+    std::fclose(f);
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    auto options = app::ParseOptions(argc, argv, exitCode);
+    if (!options) return exitCode;
+
+    auto logger = spdlog::stderr_color_mt("tarvik");
+    spdlog::set_default_logger(logger);
+    spdlog::set_level(options->verbose ? spdlog::level::debug : spdlog::level::warn);
+
+    std::string assets = app::FindAssetFolder(argv[0]);
+    if (assets.empty()) {
+        std::cerr << "tarvik: the asset folder was not found (build the game, or set TARVIK_ASSETS)\n";
+        return 1;
+    }
+    std::string dataDir = options->dataDir.empty() ? app::DefaultDataFolder() : options->dataDir;
+    if (!WritableFolder(dataDir)) {
+        std::cerr << "tarvik: the data folder '" << dataDir << "' cannot be written\n";
+        return 1;
+    }
+
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(0) != 0) {
+        std::cerr << "tarvik: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    try {
+        auto atlas = std::make_shared<platform::Atlas>();
+        platform::Window window("Tarvik", options->width, options->height, atlas, assets + "/images/icon.png");
+
+        auto device = std::make_shared<engine::headless::Device>();
+        device->dataFolder = dataDir;
+        device->assetFolder = assets;
+        device->screen = window.Size();
+        device->refreshRate = window.RefreshRate();
+
+        engine::headless::HeadlessPorts stand;
+        engine::Ports ports = stand.Make();
+        ports.images = std::make_shared<platform::SdlImages>(atlas, assets + "/images");
+        auto fonts = std::make_shared<platform::SdlFonts>(atlas);
+        if (!fonts->Ready()) {
+            std::cerr << "tarvik: the fonts are missing (install fonts-paratype and fonts-vollkorn)\n";
+            return 1;
+        }
+        ports.fonts = fonts;
+        ports.audio = std::make_shared<platform::SdlAudio>(assets + "/sounds", assets + "/music");
+        ports.device = device;
+        window.onResize = [device](engine::Vec2 size) { device->screen = size; };
+
+        unsigned long long seed = options->seed ? *options->seed : static_cast<unsigned long long>(std::time(nullptr));
+        engine::World world(ports, seed);
+        world.logSink = [](engine::LogLevel level, const std::string& text) {
+            switch (level) {
+                case engine::LogLevel::Debug:
+                    spdlog::debug("{}", text);
+                    break;
+                case engine::LogLevel::Info:
+                    spdlog::info("{}", text);
+                    break;
+                case engine::LogLevel::Warning:
+                    spdlog::warn("{}", text);
+                    break;
+                case engine::LogLevel::Error:
+                    spdlog::error("{}", text);
+                    break;
+            }
+        };
+        app::RegisterScenes(world);
+        std::string first = options->scene.empty() ? "MainMenu" : options->scene;
+        if (!world.HasScene(first)) {
+            std::cerr << "tarvik: there is no scene '" << first << "'\n";
+            return 2;
+        }
+        world.LoadScene(first);
+        window.Run(world, options->frames, {});
+    } catch (const std::exception& e) {
+        std::cerr << "tarvik: " << e.what() << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Quit();
+    return 0;
+}
