@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     }
     try {
         auto atlas = std::make_shared<platform::Atlas>();
-        platform::Window window("Tarvik", options->width, options->height, atlas, assets + "/images/icon.png");
+        platform::Window window("Tarvik", options->width, options->height, atlas,
+                                assets + "/images/app/tarvik.png");
 
         auto device = std::make_shared<engine::headless::Device>();
         device->dataFolder = dataDir;
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
         ports.device = device;
         window.onResize = [device](engine::Vec2 size) { device->screen = size; };
 
-        unsigned long long seed = options->seed ? *options->seed : static_cast<unsigned long long>(std::time(nullptr));
+        unsigned long long seed =
+            options->seed ? *options->seed : static_cast<unsigned long long>(std::time(nullptr));
         engine::World world(ports, seed);
         world.logSink = [](engine::LogLevel level, const std::string& text) {
             switch (level) {

@@ -7,12 +7,12 @@
 namespace app {
 
 struct Options {
-    std::string dataDir;      // empty: the XDG data folder
+    std::string dataDir;  // empty: the XDG data folder
     std::string configFile;
-    std::string api;          // empty: the setting
-    std::string hub;          // HOST:PORT; empty: the setting
+    std::string api;  // empty: the setting
+    std::string hub;  // HOST:PORT; empty: the setting
     int width = 1280, height = 720;
-    std::string scene;        // the first scene a player sees; empty: the usual start
+    std::string scene;  // the first scene a player sees; empty: the usual start
     std::optional<unsigned long long> seed;
     long frames = 0;
     bool verbose = false;

@@ -17,7 +17,8 @@ void BuildStartScreen(engine::SceneObject& root) {
     kit::Background(canvasObject);
     auto& panel = kit::Panel(canvasObject, "Panel", {1200, 700});
     kit::Title(panel, "Title", "Tarvik", {900, 160}, {0, 180}, 120);
-    auto& status = kit::Text(panel, "Status", "An evening of cards", {900, 80}, {0, 40}, {.color = kit::colors::kQuiet});
+    auto& status =
+        kit::Text(panel, "Status", "An evening of cards", {900, 80}, {0, 40}, {.color = kit::colors::kQuiet});
     auto& play = kit::TextButton(panel, "Play", "Play", {420, 120}, {0, -160});
     engine::Label* statusLabel = &status;
     play.OnTap([statusLabel] { statusLabel->SetText("Shuffling the deck…"); });

@@ -23,7 +23,8 @@ Image& Sliced(SceneObject& o, const char* sprite, float border, float scale, eng
 SceneObject& Background(SceneObject& parent, bool felt) {
     auto& bg = parent.AddChild("Background");
     bg.Fill();
-    bg.Add<Image>(felt ? sprites::kFelt : sprites::kWood, felt ? colors::kFelt : colors::kWalnut).raycastTarget = true;
+    bg.Add<Image>(felt ? sprites::kFelt : sprites::kWood, felt ? colors::kFelt : colors::kWalnut)
+        .raycastTarget = true;
     auto& vignette = bg.AddChild("Vignette");
     vignette.Fill();
     vignette.Add<Image>(sprites::kVignette, engine::Color(1, 1, 1, 0.85f));
@@ -78,14 +79,16 @@ Button& TextButton(SceneObject& parent, const std::string& name, const std::stri
     if (!style.icon.empty()) {
         bool alone = caption.empty();
         auto& icon = o.AddChild("Icon");
-        icon.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {alone ? 0 : -size.x / 2 + size.y * 0.55f, 2}, {iconSize, iconSize});
+        icon.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {alone ? 0 : -size.x / 2 + size.y * 0.55f, 2},
+                    {iconSize, iconSize});
         auto& img = icon.Add<Image>(style.icon, textColor);
         img.preserveAspect = true;
         textLeft = alone ? 0 : size.y * 0.5f;
     }
     if (!caption.empty()) {
-        auto& label = Text(o, "Text", caption, {size.x - size.y * 0.5f - textLeft, size.y * 0.7f}, {textLeft / 2, 2},
-                           {.size = style.fontSize, .color = textColor, .face = engine::FontFace::Bold});
+        auto& label =
+            Text(o, "Text", caption, {size.x - size.y * 0.5f - textLeft, size.y * 0.7f}, {textLeft / 2, 2},
+                 {.size = style.fontSize, .color = textColor, .face = engine::FontFace::Bold});
         label.wrap = false;
     }
     return o.Add<Button>();
@@ -128,8 +131,8 @@ void Tabs::Select(int index) {
     if (onSelect) onSelect(index);
 }
 
-Tabs& TabRow(SceneObject& parent, const std::string& name, const std::vector<std::string>& captions, Vec2 size,
-             Vec2 position) {
+Tabs& TabRow(SceneObject& parent, const std::string& name, const std::vector<std::string>& captions,
+             Vec2 size, Vec2 position) {
     auto& row = parent.AddChild(name);
     row.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     struct Holder : engine::Component {
@@ -138,8 +141,9 @@ Tabs& TabRow(SceneObject& parent, const std::string& name, const std::vector<std
     auto& holder = row.Add<Holder>();
     float w = size.x / static_cast<float>(captions.size());
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        auto& button = TextButton(row, "Tab" + std::to_string(i), captions[i], {w - 12, size.y},
-                                  {-size.x / 2 + w * (static_cast<float>(i) + 0.5f), 0}, {.kind = ButtonKind::Ghost});
+        auto& button =
+            TextButton(row, "Tab" + std::to_string(i), captions[i], {w - 12, size.y},
+                       {-size.x / 2 + w * (static_cast<float>(i) + 0.5f), 0}, {.kind = ButtonKind::Ghost});
         holder.tabs.buttons.push_back(&button);
         int index = static_cast<int>(i);
         Tabs* tabs = &holder.tabs;
@@ -149,8 +153,8 @@ Tabs& TabRow(SceneObject& parent, const std::string& name, const std::vector<std
     return holder.tabs;
 }
 
-Button& TickRow(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 size, Vec2 position,
-                bool on) {
+Button& TickRow(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 size,
+                Vec2 position, bool on) {
     auto& row = parent.AddChild(name);
     row.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     Sliced(row, sprites::kRow, sprites::kSmallBorder, 1).raycastTarget = true;
@@ -180,7 +184,8 @@ SceneObject& Badge(SceneObject& parent, const std::string& text, Vec2 position, 
     return badge;
 }
 
-Image& Picture(SceneObject& parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 position) {
+Image& Picture(SceneObject& parent, const std::string& name, const std::string& sprite, Vec2 size,
+               Vec2 position) {
     auto& o = parent.AddChild(name);
     o.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     auto& image = o.Add<Image>(sprite);

@@ -45,11 +45,11 @@ struct ButtonStyle {
     std::string icon;  // a picture shown left of the caption, or alone when there is no caption
 };
 // A button with a caption: its label is the child "Text", its icon "Icon".
-engine::Button& TextButton(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 size,
-                           Vec2 position = {0, 0}, ButtonStyle style = {});
+engine::Button& TextButton(SceneObject& parent, const std::string& name, const std::string& caption,
+                           Vec2 size, Vec2 position = {0, 0}, ButtonStyle style = {});
 // A round button with an icon only.
-engine::Button& IconButton(SceneObject& parent, const std::string& name, const std::string& icon, float diameter,
-                           Vec2 position = {0, 0});
+engine::Button& IconButton(SceneObject& parent, const std::string& name, const std::string& icon,
+                           float diameter, Vec2 position = {0, 0});
 
 // A window's panel with its title and close button ("Close"); returns the panel's body ("Body").
 struct DialogStyle {
@@ -65,8 +65,8 @@ struct Tabs {
     std::function<void(int)> onSelect;
     void Select(int index);
 };
-Tabs& TabRow(SceneObject& parent, const std::string& name, const std::vector<std::string>& captions, Vec2 size,
-             Vec2 position);
+Tabs& TabRow(SceneObject& parent, const std::string& name, const std::vector<std::string>& captions,
+             Vec2 size, Vec2 position);
 
 // A row with a caption and a tick box on the right; "Tick" is shown when it is on.
 engine::Button& TickRow(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 size,

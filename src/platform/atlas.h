@@ -9,7 +9,7 @@
 namespace platform {
 
 class Atlas {
-public:
+  public:
     static constexpr int kPageSize = 2048;
 
     struct Page {
@@ -24,7 +24,7 @@ public:
     const std::vector<Page>& Pages() const { return pages_; }
     std::vector<Page>& Pages() { return pages_; }
 
-private:
+  private:
     std::vector<Page> pages_;
 };
 

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<Atlas> atlas) : renderer_(renderer), atlas_(std::move(atlas)) {}
+Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<Atlas> atlas)
+    : renderer_(renderer), atlas_(std::move(atlas)) {}
 
 Renderer::~Renderer() {
     for (auto* t : textures_)
@@ -66,16 +67,18 @@ void Renderer::Render(const engine::DrawList& list, engine::Vec2 layout, engine:
                           static_cast<Uint8>((v.color >> 16) & 0xFF), static_cast<Uint8>(v.color >> 24)};
         verts[i].tex_coord = {v.u, v.v};
     }
-    SDL_Rect full{static_cast<int>(f.ox), static_cast<int>(f.oy), static_cast<int>(std::ceil(layout.x * f.scale)),
+    SDL_Rect full{static_cast<int>(f.ox), static_cast<int>(f.oy),
+                  static_cast<int>(std::ceil(layout.x * f.scale)),
                   static_cast<int>(std::ceil(layout.y * f.scale))};
     drawCalls_ = 0;
     for (const auto& batch : list.batches) {
         if (batch.indexCount == 0) continue;
         if (batch.clipped) {
-            SDL_Rect clip{static_cast<int>(std::floor(f.ox + batch.clip.x * f.scale)),
-                          static_cast<int>(std::floor(f.oy + (layout.y - batch.clip.y - batch.clip.h) * f.scale)),
-                          static_cast<int>(std::ceil(batch.clip.w * f.scale)),
-                          static_cast<int>(std::ceil(batch.clip.h * f.scale))};
+            SDL_Rect clip{
+                static_cast<int>(std::floor(f.ox + batch.clip.x * f.scale)),
+                static_cast<int>(std::floor(f.oy + (layout.y - batch.clip.y - batch.clip.h) * f.scale)),
+                static_cast<int>(std::ceil(batch.clip.w * f.scale)),
+                static_cast<int>(std::ceil(batch.clip.h * f.scale))};
             SDL_Rect both;
             if (!SDL_IntersectRect(&clip, &full, &both)) continue;
             SDL_RenderSetClipRect(renderer_, &both);
@@ -108,7 +111,9 @@ void Offscreen::Render(const engine::DrawList& list, engine::Vec2 layout) {
     SDL_RenderPresent(sdl_);
 }
 
-bool Offscreen::SavePng(const std::string& file) const { return IMG_SavePNG(surface_, file.c_str()) == 0; }
+bool Offscreen::SavePng(const std::string& file) const {
+    return IMG_SavePNG(surface_, file.c_str()) == 0;
+}
 
 std::uint32_t Offscreen::Pixel(int x, int y) const {
     SDL_LockSurface(surface_);

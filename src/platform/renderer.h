@@ -14,7 +14,7 @@ struct SDL_Surface;
 namespace platform {
 
 class Renderer {
-public:
+  public:
     Renderer(SDL_Renderer* renderer, std::shared_ptr<Atlas> atlas);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -26,7 +26,7 @@ public:
     static engine::Vec2 ToLayout(engine::Vec2 targetPoint, engine::Vec2 layout, engine::Vec2 target);
     int LastDrawCalls() const { return drawCalls_; }
 
-private:
+  private:
     SDL_Texture* PageTexture(int page);
     SDL_Renderer* renderer_;
     std::shared_ptr<Atlas> atlas_;
@@ -37,7 +37,7 @@ private:
 
 // A software target for pictures of the screen without a display.
 class Offscreen {
-public:
+  public:
     Offscreen(int width, int height, std::shared_ptr<Atlas> atlas);
     ~Offscreen();
     void Render(const engine::DrawList& list, engine::Vec2 layout);
@@ -45,7 +45,7 @@ public:
     // 0xAARRGGBB at a pixel, y from the top.
     std::uint32_t Pixel(int x, int y) const;
 
-private:
+  private:
     SDL_Surface* surface_;
     SDL_Renderer* sdl_;
     std::unique_ptr<Renderer> renderer_;

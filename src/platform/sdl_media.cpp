@@ -49,7 +49,8 @@ engine::ImageRegion SdlImages::Image(const std::string& path) {
         ++missing_[path];
     } else {
         SDL_LockSurface(surface);
-        region = atlas_->Add(surface->w, surface->h, static_cast<const std::uint8_t*>(surface->pixels), surface->pitch);
+        region = atlas_->Add(surface->w, surface->h, static_cast<const std::uint8_t*>(surface->pixels),
+                             surface->pitch);
         SDL_UnlockSurface(surface);
         SDL_FreeSurface(surface);
     }
@@ -57,7 +58,8 @@ engine::ImageRegion SdlImages::Image(const std::string& path) {
     return region;
 }
 
-engine::ImageRegion SdlImages::Upload(const std::string& name, int width, int height, const std::uint8_t* rgba) {
+engine::ImageRegion SdlImages::Upload(const std::string& name, int width, int height,
+                                      const std::uint8_t* rgba) {
     // Replacing a picture takes new room; the old room is left (companion renders are few and fixed in size).
     auto region = atlas_->Add(width, height, rgba, width * 4);
     loaded_[name] = region;
@@ -122,7 +124,8 @@ engine::GlyphInfo SdlFonts::Glyph(engine::FontFace face, int pixelSize, char32_t
                 SDL_Surface* s = ToRgba(TTF_RenderGlyph32_Blended(font, codepoint, white));
                 if (s) {
                     SDL_LockSurface(s);
-                    info.region = atlas_->Add(s->w, s->h, static_cast<const std::uint8_t*>(s->pixels), s->pitch);
+                    info.region =
+                        atlas_->Add(s->w, s->h, static_cast<const std::uint8_t*>(s->pixels), s->pitch);
                     SDL_UnlockSurface(s);
                     // The rendered surface spans the font's full height with the pen at x = 0.
                     info.bearing = {0, static_cast<float>(TTF_FontAscent(font))};
@@ -214,6 +217,8 @@ void SdlAudio::StopMusic() {
     if (open_) Mix_HaltMusic();
 }
 
-bool SdlAudio::MusicPlaying() { return open_ && Mix_PlayingMusic(); }
+bool SdlAudio::MusicPlaying() {
+    return open_ && Mix_PlayingMusic();
+}
 
 }  // namespace platform

@@ -16,15 +16,16 @@ struct Mix_Chunk;
 namespace platform {
 
 class SdlImages : public engine::ImagePort {
-public:
+  public:
     SdlImages(std::shared_ptr<Atlas> atlas, std::string imageFolder);
     engine::ImageRegion Image(const std::string& path) override;
     bool Exists(const std::string& path) override;
-    engine::ImageRegion Upload(const std::string& name, int width, int height, const std::uint8_t* rgba) override;
+    engine::ImageRegion Upload(const std::string& name, int width, int height,
+                               const std::uint8_t* rgba) override;
     // Paths asked for that had no picture, for the lab's fault list.
     const std::map<std::string, int>& Missing() const { return missing_; }
 
-private:
+  private:
     std::shared_ptr<Atlas> atlas_;
     std::string folder_;
     std::unordered_map<std::string, engine::ImageRegion> loaded_;
@@ -32,7 +33,7 @@ private:
 };
 
 class SdlFonts : public engine::FontPort {
-public:
+  public:
     SdlFonts(std::shared_ptr<Atlas> atlas);
     ~SdlFonts() override;
     engine::GlyphInfo Glyph(engine::FontFace face, int pixelSize, char32_t codepoint) override;
@@ -41,7 +42,7 @@ public:
     bool Ready() const { return ready_; }
     static std::string FontFile(engine::FontFace face);
 
-private:
+  private:
     _TTF_Font* Font(engine::FontFace face, int pixelSize);
     std::shared_ptr<Atlas> atlas_;
     std::map<std::pair<int, int>, _TTF_Font*> fonts_;
@@ -51,7 +52,7 @@ private:
 
 // Sound effects and music; without a sound device everything is silent and nothing fails.
 class SdlAudio : public engine::AudioPort {
-public:
+  public:
     explicit SdlAudio(std::string soundFolder, std::string musicFolder, bool enabled = true);
     ~SdlAudio() override;
     int PlaySound(const std::string& name, float volume, bool loop) override;
@@ -62,7 +63,7 @@ public:
     bool HasSound(const std::string& name) override;
     bool Open() const { return open_; }
 
-private:
+  private:
     Mix_Chunk* Chunk(const std::string& name);
     std::string soundFolder_, musicFolder_;
     bool open_ = false;

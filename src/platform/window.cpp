@@ -72,10 +72,12 @@ bool Window::Pump(engine::World& world) {
             case SDL_QUIT:
                 return false;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(ToLayout(world, e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.PointerDown(ToLayout(world, e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(ToLayout(world, e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.PointerUp(ToLayout(world, e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 input.PointerMove(ToLayout(world, e.motion.x, e.motion.y));

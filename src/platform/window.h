@@ -1,5 +1,6 @@
 #pragma once
-// The desktop window: SDL events become pointer and keyboard input, frames are drawn with the batched renderer.
+// The desktop window: SDL events become pointer and keyboard input, frames are drawn with the batched
+// renderer.
 
 #include <functional>
 #include <memory>
@@ -20,9 +21,10 @@ class World;
 namespace platform {
 
 class Window {
-public:
+  public:
     // Throws with one clear line when there is no display.
-    Window(const std::string& title, int width, int height, std::shared_ptr<Atlas> atlas, const std::string& iconFile);
+    Window(const std::string& title, int width, int height, std::shared_ptr<Atlas> atlas,
+           const std::string& iconFile);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -34,7 +36,7 @@ public:
     int RefreshRate() const;
     std::function<void(engine::Vec2)> onResize;
 
-private:
+  private:
     bool Pump(engine::World& world);
     engine::Vec2 ToLayout(engine::World& world, int x, int y) const;
 
