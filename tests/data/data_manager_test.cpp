@@ -197,13 +197,20 @@ TEST(DataManager, CachedReadsShareTheRecordUncachedReadsCopy) {
     first->games = 77;  // not written: the cache shows it, the file does not
     EXPECT_EQ(Scalar(settings.path, "SELECT games FROM single_stats WHERE id = 1"), "1");
 
+    cached.AddRowData(Stats(2, 2));
+    auto replacement = std::make_shared<single_stats>(*first);
+    replacement->games = 3;
+    cached.UpdateRowData(replacement);  // takes the old object's place
+    EXPECT_EQ(cached.GetTableData<single_stats>()[0], replacement);
+    EXPECT_EQ(cached.GetTableData<single_stats>().size(), 2u);
+
     settings.enableDataCaching = false;
     DataManager uncached(settings);
     auto a = uncached.GetRowData<single_stats>(1);
     auto b = uncached.GetRowData<single_stats>(1);
     EXPECT_NE(a, b);
     a->games = 5;
-    EXPECT_EQ(uncached.GetRowData<single_stats>(1)->games, 1);
+    EXPECT_EQ(uncached.GetRowData<single_stats>(1)->games, 3);
 }
 
 TEST(DataManager, CachedRowsAreReadOnceAtOpening) {
