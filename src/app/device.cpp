@@ -93,7 +93,8 @@ void Device::Tap(const std::string& path) {
     engine::Vec2 at = Center(target);
     auto* hit = world_->Input().HitTest(at);
     if (!hit || (hit != &target && !hit->IsDescendantOf(target) && !target.IsDescendantOf(*hit)))
-        throw std::runtime_error("tap on '" + path + "' is caught by '" + (hit ? hit->Path() : "nothing") + "'");
+        throw std::runtime_error("tap on '" + path + "' is caught by '" + (hit ? hit->Path() : "nothing") +
+                                 "'");
     TapAt(at);
 }
 

@@ -12,13 +12,13 @@
 namespace tarvik {
 
 class Device {
-public:
+  public:
     struct Options {
         std::string dataFolder;   // required: the player's data lives here
         std::string assetFolder;  // empty: TARVIK_ASSETS
         engine::Vec2 screen{1280, 720};
         std::uint64_t seed = 1;
-        std::string scene;        // the first scene; empty: the usual start
+        std::string scene;  // the first scene; empty: the usual start
         std::string language = "English";
         double frameSeconds = 1.0 / 60;
         // Real pictures and fonts in place of the headless ones (for pictures of the screen).
@@ -56,7 +56,7 @@ public:
 
     int Faults() const { return world_->ExceptionCount(); }
 
-private:
+  private:
     engine::Vec2 Center(const engine::SceneObject& object) const;
     Options options_;
     engine::headless::HeadlessPorts ports_;

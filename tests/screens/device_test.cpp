@@ -8,7 +8,8 @@
 namespace {
 
 std::string TempFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("tarvik-test-" + name + "-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("tarvik-test-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

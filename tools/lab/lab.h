@@ -14,13 +14,13 @@ bool ParseSeeds(const std::string& text, Seeds& out);
 
 // What every command reports at its end: "N runs, K faults", and each fault with its replay command.
 class Report {
-public:
+  public:
     void Run() { ++runs_; }
     void Fault(const std::string& what, const std::string& replay);
     int Finish() const;  // prints the summary; the exit status
     int Faults() const { return static_cast<int>(faults_.size()); }
 
-private:
+  private:
     int runs_ = 0;
     std::vector<std::pair<std::string, std::string>> faults_;
 };

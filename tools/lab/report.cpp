@@ -19,10 +19,13 @@ bool ParseSeeds(const std::string& text, Seeds& out) {
     return false;
 }
 
-void Report::Fault(const std::string& what, const std::string& replay) { faults_.emplace_back(what, replay); }
+void Report::Fault(const std::string& what, const std::string& replay) {
+    faults_.emplace_back(what, replay);
+}
 
 int Report::Finish() const {
-    for (auto& [what, replay] : faults_) std::printf("fault: %s\n  replay: %s\n", what.c_str(), replay.c_str());
+    for (auto& [what, replay] : faults_)
+        std::printf("fault: %s\n  replay: %s\n", what.c_str(), replay.c_str());
     std::printf("%d runs, %zu faults\n", runs_, faults_.size());
     return faults_.empty() ? 0 : 1;
 }

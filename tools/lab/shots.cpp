@@ -65,14 +65,18 @@ int Shots(const ShotsOptions& options) {
     auto images = std::make_shared<platform::SdlImages>(atlas, assets + "/images");
     auto fonts = std::make_shared<platform::SdlFonts>(atlas);
     engine::Vec2 size{static_cast<float>(options.width), static_cast<float>(options.height)};
-    std::string replayBase = "tarvik-lab shots " + options.folder + " --size " + std::to_string(options.width) + "x" +
-                             std::to_string(options.height) + " --lang " + options.language;
+    std::string replayBase = "tarvik-lab shots " + options.folder + " --size " +
+                             std::to_string(options.width) + "x" + std::to_string(options.height) +
+                             " --lang " + options.language;
     auto data = std::filesystem::temp_directory_path() / ("tarvik-shots-" + std::to_string(::getpid()));
 
     std::vector<std::string> scenes;
     {
-        tarvik::Device probe({.dataFolder = (data / "probe").string(), .assetFolder = assets, .screen = size,
-                              .images = images, .fonts = fonts});
+        tarvik::Device probe({.dataFolder = (data / "probe").string(),
+                              .assetFolder = assets,
+                              .screen = size,
+                              .images = images,
+                              .fonts = fonts});
         scenes = probe.World().SceneNames();
     }
     platform::Offscreen target(options.width, options.height, atlas);
