@@ -10,6 +10,8 @@
 namespace game2048 {
 
 // A uniform integer in [minInclusive, maxExclusive); the world's seeded generator is plugged in here.
+// Wrap it in a lambda that captures it by reference: a generator copied into the function would
+// replay the same draws on every call.
 using RandomRange = std::function<int(int minInclusive, int maxExclusive)>;
 
 enum class MoveDirections { Left = 0, Right = 1, Up = 2, Down = 3 };

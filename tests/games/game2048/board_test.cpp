@@ -153,7 +153,7 @@ TEST(Game2048, FullBoardIsLostOnTheNextSwipeAndLossComesBeforeWin) {
 }
 
 TEST(Game2048, UndoWaitsForTheEndOfTheMoveAndTogglesTwoPositions) {
-    Seeded random{3};
+    RandomRange random = Seeded{3};
     Game game = GameFrom({{2, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 4, 0}, {0, 0, 0, 0}}, 10);
     auto move = [&](MoveDirections direction) {
         ASSERT_TRUE(StartMove(game, direction).moved);
@@ -177,7 +177,7 @@ TEST(Game2048, UndoWaitsForTheEndOfTheMoveAndTogglesTwoPositions) {
 TEST(Game2048, DifficultySetsTheSide) {
     const std::map<int, int> sides = {{1, 8}, {2, 6}, {3, 4}, {4, 3}, {0, 4}, {5, 4}};
     for (auto [difficulty, side] : sides) EXPECT_EQ(BoardSide(difficulty), side);
-    Seeded random{1};
+    RandomRange random = Seeded{1};
     const Game game = NewGame(8, random);
     EXPECT_EQ(game.tiles.size(), 2u);
     EXPECT_EQ(game.current, game.older);
@@ -186,8 +186,9 @@ TEST(Game2048, DifficultySetsTheSide) {
 // Random swipes, undos and out-of-turn calls: the board stays consistent, the values add up and a save
 // read back is the same game.
 TEST(Game2048, RandomPlayKeepsTheBoardConsistent) {
+    int ended = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        Seeded random{seed};
+        RandomRange random = Seeded{seed};
         Seeded player{seed * 7919};
         Game game = NewGame(BoardSide(1 + static_cast<int>(seed % 4)), random);
         for (int step = 0; step < 400 && !HasEnded(game); ++step) {
@@ -225,6 +226,7 @@ TEST(Game2048, RandomPlayKeepsTheBoardConsistent) {
                 ASSERT_TRUE(tile.value >= 2 && (tile.value & (tile.value - 1)) == 0);
             }
             if (HasEnded(game)) {
+                ++ended;
                 EXPECT_EQ(WriteSavedGame(game), "");
                 break;
             }
@@ -237,6 +239,7 @@ TEST(Game2048, RandomPlayKeepsTheBoardConsistent) {
             EXPECT_EQ(again.game.points, game.points);
         }
     }
+    EXPECT_GT(ended, 0);
 }
 
 }  // namespace

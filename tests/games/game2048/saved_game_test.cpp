@@ -36,7 +36,7 @@ TEST(SavedGame2048, RejectsADamagedDocument) {
         R"({"d":4,"p":12,"x":[1],"y":[2]})",                   // a member missing
         R"({"d":4,"p":99999999999,"x":[1],"y":[2],"v":[2]})",  // beyond an int
     };
-    Seeded random{5};
+    RandomRange random = Seeded{5};
     for (const std::string& text : damaged) {
         const SavedGameRead read = ReadSavedGame(text);
         EXPECT_EQ(read.status, SaveStatus::Damaged) << text;
@@ -50,7 +50,7 @@ TEST(SavedGame2048, RejectsADamagedDocument) {
 }
 
 TEST(SavedGame2048, RestoresOnlyOnTheSameSide) {
-    Seeded random{9};
+    RandomRange random = Seeded{9};
     const std::string text = R"({"d":4,"p":12,"x":[1,3],"y":[2,2],"v":[2,4]})";
     const GameStart same = StartGame(BoardSide(3), text, random);
     EXPECT_TRUE(same.restored);
