@@ -153,12 +153,13 @@ Game RestoredGame(int side, int points, const std::vector<SavedStateCell>& tiles
     return game;
 }
 
-Tile Spawn(Game& game, const RandomRange& random) {
+std::optional<Tile> Spawn(Game& game, const RandomRange& random) {
     const std::vector<int> grid = Grid(game);
     std::vector<Cell> free;
     for (int x = 1; x <= game.side; ++x)
         for (int y = 1; y <= game.side; ++y)
             if (grid[CellIndex(game.side, x, y)] < 0) free.push_back({x, y});
+    if (free.empty()) return std::nullopt;
     const Cell cell = free[static_cast<size_t>(random(0, static_cast<int>(free.size())))];
     const int value = random(0, 100) <= 5 ? 4 : 2;
     game.tiles.push_back({game.nextTileId++, cell.x, cell.y, value});

@@ -105,7 +105,8 @@ Game NewGame(int side, const RandomRange& random);
 Game RestoredGame(int side, int points, const std::vector<SavedStateCell>& tiles);
 
 // Puts a tile on a free cell: the cell first (free cells in x-major order), then 4 in 6 of 100 draws.
-Tile Spawn(Game& game, const RandomRange& random);
+// Nothing on a full board.
+std::optional<Tile> Spawn(Game& game, const RandomRange& random);
 
 bool AcceptsInput(const Game& game);  // waiting for a swipe
 bool HasEnded(const Game& game);

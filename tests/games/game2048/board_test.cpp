@@ -114,10 +114,11 @@ TEST(Game2048, SpawnTakesTheDrawnFreeCellAndAFourInSixOfAHundred) {
     // Free cells of a 3x3 board holding one tile at (1,1), x-major: (1,2) (1,3) (2,1) ...
     for (auto [r, value] : std::vector<std::pair<int, int>>{{0, 4}, {5, 4}, {6, 2}, {99, 2}}) {
         Game game = GameFrom({{2, 0, 0}, {0, 0, 0}, {0, 0, 0}});
-        const Tile tile = Spawn(game, Scripted({2, r}));
-        EXPECT_EQ(tile.x, 2);
-        EXPECT_EQ(tile.y, 1);
-        EXPECT_EQ(tile.value, value);
+        const std::optional<Tile> tile = Spawn(game, Scripted({2, r}));
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->x, 2);
+        EXPECT_EQ(tile->y, 1);
+        EXPECT_EQ(tile->value, value);
     }
     Game game = GameFrom({{2, 0, 0}, {0, 0, 0}, {0, 0, 0}});
     StartMove(game, MoveDirections::Right);
