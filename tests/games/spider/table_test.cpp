@@ -58,9 +58,9 @@ std::string Fault(const Game& game) {
     return "";
 }
 
+// Hand-made tables give a card a creation number from its nominal and suit.
 SpiderCard Card(int nominal, int suit, bool up = true) {
-    static int next = 0;  // creation numbers only need to differ within one hand-made table
-    return {nominal, suit, ++next, up};
+    return {nominal, suit, nominal * 10 + suit, up};
 }
 
 Game WithColumns(std::map<int, std::vector<SpiderCard>> columns, int difficulty = 2) {
@@ -220,7 +220,7 @@ TEST(Spider, CompletedRunIsRemovedOnceAsItsThirteenCards) {
     std::vector<SpiderCard> column = {Card(5, 2, false)};
     for (const SpiderCard& card : SuitRun(4, kKing, 1)) column.push_back(card);
     Game game = WithColumns({{0, column}, {1, {Card(kAce, 4)}}, {2, {Card(7, 1)}}});
-    ASSERT_TRUE(Drop(game, 2, 0, 1).accepted == false);
+    EXPECT_FALSE(Drop(game, 2, 0, 1).accepted);  // nothing on an Ace
     const DropReport drop = Drop(game, 1, 0, 0);
     ASSERT_TRUE(drop.accepted);
     ASSERT_EQ(drop.removed.size(), 1u);
