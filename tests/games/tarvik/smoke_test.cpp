@@ -1,6 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "games/tarvik/bots.h"
-#include "table_fixture.h"
-
-TEST(Smoke, Compiles) { SUCCEED(); }
