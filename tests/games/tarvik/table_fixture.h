@@ -116,6 +116,14 @@ private:
     std::vector<bool> used_;
 };
 
+// The card of this suit and value in the seat's hand, or -1.
+inline int HandCard(const TableState& table, int seat, int suit, int value) {
+    for (int id : table.Seat(seat).cards)
+        if (table.Card(id).suit == suit && table.Card(id).value == value) return id;
+    ADD_FAILURE() << "seat " << seat << " holds no " << suit << "/" << value;
+    return -1;
+}
+
 // Every card lies in exactly one place and its status says which.
 inline ::testing::AssertionResult CardsIntact(const TableState& table) {
     std::vector<int> seen(static_cast<size_t>(table.deck.Size()), 0);
