@@ -7,10 +7,14 @@ namespace tarvik {
 
 namespace {
 
-bool Within(int value, int maxCardValue) { return maxCardValue >= kAnyValue || value <= maxCardValue; }
+bool Within(int value, int maxCardValue) {
+    return maxCardValue >= kAnyValue || value <= maxCardValue;
+}
 
 // "p %": one integer draw 1..100 that succeeds when it is at most p.
-bool Chance(const RandomInt& draw, int percent) { return draw(1, 101) <= percent; }
+bool Chance(const RandomInt& draw, int percent) {
+    return draw(1, 101) <= percent;
+}
 
 }  // namespace
 
@@ -73,7 +77,8 @@ std::vector<std::pair<int, int>> RepeatedValues(const TableState& table, const s
     for (int id : hand) {
         if (!counted(id)) continue;
         const int value = table.Card(id).value;
-        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == value; });
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& entry) { return entry.first == value; });
         if (it == counts.end())
             counts.emplace_back(value, 1);
         else
@@ -90,8 +95,8 @@ int BotView::GetMinimalCard(int cardToBeat, bool useSuit, int maxCardValue) cons
     const CardData& target = table_.Card(cardToBeat);
     return SuitSwitchChoice(table_, hand_, [&](int id) {
         const CardData& card = table_.Card(id);
-        return Beats(card, target, table_.deck.trump, table_.rules.variant) && Within(card.value, maxCardValue) &&
-               (useSuit || !table_.IsTrump(id));
+        return Beats(card, target, table_.deck.trump, table_.rules.variant) &&
+               Within(card.value, maxCardValue) && (useSuit || !table_.IsTrump(id));
     });
 }
 
@@ -107,8 +112,9 @@ int BotView::GetMinimalCardWhichOpponentsDoNotHave(int cardToBeat, bool useSuit,
     };
     return SuitSwitchChoice(table_, hand_, [&](int id) {
         const CardData& card = table_.Card(id);
-        return Beats(card, target, table_.deck.trump, table_.rules.variant) && Within(card.value, maxCardValue) &&
-               (useSuit || !table_.IsTrump(id)) && !othersHold(card.value);
+        return Beats(card, target, table_.deck.trump, table_.rules.variant) &&
+               Within(card.value, maxCardValue) && (useSuit || !table_.IsTrump(id)) &&
+               !othersHold(card.value);
     });
 }
 
@@ -122,7 +128,8 @@ int BotView::GetSameValueTrump(int cardToBeat, int maxCardValue) const {
     return -1;
 }
 
-int BotView::FindMinimalUnbeatableCard(int maxCardValue, std::optional<int> cardValue, bool useOnlySuits) const {
+int BotView::FindMinimalUnbeatableCard(int maxCardValue, std::optional<int> cardValue,
+                                       bool useOnlySuits) const {
     const std::vector<int>& defence = table_.Seat(table_.defender).cards;
     const bool checkTransfer =
         table_.rules.transfer && hand_.size() >= 3 && KnowsHand(table_, mover_, table_.defender);
@@ -153,8 +160,8 @@ int BotView::FindMinimalUnbeatableCardAsOnTheTable(int maxCardValue, bool useOnl
         });
         if (!held) continue;
         // The rank of the table card itself; only variant 7 admits every rank.
-        const int found =
-            FindMinimalUnbeatableCard(maxCardValue, anyCard ? std::nullopt : std::optional<int>(value), useOnlySuits);
+        const int found = FindMinimalUnbeatableCard(
+            maxCardValue, anyCard ? std::nullopt : std::optional<int>(value), useOnlySuits);
         if (found >= 0 && (choice < 0 || table_.Card(choice).value > value)) choice = found;
     }
     return choice;
@@ -236,7 +243,8 @@ bool BotView::OnlyTrumps() const {
 }
 
 int BotView::HowMuchTrumpsOnHands() const {
-    return static_cast<int>(std::count_if(hand_.begin(), hand_.end(), [&](int id) { return table_.IsTrump(id); }));
+    return static_cast<int>(
+        std::count_if(hand_.begin(), hand_.end(), [&](int id) { return table_.IsTrump(id); }));
 }
 
 bool BotView::MoreTrumpsThanRegularCards() const {
@@ -250,9 +258,10 @@ bool BotView::CanNotTransferIn2PlayerGame() const {
     const int next = GetNextPlayerWithCards(table_, mover_);
     if (next == 0) return false;
     const auto& nextCards = table_.Seat(next).cards;
-    const bool nextHolds =
-        std::any_of(nextCards.begin(), nextCards.end(), [&](int id) { return table_.Card(id).value == value; });
-    const auto mine = std::count_if(hand_.begin(), hand_.end(), [&](int id) { return table_.Card(id).value == value; });
+    const bool nextHolds = std::any_of(nextCards.begin(), nextCards.end(),
+                                       [&](int id) { return table_.Card(id).value == value; });
+    const auto mine =
+        std::count_if(hand_.begin(), hand_.end(), [&](int id) { return table_.Card(id).value == value; });
     return nextHolds && mine <= 1;
 }
 
@@ -311,7 +320,8 @@ int AttackPhase2ndAndMoreCards(const TableState& table, const BotView& view, con
     } else {
         if (cunning) card = view.Get2OrMoreCardsAsOnTheTable(9, false);
         if (card < 0) card = view.FindSameMinimalCardAsOnTheTable(9, false, false);
-        if (card < 0 && Chance(draw, 50)) card = view.FindSameMinimalCardAsOnTheTable(kAnyValue, false, false);
+        if (card < 0 && Chance(draw, 50))
+            card = view.FindSameMinimalCardAsOnTheTable(kAnyValue, false, false);
     }
     return card;
 }
@@ -478,7 +488,8 @@ std::optional<Move> BotMove(const TableState& table, const RandomInt& draw) {
     if ((state == GameState::PlayerAttackerTurn || state == GameState::WaitingForAdditionalCardsToGrab) &&
         table.mover != table.defender)
         return AttackPhase(table, draw);
-    if (state == GameState::PlayerDefenderTurn && table.mover == table.defender) return BeatPhase(table, draw);
+    if (state == GameState::PlayerDefenderTurn && table.mover == table.defender)
+        return BeatPhase(table, draw);
     return std::nullopt;
 }
 

@@ -18,7 +18,7 @@ std::optional<Move> BotMove(const TableState& table, const RandomInt& draw);
 // The pickers, over the mover's hand as the bot sees it (in variant 9, defending, the open top card
 // is appended). Exposed for the table's hints and for tests; -1 means none.
 class BotView {
-public:
+  public:
     BotView(const TableState& table, std::vector<int> hand);
     // The mover's view: its hand, plus the open top card when `withTopCard` and the variant has one.
     static BotView ForMover(const TableState& table, bool withTopCard);
@@ -41,7 +41,7 @@ public:
     int HowMuchTrumpsOnHands() const;
     bool CanNotTransferIn2PlayerGame() const;
 
-private:
+  private:
     const TableState& table_;
     std::vector<int> hand_;
     int mover_;

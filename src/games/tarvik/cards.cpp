@@ -30,8 +30,8 @@ constexpr std::array<VariantInfo, 20> kVariants{{
     {Variant::Deck104, "type-104"},
 }};
 
-constexpr std::array<std::string_view, 13> kRankNames{"2", "3", "4",  "5", "6", "7", "8",
-                                                       "9", "10", "j", "q", "k", "a"};
+constexpr std::array<std::string_view, 13> kRankNames{"2", "3",  "4", "5", "6", "7", "8",
+                                                      "9", "10", "j", "q", "k", "a"};
 
 }  // namespace
 
@@ -41,7 +41,9 @@ const VariantInfo* FindVariant(int id) {
     return nullptr;
 }
 
-std::span<const VariantInfo> AllVariants() { return kVariants; }
+std::span<const VariantInfo> AllVariants() {
+    return kVariants;
+}
 
 DeckShape DeckShapeFor(std::string_view typeName) {
     DeckShape shape;
@@ -63,7 +65,9 @@ std::string FaceName(const CardData& card) {
     return std::to_string(card.nameSuit) + "-" + std::string(kRankNames.at(card.nameValue));
 }
 
-bool IsTrump(const CardData& card, int trump) { return trump != kNoTrump && card.suit == trump; }
+bool IsTrump(const CardData& card, int trump) {
+    return trump != kNoTrump && card.suit == trump;
+}
 
 bool BeatsPlain(const CardData& defence, const CardData& attack, int trump) {
     if (defence.suit == attack.suit) return defence.value > attack.value;
@@ -76,7 +80,9 @@ bool Beats(const CardData& defence, const CardData& attack, int trump, Variant v
     return BeatsPlain(defence, attack, trump);
 }
 
-bool SortByValueDesc(const CardData& a, const CardData& b) { return a.value > b.value; }
+bool SortByValueDesc(const CardData& a, const CardData& b) {
+    return a.value > b.value;
+}
 
 bool SortByScore(const CardData& a, const CardData& b, int trump) {
     const bool trumpA = IsTrump(a, trump);

@@ -21,7 +21,8 @@ void RemoveInsertShuffle(std::vector<int>& ids, const RandomInt& draw) {
 // Lays out the pile: only the bottom `visible` cards lie on the visible stack.
 void MarkVisibleStack(Deck& deck, int visible) {
     const int n = static_cast<int>(deck.pile.size());
-    for (int i = 0; i < n; ++i) deck[deck.pile[static_cast<size_t>(i)]].locatedAtDeckPlacer = i >= n - visible;
+    for (int i = 0; i < n; ++i)
+        deck[deck.pile[static_cast<size_t>(i)]].locatedAtDeckPlacer = i >= n - visible;
 }
 
 }  // namespace
@@ -40,7 +41,8 @@ Deck GenerateDeck(std::string_view typeName, Variant variant) {
                 CardData card;
                 card.nameSuit = card.generatedSuit = suit;
                 card.nameValue = card.generatedValue = value;
-                if (variant == Variant::SpadeQueen && suit == 4 && value == 10) card.generatedValue = kTopValue;
+                if (variant == Variant::SpadeQueen && suit == 4 && value == 10)
+                    card.generatedValue = kTopValue;
                 ResetCard(card);
                 deck.cards.push_back(card);
             }

@@ -10,14 +10,18 @@ void Log(EventLog* log, Event event) {
     if (log) log->push_back(std::move(event));
 }
 
-bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Has(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 void RemoveFrom(std::vector<int>& ids, int id) {
     auto it = std::find(ids.begin(), ids.end(), id);
     if (it != ids.end()) ids.erase(it);
 }
 
-int WrapSeat(const TableState& table, int seat) { return (seat - 1 + table.Seats()) % table.Seats() + 1; }
+int WrapSeat(const TableState& table, int seat) {
+    return (seat - 1 + table.Seats()) % table.Seats() + 1;
+}
 
 // Gives a card to a seat's hand (UpdateCardStatus).
 void GiveCard(TableState& table, int id, int seat) {
@@ -471,7 +475,8 @@ int LowestTrump(const TableState& table, int seat) {
 }
 
 bool KnowsHand(const TableState& table, int seat, int other) {
-    return other >= 1 && other <= kMaxSeats && table.Seat(seat).visibleCardsToBot.at(static_cast<size_t>(other - 1));
+    return other >= 1 && other <= kMaxSeats &&
+           table.Seat(seat).visibleCardsToBot.at(static_cast<size_t>(other - 1));
 }
 
 bool KnowsAllHands(const TableState& table, int seat) {
@@ -583,7 +588,8 @@ bool IsLegal(const TableState& table, int seat, const Move& move) {
         case MoveKind::Transfer: {
             if (!table.rules.transfer || state != GameState::PlayerDefenderTurn || seat != table.defender)
                 return false;
-            if (move.cards.size() != 1 || table.gameTurn < 2 || table.cardsOnTable.empty() || AnyCardBeaten(table))
+            if (move.cards.size() != 1 || table.gameTurn < 2 || table.cardsOnTable.empty() ||
+                AnyCardBeaten(table))
                 return false;
             const int id = move.cards.front();
             if (!PlaysInDefence(table, seat, id)) return false;
@@ -594,7 +600,8 @@ bool IsLegal(const TableState& table, int seat, const Move& move) {
             return (state == GameState::PlayerAttackerTurn || waiting) && !table.cardsOnTable.empty() &&
                    seat != table.defender;
         case MoveKind::Take:
-            return state == GameState::PlayerDefenderTurn && seat == table.defender && UnbeatenCount(table) > 0;
+            return state == GameState::PlayerDefenderTurn && seat == table.defender &&
+                   UnbeatenCount(table) > 0;
     }
     return false;
 }
@@ -619,7 +626,8 @@ std::vector<Move> LegalMoves(const TableState& table) {
             for (int other : table.Seat(seat).cards)
                 if (table.Card(other).value == table.Card(id).value) same.push_back(other);
             if (same.size() < 2 || same.front() != id) continue;
-            const int limit = std::min(table.Seat(GetNextPlayerWithCards(table, seat)).CardsOnHands(), kSlots);
+            const int limit =
+                std::min(table.Seat(GetNextPlayerWithCards(table, seat)).CardsOnHands(), kSlots);
             if (static_cast<int>(same.size()) > limit) same.resize(static_cast<size_t>(limit));
             if (same.size() >= 2) add(Move::AttackMany(same));
         }

@@ -54,8 +54,9 @@ enum class MoveKind : std::uint8_t { Attack, Beat, Transfer, Pass, Take };
 
 struct Move {
     MoveKind kind = MoveKind::Pass;
-    std::vector<int> cards;  // attack: one card, or several of one rank as the first attack of a transfer game
-    int target = -1;         // beat: the attack card beaten
+    std::vector<int>
+        cards;        // attack: one card, or several of one rank as the first attack of a transfer game
+    int target = -1;  // beat: the attack card beaten
 
     static Move Attack(int card) { return {MoveKind::Attack, {card}, -1}; }
     static Move AttackMany(std::vector<int> cards) { return {MoveKind::Attack, std::move(cards), -1}; }

@@ -10,8 +10,8 @@
 namespace tarvik {
 namespace {
 
-using testing::Scripted;
 using testing::Rig;
+using testing::Scripted;
 using testing::Seeded;
 
 TEST(Deck, SizesAndNamesFollowTheVariantName) {
@@ -20,9 +20,10 @@ TEST(Deck, SizesAndNamesFollowTheVariantName) {
         int size;
         bool transfer;
     };
-    for (Case c : {Case{Variant::Transfer, 36, true}, Case{Variant::Classic, 36, false}, Case{Variant::Big, 72, true},
-                   Case{Variant::Yard, 16, true}, Case{Variant::Deck52, 52, true}, Case{Variant::Deck104, 104, true},
-                   Case{Variant::Joker, 36, true}, Case{Variant::ShiftingTrump, 36, true}}) {
+    for (Case c :
+         {Case{Variant::Transfer, 36, true}, Case{Variant::Classic, 36, false}, Case{Variant::Big, 72, true},
+          Case{Variant::Yard, 16, true}, Case{Variant::Deck52, 52, true}, Case{Variant::Deck104, 104, true},
+          Case{Variant::Joker, 36, true}, Case{Variant::ShiftingTrump, 36, true}}) {
         const Rules rules = Rules::For(c.variant, 2, 4);
         EXPECT_EQ(GenerateDeck(rules.typeName, c.variant).Size(), c.size) << rules.typeName;
         EXPECT_EQ(rules.transfer, c.transfer) << rules.typeName;
@@ -38,7 +39,8 @@ TEST(Deck, SizesAndNamesFollowTheVariantName) {
 
 TEST(Deck, QueenOfSuitFourIsTopInVariant16AndKeepsItsName) {
     const Deck deck = GenerateDeck("type-spadequeen", Variant::SpadeQueen);
-    auto queen = std::find_if(deck.cards.begin(), deck.cards.end(), [](const CardData& c) { return c.value == kTopValue; });
+    auto queen = std::find_if(deck.cards.begin(), deck.cards.end(),
+                              [](const CardData& c) { return c.value == kTopValue; });
     ASSERT_NE(queen, deck.cards.end());
     EXPECT_EQ(queen->suit, 4);
     EXPECT_EQ(CardName(*queen), "410");
@@ -63,7 +65,8 @@ TEST(Shuffle, TheVisibleStackIsTheBottomSeven) {
     Seeded rng(5);
     Deck deck = GenerateDeck("type-perevodnoy", Variant::Transfer);
     ShuffleDeck(deck, Variant::Transfer, rng.Source());
-    for (size_t i = 0; i < deck.pile.size(); ++i) EXPECT_EQ(deck[deck.pile[i]].locatedAtDeckPlacer, i >= 29) << i;
+    for (size_t i = 0; i < deck.pile.size(); ++i)
+        EXPECT_EQ(deck[deck.pile[i]].locatedAtDeckPlacer, i >= 29) << i;
 }
 
 TEST(Shuffle, JokerIsDrawnBelowTheTopAndBecomesTheHighestTrump) {
@@ -85,7 +88,8 @@ TEST(Shuffle, VariantSetUps) {
     Seeded rng(9);
     Deck sorted = GenerateDeck("type-sorted", Variant::Sorted);
     ShuffleDeck(sorted, Variant::Sorted, rng.Source());
-    for (size_t i = 1; i < sorted.pile.size(); ++i) EXPECT_GE(sorted[sorted.pile[i - 1]].value, sorted[sorted.pile[i]].value);
+    for (size_t i = 1; i < sorted.pile.size(); ++i)
+        EXPECT_GE(sorted[sorted.pile[i - 1]].value, sorted[sorted.pile[i]].value);
 
     Deck unsuited = GenerateDeck("type-unsuited", Variant::Unsuited);
     ShuffleDeck(unsuited, Variant::Unsuited, rng.Source());
@@ -144,7 +148,8 @@ TEST(Sorting, OrdersAreStrictAndKeepEqualCardsInPlace) {
     const std::vector<int> hand = table.Seat(1).cards;
     std::vector<std::pair<int, int>> read;
     for (int id : hand) read.emplace_back(table.Card(id).suit, table.Card(id).value);
-    EXPECT_EQ(read, (std::vector<std::pair<int, int>>{{4, 5}, {4, 7}, {3, 9}, {1, 5}, {1, 5}, {2, 4}, {2, 12}}));
+    EXPECT_EQ(read,
+              (std::vector<std::pair<int, int>>{{4, 5}, {4, 7}, {3, 9}, {1, 5}, {1, 5}, {2, 4}, {2, 12}}));
     // The two equal fives keep the order they had.
     std::vector<int> fives;
     for (int id : hand)

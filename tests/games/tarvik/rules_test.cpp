@@ -114,7 +114,9 @@ TEST(Series, JokerAndStrippedSuitsBelongToOneGame) {
     TableState joker = NewTable(Rules::For(Variant::Joker, 2, 4));
     StartGame(joker, rng.Source());
     StartNextGame(joker, rng.Source());
-    EXPECT_EQ(std::count_if(joker.deck.cards.begin(), joker.deck.cards.end(), [](const CardData& c) { return c.joker; }), 1);
+    EXPECT_EQ(std::count_if(joker.deck.cards.begin(), joker.deck.cards.end(),
+                            [](const CardData& c) { return c.joker; }),
+              1);
 
     TableState unsuited = NewTable(Rules::For(Variant::Unsuited, 2, 4));
     StartGame(unsuited, rng.Source());
@@ -124,7 +126,8 @@ TEST(Series, JokerAndStrippedSuitsBelongToOneGame) {
 
 TEST(Refill, StartsAtTheMainAttackerAndGivesTheDefenderItsCardsLast) {
     Rig rig(Rules::For(Variant::Transfer, 3, 4));
-    rig.Trump(4).Hand(1, {{1, 9}, {2, 9}, {3, 9}, {1, 10}, {2, 10}})
+    rig.Trump(4)
+        .Hand(1, {{1, 9}, {2, 9}, {3, 9}, {1, 10}, {2, 10}})
         .Hand(2, {{1, 4}, {2, 11}, {3, 11}, {2, 12}, {3, 12}, {1, 12}})
         .Hand(3, {{1, 5}, {2, 5}, {3, 5}, {2, 6}, {3, 6}, {3, 7}})
         .Pile({{4, 4}, {4, 5}, {4, 6}});
@@ -157,10 +160,15 @@ TEST(End, NobodyLeftHoldingCardsMakesTheDefenderLose) {
 
 TEST(Throwing, TheSearchSkipsTheDefenderAndSeatsThatAreDone) {
     Rig rig(Rules::For(Variant::Classic, 4, 4));
-    rig.Trump(4).Hand(1, {{1, 5}, {2, 11}}).Hand(2, {{1, 9}, {2, 9}}).Hand(3, {{3, 5}, {3, 9}}).Hand(4, {{2, 5}});
+    rig.Trump(4)
+        .Hand(1, {{1, 5}, {2, 11}})
+        .Hand(2, {{1, 9}, {2, 9}})
+        .Hand(3, {{3, 5}, {3, 9}})
+        .Hand(4, {{2, 5}});
     TableState& table = rig.Bout(1, 2);
     ASSERT_TRUE(Apply(table, Move::Attack(HandCard(table, 1, 1, 5)), Scripted{}.Source()));
-    ASSERT_TRUE(Apply(table, Move::Beat(HandCard(table, 2, 1, 9), table.cardsOnTable[0]), Scripted{}.Source()));
+    ASSERT_TRUE(
+        Apply(table, Move::Beat(HandCard(table, 2, 1, 9), table.cardsOnTable[0]), Scripted{}.Source()));
     // Fives and nines lie on the table; seat 1 has neither, seat 3 has both.
     EXPECT_EQ(table.mover, 3);
     ASSERT_TRUE(Apply(table, Move::Pass(), Scripted{}.Source()));
@@ -235,7 +243,10 @@ TEST(Transfer, OnlyAfterTheFirstBoutOnUnbeatenCardsToAReceiverWithEnoughCards) {
 
 TEST(Take, ThrowInsStopAtTheDefendersHandSize) {
     Rig rig(Rules::For(Variant::Classic, 2, 4));
-    rig.Trump(4).Hand(1, {{1, 5}, {2, 5}, {3, 5}, {1, 12}}).Hand(2, {{1, 9}, {2, 6}}).Pile({{4, 4}, {4, 5}, {4, 6}});
+    rig.Trump(4)
+        .Hand(1, {{1, 5}, {2, 5}, {3, 5}, {1, 12}})
+        .Hand(2, {{1, 9}, {2, 6}})
+        .Pile({{4, 4}, {4, 5}, {4, 6}});
     TableState& table = rig.Bout(1, 2);
     ASSERT_TRUE(Apply(table, Move::Attack(table.Seat(1).cards[0]), Scripted{}.Source()));
     ASSERT_TRUE(Apply(table, Move::Take(), Scripted{}.Source()));
@@ -279,7 +290,8 @@ TEST(Variant17, ASeatThatLaysItsLastCardWinsAndLeaves) {
     ASSERT_TRUE(Apply(table, Move::Attack(table.Seat(1).cards[0]), Scripted{}.Source()));
     EXPECT_EQ(table.winner, 1);
     EXPECT_FALSE(table.Seat(1).isActive);
-    ASSERT_TRUE(Apply(table, Move::Beat(HandCard(table, 2, 1, 7), table.cardsOnTable[0]), Scripted{}.Source()));
+    ASSERT_TRUE(
+        Apply(table, Move::Beat(HandCard(table, 2, 1, 7), table.cardsOnTable[0]), Scripted{}.Source()));
     // The beaten pair went back into the pile; seat 1 draws nothing.
     EXPECT_TRUE(table.Seat(1).cards.empty());
     EXPECT_TRUE(CardsIntact(table));
@@ -313,11 +325,15 @@ TEST(Variant11, AWinnerWhoDrawsAgainIsNoLongerTheWinner) {
 
 TEST(Trumps, HiddenCardAndShiftingTrump) {
     Rig hidden(Rules::For(Variant::HiddenTrump, 2, 4));
-    hidden.Trump(4).Hand(1, {{1, 5}, {1, 6}}).Hand(2, {{1, 7}, {1, 8}, {1, 9}, {1, 10}, {1, 11}, {1, 12}}).Pile({{2, 4}});
+    hidden.Trump(4)
+        .Hand(1, {{1, 5}, {1, 6}})
+        .Hand(2, {{1, 7}, {1, 8}, {1, 9}, {1, 10}, {1, 11}, {1, 12}})
+        .Pile({{2, 4}});
     TableState& table = hidden.Bout(1, 2);
     table.Card(table.deck.pile.back()).nextSuitForHiddenTarvik = true;
     ASSERT_TRUE(Apply(table, Move::Attack(HandCard(table, 1, 1, 5)), Scripted{}.Source()));
-    ASSERT_TRUE(Apply(table, Move::Beat(HandCard(table, 2, 1, 7), table.cardsOnTable[0]), Scripted{}.Source()));
+    ASSERT_TRUE(
+        Apply(table, Move::Beat(HandCard(table, 2, 1, 7), table.cardsOnTable[0]), Scripted{}.Source()));
     EXPECT_EQ(table.deck.trump, 2);
 
     Rig shifting(Rules::For(Variant::ShiftingTrump, 2, 4));
@@ -327,7 +343,8 @@ TEST(Trumps, HiddenCardAndShiftingTrump) {
         .Pile({{2, 4}, {3, 4}, {3, 5}});
     TableState& shift = shifting.Bout(1, 2);
     ASSERT_TRUE(Apply(shift, Move::Attack(HandCard(shift, 1, 1, 5)), Scripted{}.Source()));
-    ASSERT_TRUE(Apply(shift, Move::Beat(HandCard(shift, 2, 1, 7), shift.cardsOnTable[0]), Scripted{}.Source()));
+    ASSERT_TRUE(
+        Apply(shift, Move::Beat(HandCard(shift, 2, 1, 7), shift.cardsOnTable[0]), Scripted{}.Source()));
     EXPECT_EQ(shift.deck.trump, 3);  // each seat drew one card; the top card left sets the trump
 }
 
@@ -335,7 +352,11 @@ TEST(OpenTop, TheTopCardLeavesThePileExactlyWhenLaid) {
     {
         // Seat 1 transfers with the open top card (a seven) dropped on empty table space.
         Rig rig(Rules::For(Variant::OpenTop, 3, 4));
-        rig.Trump(4).Hand(1, {{1, 5}, {2, 12}}).Hand(2, {{3, 9}, {2, 6}}).Hand(3, {{3, 7}, {3, 8}}).Pile({{2, 7}, {4, 4}});
+        rig.Trump(4)
+            .Hand(1, {{1, 5}, {2, 12}})
+            .Hand(2, {{3, 9}, {2, 6}})
+            .Hand(3, {{3, 7}, {3, 8}})
+            .Pile({{2, 7}, {4, 4}});
         TableState& table = rig.Bout(3, 1);
         ASSERT_TRUE(Apply(table, Move::Attack(table.Seat(3).cards[0]), Scripted{}.Source()));
         const int top = OpenTopCard(table);
@@ -349,7 +370,11 @@ TEST(OpenTop, TheTopCardLeavesThePileExactlyWhenLaid) {
         // A bot's only transfer card is the top card, and the receiver is short: the transfer is
         // refused and the card stays on the pile.
         Rig rig(Rules::For(Variant::OpenTop, 3, 4));
-        rig.Trump(4).Hand(1, {{1, 5}, {2, 12}}).Hand(2, {{3, 9}, {2, 6}}).Hand(3, {{3, 7}}).Pile({{2, 5}, {4, 4}});
+        rig.Trump(4)
+            .Hand(1, {{1, 5}, {2, 12}})
+            .Hand(2, {{3, 9}, {2, 6}})
+            .Hand(3, {{3, 7}})
+            .Pile({{2, 5}, {4, 4}});
         TableState& table = rig.Bout(1, 2);
         ASSERT_TRUE(Apply(table, Move::Attack(table.Seat(1).cards[1]), Scripted{}.Source()));
         ASSERT_EQ(table.Card(table.cardsOnTable[0]).value, 5);
@@ -365,7 +390,11 @@ TEST(OpenTop, TheTopCardLeavesThePileExactlyWhenLaid) {
     {
         // While a bot defends the person may play neither the top card nor a hand card.
         Rig rig(Rules::For(Variant::OpenTop, 3, 4));
-        rig.Trump(4).Hand(1, {{1, 5}, {1, 12}}).Hand(2, {{3, 9}, {2, 6}}).Hand(3, {{3, 7}}).Pile({{4, 4}, {2, 5}});
+        rig.Trump(4)
+            .Hand(1, {{1, 5}, {1, 12}})
+            .Hand(2, {{3, 9}, {2, 6}})
+            .Hand(3, {{3, 7}})
+            .Pile({{4, 4}, {2, 5}});
         TableState& table = rig.Bout(1, 2);
         ASSERT_TRUE(Apply(table, Move::Attack(table.Seat(1).cards[0]), Scripted{}.Source()));
         ASSERT_EQ(table.mover, 2);

@@ -15,7 +15,7 @@ namespace tarvik::testing {
 
 // A seeded generator with its own range reduction (splitmix64).
 class Seeded {
-public:
+  public:
     explicit Seeded(std::uint64_t seed) : state_(seed) {}
     int operator()(int min, int maxExclusive) {
         state_ += 0x9E3779B97F4A7C15ULL;
@@ -29,7 +29,7 @@ public:
         return [this](int min, int maxExclusive) { return (*this)(min, maxExclusive); };
     }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
@@ -73,7 +73,7 @@ struct Spec {
 // A table in mid-game built by hand: hands, pile (top first) and trump. Every other card is
 // discarded. The bout is fresh: `attacker` to move, defending `defender`.
 class Rig {
-public:
+  public:
     explicit Rig(Rules rules) : table(NewTable(rules)), used_(static_cast<size_t>(table.deck.Size()), false) {
         InitSettings(table);
     }
@@ -112,7 +112,7 @@ public:
 
     TableState table;
 
-private:
+  private:
     std::vector<bool> used_;
 };
 
@@ -130,7 +130,8 @@ inline ::testing::AssertionResult CardsIntact(const TableState& table) {
     auto mark = [&](int id, CardStatus status, const char* where) -> std::string {
         if (id < 0 || id >= table.deck.Size()) return std::string("bad id in ") + where;
         if (++seen[static_cast<size_t>(id)] > 1) return "card " + std::to_string(id) + " doubled";
-        if (table.Card(id).status != status) return "card " + std::to_string(id) + " has a wrong status in " + where;
+        if (table.Card(id).status != status)
+            return "card " + std::to_string(id) + " has a wrong status in " + where;
         return {};
     };
     for (int id : table.deck.pile)

@@ -19,7 +19,9 @@ constexpr int kMoveLimit = 20000;
 // Moves without a card leaving play or the pile shrinking after which a game counts as stalled.
 constexpr int kStallMoves = 2000;
 
-bool IsLong(Variant variant) { return variant == Variant::TakerAttacks || variant == Variant::Tedious; }
+bool IsLong(Variant variant) {
+    return variant == Variant::TakerAttacks || variant == Variant::Tedious;
+}
 
 struct Outcome {
     bool ended = false;
@@ -150,7 +152,9 @@ TEST_P(WholeGames, RandomLegalMovesForSeatOneKeepTheFlowSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, WholeGames, ::testing::Range(1, 21),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Variant" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Variant" + std::to_string(info.param);
+                         });
 
 TEST(WholeGames, SameSeedSameGame) {
     auto play = [](std::uint64_t seed) {
