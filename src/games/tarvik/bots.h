@@ -12,7 +12,8 @@ namespace tarvik {
 inline constexpr int kAnyValue = 20;  // a value limit of 20 admits every value, 100 included
 
 // One decision for the mover: an attack or throw-in card, a pass, a beat, a transfer or a take.
-// None when there is nothing to decide (no unbeaten card to defend, no free slot to attack).
+// None when the mover has nothing to decide (the game is over, or no unbeaten card to defend). With no
+// free slot a bot passes.
 std::optional<Move> BotMove(const TableState& table, const RandomInt& draw);
 
 // The pickers, over the mover's hand as the bot sees it (in variant 9, defending, the open top card

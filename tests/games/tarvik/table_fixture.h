@@ -1,4 +1,4 @@
-// Small helpers for the rules tests: a seeded draw source, a scripted one, a table rigged card by card,
+// Test tools for the rules: a seeded draw source, a scripted one, a table rigged card by card,
 // and the check that no card is lost or doubled.
 #pragma once
 
