@@ -37,6 +37,9 @@ TEST(ScrollView, TapReachesButtonButADragScrollsInstead) {
     Vec2 row0 = f.Center() + Vec2{0, 100};
     f.Tap(row0);
     EXPECT_EQ(f.taps[0], 1);
+    // Rows below the view are masked off and catch nothing.
+    f.Tap(f.Center() + Vec2{0, -400});
+    EXPECT_EQ(f.taps[5], 0);
     // A wobble under the drag threshold is still a tap.
     f.Drag(row0, row0 + Vec2{0, 6}, 3);
     EXPECT_EQ(f.taps[0], 2);
