@@ -1,5 +1,5 @@
 #pragma once
-// A headless world with a 1280 × 720 screen and helpers that touch, drag and wheel as a person does.
+// A headless world with a 1280 × 720 screen, and calls that touch, drag and wheel as a person does.
 
 #include <string>
 
