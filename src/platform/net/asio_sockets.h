@@ -1,7 +1,8 @@
 #pragma once
 // The TCP port on standalone Asio: one io thread resolves, connects, writes and reads for every socket,
 // so neither the frame nor the caller ever waits. Callbacks come on that thread. Close writes out what
-// was sent before, then closes; a socket whose handle is dropped is closed the same way, silently.
+// was sent before, then closes (bytes that arrive after Close are dropped); a socket whose handle is
+// dropped is closed the same way, silently.
 //
 // Callbacks: `connected` once (false with the reason when resolution or the connection fails, or when
 // the socket is closed before it connects); after a successful connect, `received` for each read and
