@@ -1,5 +1,6 @@
 #include "app/device.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -33,7 +34,7 @@ void Device::Step(int frames) {
 }
 
 void Device::Run(double seconds) {
-    int frames = static_cast<int>(seconds / options_.frameSeconds + 0.5);
+    int frames = static_cast<int>(std::lround(seconds / options_.frameSeconds));
     Step(std::max(1, frames));
 }
 
