@@ -2,7 +2,10 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "games/online/game_manager_multiplayer.h"
 #include "kit/widgets.h"
+#include "net/online.h"
+#include "screens/lobby/waiting_for_players.h"
 
 namespace app {
 
@@ -26,8 +29,21 @@ void BuildStartScreen(engine::SceneObject& root) {
 
 }  // namespace
 
+// Online play: the lobby window and the online table, each with its own hub component.
+void RegisterOnline(engine::World& world) {
+    world.RegisterTemplate("AwaitingPlayers", [](engine::SceneObject& root) {
+        root.Add<tarvik::Online>();
+        root.Add<tarvik::WaitingForPlayers>();
+    });
+    world.RegisterScene("MultiPlayer", [](engine::SceneObject& root) {
+        root.Add<tarvik::Online>();
+        root.Add<tarvik::GameManagerMultiplayer>();
+    });
+}
+
 void RegisterScenes(engine::World& world) {
     world.RegisterScene("MainMenu", BuildStartScreen);
+    RegisterOnline(world);
 }
 
 }  // namespace app

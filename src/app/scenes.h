@@ -8,5 +8,7 @@ class World;
 namespace app {
 
 void RegisterScenes(engine::World& world);
+// The online lobby window and table.
+void RegisterOnline(engine::World& world);
 
 }  // namespace app

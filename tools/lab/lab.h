@@ -3,6 +3,10 @@
 // command that replays each.
 
 #include <string>
+
+namespace CLI {
+class App;
+}
 #include <vector>
 
 namespace lab {
@@ -31,5 +35,8 @@ struct ShotsOptions {
     std::string language = "en";
 };
 int Shots(const ShotsOptions& options);
+
+// "online": adds the subcommand, which runs and exits with its status when given.
+void AddOnlineCommand(CLI::App& cli);
 
 }  // namespace lab

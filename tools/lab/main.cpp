@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     shotsCommand->add_option("--size", shotSize, "WxH");
     shotsCommand->add_option("--lang", shots.language, "en or ru")->check(CLI::IsMember({"en", "ru"}));
 
+    lab::AddOnlineCommand(cli);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
