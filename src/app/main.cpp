@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::cerr << "tarvik: no display to open a window on (DISPLAY is not set)\n";
+        return 1;
+    }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(0) != 0) {
         std::cerr << "tarvik: " << SDL_GetError() << "\n";
