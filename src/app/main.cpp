@@ -11,6 +11,8 @@
 
 #include "app/options.h"
 #include "app/scenes.h"
+#include "core/app/settings.h"
+#include "core/data/database_component.h"
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "platform/sdl_media.h"
@@ -46,6 +48,19 @@ int main(int argc, char** argv) {
         std::cerr << "tarvik: the asset folder was not found (build the game, or set TARVIK_ASSETS)\n";
         return 1;
     }
+    // The settings: shipped defaults, the --config file over them, the flags over both.
+    tarvik::StartConfig start;
+    try {
+        tarvik::SettingsValues settings = tarvik::LoadShippedSettings(assets, options->configFile);
+        if (!options->api.empty()) tarvik::OverrideApi(settings, options->api);
+        if (!options->hub.empty()) tarvik::OverrideHub(settings, options->hub);
+        if (!options->scene.empty()) settings.firstScene = options->scene;
+        start.settings = std::move(settings);
+        start.playerVariables = tarvik::LoadVariableDeclarations(assets + "/player_variables.toml");
+    } catch (const std::exception& e) {
+        std::cerr << "tarvik: " << e.what() << "\n";
+        return 2;
+    }
     std::string dataDir = options->dataDir.empty() ? app::DefaultDataFolder() : options->dataDir;
     if (!WritableFolder(dataDir)) {
         std::cerr << "tarvik: the data folder '" << dataDir << "' cannot be written\n";
@@ -65,6 +80,7 @@ int main(int argc, char** argv) {
         auto device = std::make_shared<engine::headless::Device>();
         device->dataFolder = dataDir;
         device->assetFolder = assets;
+        device->appFolder = std::filesystem::path(assets).parent_path().string();
         device->screen = window.Size();
         device->refreshRate = window.RefreshRate();
 
@@ -100,14 +116,22 @@ int main(int argc, char** argv) {
                     break;
             }
         };
-        app::RegisterScenes(world);
-        std::string first = options->scene.empty() ? "MainMenu" : options->scene;
+        app::RegisterScenes(world, start);
+        const std::string first = start.settings->firstScene;
         if (!world.HasScene(first)) {
             std::cerr << "tarvik: there is no scene '" << first << "'\n";
             return 2;
         }
-        world.LoadScene(first);
-        window.Run(world, options->frames, {});
+        // --frames counts the frames of the first scene a player sees, from its load.
+        long firstSceneFrame = -1;
+        world.SceneLoaded().Add([&](const std::string& name) {
+            if (name == first && firstSceneFrame < 0) firstSceneFrame = world.Frame();
+        });
+        world.LoadScene(app::kFirstScene);
+        const long frames = options->frames;
+        window.Run(world, 0, [&] {
+            if (frames > 0 && firstSceneFrame >= 0 && world.Frame() - firstSceneFrame >= frames) world.Quit();
+        });
     } catch (const std::exception& e) {
         std::cerr << "tarvik: " << e.what() << "\n";
         SDL_Quit();
