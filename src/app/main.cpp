@@ -9,6 +9,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "app/frame_limit.h"
 #include "app/options.h"
 #include "app/scenes.h"
 #include "core/app/settings.h"
@@ -123,14 +124,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         // --frames counts the frames of the first scene a player sees, from its load.
-        long firstSceneFrame = -1;
-        world.SceneLoaded().Add([&](const std::string& name) {
-            if (name == first && firstSceneFrame < 0) firstSceneFrame = world.Frame();
-        });
+        app::FirstSceneFrames firstSceneFrames(world, first);
         world.LoadScene(app::kFirstScene);
         const long frames = options->frames;
         window.Run(world, 0, [&] {
-            if (frames > 0 && firstSceneFrame >= 0 && world.Frame() - firstSceneFrame >= frames) world.Quit();
+            if (frames > 0 && firstSceneFrames.Count() >= frames) world.Quit();
         });
     } catch (const std::exception& e) {
         std::cerr << "tarvik: " << e.what() << "\n";
