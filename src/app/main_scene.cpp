@@ -58,7 +58,9 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
     dictionary.Add<DataManagerComponent>(ContentDatabaseSettings(assets),
                                          [&global](DataManager& m) { global.Dictionary = &m; });
     auto& metrics = ServiceObject(world, objects, "Metrics");
-    metrics.Add<DataManagerComponent>(PlayerDatabaseSettings(device.DataFolder(), std::move(declaration)),
+    auto playerSettings = PlayerDatabaseSettings(device.DataFolder(), std::move(declaration));
+    playerSettings.beforeUpkeepStatement = config.beforePlayerUpkeep;
+    metrics.Add<DataManagerComponent>(std::move(playerSettings),
                                       [&global](DataManager& m) { global.Metrics = &m; });
 
     auto& l10nObject = ServiceObject(world, objects, "L10n");

@@ -2,7 +2,9 @@
 // The start-up scenes: the first scene, which carries an older player database over and loads "Main", and
 // "Main", whose objects carry every service for the whole run and survive every later scene load.
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/ads/ads_agent.h"
@@ -27,6 +29,8 @@ struct StartConfig {
     ImportOptions import;
     // The clip that stands for a rewarded video, when the advert port has one.
     std::optional<AdvertClip> advertClip;
+    // Called before each statement of the player database's start-up upkeep (tests stop a start there).
+    std::function<void(const std::string& sql)> beforePlayerUpkeep;
 };
 
 // The shipped defaults of the asset folder, then the file of --config when there is one.

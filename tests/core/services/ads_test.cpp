@@ -19,7 +19,9 @@ namespace {
 class ThreadedAdverts : public engine::AdvertPort {
   public:
     ~ThreadedAdverts() override { Join(); }
-    void Initialize(const std::string&, std::function<void(Outcome)> report) override { report_ = std::move(report); }
+    void Initialize(const std::string&, std::function<void(Outcome)> report) override {
+        report_ = std::move(report);
+    }
     bool IsLoaded() override { return loaded; }
     void Show() override {
         ++shown;
@@ -53,7 +55,8 @@ struct Ads : tarvik::testing::ServiceWorld {
     AdsAgent* agent = nullptr;
     std::vector<AdsStatus> heard;
 
-    explicit Ads(AdvertClip clip = {}, std::shared_ptr<ThreadedAdverts> adverts = std::make_shared<ThreadedAdverts>())
+    explicit Ads(AdvertClip clip = {},
+                 std::shared_ptr<ThreadedAdverts> adverts = std::make_shared<ThreadedAdverts>())
         : ServiceWorld(adverts), port(adverts) {
         world.RegisterTemplate("Clip", [](engine::SceneObject& root) {
             root.AddChild("Countdown").Add<engine::Label>("");
@@ -78,7 +81,8 @@ TEST(AdsAgent, WatchedVideoReportsFinishedBeforeClosed) {
     a.port->Join();
     EXPECT_TRUE(a.heard.empty()) << "outcomes wait for the main thread's frame";
     a.Step();
-    EXPECT_EQ(a.heard, (std::vector<AdsStatus>{AdsStatus::RewardVideoFinished, AdsStatus::RewardVideoClosed}));
+    EXPECT_EQ(a.heard,
+              (std::vector<AdsStatus>{AdsStatus::RewardVideoFinished, AdsStatus::RewardVideoClosed}));
     EXPECT_EQ(a.Logged("Rewarded Video Called. Is loaded: True"), 1);
     EXPECT_EQ(a.Logged("Rewarded Video status: Finished"), 1);
 }
@@ -119,7 +123,8 @@ TEST(AdsAgent, StatusQueuedDuringTheStepWaitsForTheNextFrame) {
     a.Step();
     EXPECT_EQ(a.heard, (std::vector<AdsStatus>{AdsStatus::RewardVideoFinished}));
     a.Step();
-    EXPECT_EQ(a.heard, (std::vector<AdsStatus>{AdsStatus::RewardVideoFinished, AdsStatus::RewardVideoClosed}));
+    EXPECT_EQ(a.heard,
+              (std::vector<AdsStatus>{AdsStatus::RewardVideoFinished, AdsStatus::RewardVideoClosed}));
 }
 
 TEST(AdsAgent, ManyReportsFromAnotherThreadKeepTheirOrder) {
@@ -185,7 +190,8 @@ TEST(RewardedVideoClip, WatchedClipShowsTheRewardUntilClosed) {
     layer->FindDescendant("Close")->Get<engine::Button>()->Press();
     a.port->Join();
     a.Step();
-    EXPECT_EQ(a.heard, (std::vector<AdsStatus>{AdsStatus::RewardVideoFinished, AdsStatus::RewardVideoClosed}));
+    EXPECT_EQ(a.heard,
+              (std::vector<AdsStatus>{AdsStatus::RewardVideoFinished, AdsStatus::RewardVideoClosed}));
     EXPECT_EQ(a.agent->ClipObject(), nullptr);
 }
 

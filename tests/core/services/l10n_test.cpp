@@ -30,8 +30,9 @@ std::string MakeTexts(const std::string& name, bool withRussian) {
     db.exec("CREATE TABLE Generic (id INTEGER PRIMARY KEY, key TEXT, English TEXT" + ru + ")");
     db.exec("CREATE TABLE Single_games (id INTEGER PRIMARY KEY, English TEXT" + ru + ")");
     if (withRussian) {
-        db.exec("INSERT INTO Generic VALUES (1, 'play', 'Play', 'Играть'), (2, 'play', 'Second', 'Второй'),"
-                " (3, 'empty', 'Only English', NULL)");
+        db.exec(
+            "INSERT INTO Generic VALUES (1, 'play', 'Play', 'Играть'), (2, 'play', 'Second', 'Второй'),"
+            " (3, 'empty', 'Only English', NULL)");
         db.exec("INSERT INTO Single_games VALUES (2, 'Passing on', 'Переводной')");
     } else {
         db.exec("INSERT INTO Generic VALUES (1, 'play', 'Play')");
@@ -65,7 +66,8 @@ struct Texts : tarvik::testing::ServiceWorld {
 TEST(LocalizationManager, ChoosesTheDeviceLanguageOrFallsBackToEnglish) {
     using L = Language;
     const std::vector<L> supported{L::English, L::Russian};
-    const std::vector<LangSubstitute> substitutes{{"uk", L::Ukrainian, L::Russian}, {"be", L::Belarusian, L::German}};
+    const std::vector<LangSubstitute> substitutes{{"uk", L::Ukrainian, L::Russian},
+                                                  {"be", L::Belarusian, L::German}};
     struct Case {
         L device;
         bool useDefault;
@@ -73,9 +75,9 @@ TEST(LocalizationManager, ChoosesTheDeviceLanguageOrFallsBackToEnglish) {
     };
     for (Case c : {Case{L::Russian, false, L::Russian}, Case{L::English, false, L::English},
                    Case{L::German, false, L::English}, Case{L::Unknown, false, L::English},
-                   Case{L::Ukrainian, false, L::Russian},      // substitute into a supported language
-                   Case{L::Belarusian, false, L::English},     // substitute into an unsupported one
-                   Case{L::Russian, true, L::English}})        // the default alone
+                   Case{L::Ukrainian, false, L::Russian},   // substitute into a supported language
+                   Case{L::Belarusian, false, L::English},  // substitute into an unsupported one
+                   Case{L::Russian, true, L::English}})     // the default alone
         EXPECT_EQ(ChooseLanguage(c.device, c.useDefault, L::English, supported, substitutes), c.shown)
             << static_cast<int>(c.device);
     EXPECT_EQ(LanguageFromName("Russian"), L::Russian);

@@ -42,7 +42,8 @@ TEST(Settings, ShippedFileHoldsTheDefaults) {
 TEST(Settings, OverlayChangesOnlyWhatItNames) {
     SettingsValues base;
     base.links.site = "https://example.org/group";
-    SettingsValues s = ParseSettings("[server]\nhub = \"10.0.0.2:4000\"\n[ads]\ninMainMenu = 4\n", "overlay", base);
+    SettingsValues s =
+        ParseSettings("[server]\nhub = \"10.0.0.2:4000\"\n[ads]\ninMainMenu = 4\n", "overlay", base);
     EXPECT_EQ(s.hubHost, "10.0.0.2");
     EXPECT_EQ(s.hubPort, 4000);
     EXPECT_EQ(s.ads.inMainMenu, 4);
@@ -108,8 +109,9 @@ TEST(PlayerVariables, ShippedDeclarationKeepsTheFixedDefaults) {
         EXPECT_TRUE(byName.contains(name)) << name;
         return byName[name].number;
     };
-    for (const char* zero : {"id", "registered", "is_authorized", "level_progress", "chest_open", "joker_progress",
-                             "solitaire_progress", "starter_bonus", "adid_sent", "left_review", "game_rate"})
+    for (const char* zero :
+         {"id", "registered", "is_authorized", "level_progress", "chest_open", "joker_progress",
+          "solitaire_progress", "starter_bonus", "adid_sent", "left_review", "game_rate"})
         EXPECT_EQ(number(zero), 0) << zero;
     EXPECT_GE(number("level"), 1);
     for (const char* difficulty : {"diff_level", "diff_2048", "diff_blocks"}) {
@@ -127,16 +129,33 @@ TEST(PlayerVariables, ShippedDeclarationKeepsTheFixedDefaults) {
     for (const char* text : {"saved_game", "saved_game_block", "cups_array"})
         EXPECT_TRUE(byName[text].text) << text;
     // Keys read by other parts of the game are all declared, so none is deleted at start.
-    for (const char* key : {"keys", "crystals", "current_avatar", "current_cover", "current_gadget",
-                            "current_companion", "highlight_cards", "bot_replicas", "last_single_tab",
-                            "last_selected_other", "high_score", "high_score_block", "division", "cups1", "cups2",
-                            "cups3", "online2", "online4", "onlinetotal", "division_threshold3", "leader4_blocks"})
+    for (const char* key : {"keys",
+                            "crystals",
+                            "current_avatar",
+                            "current_cover",
+                            "current_gadget",
+                            "current_companion",
+                            "highlight_cards",
+                            "bot_replicas",
+                            "last_single_tab",
+                            "last_selected_other",
+                            "high_score",
+                            "high_score_block",
+                            "division",
+                            "cups1",
+                            "cups2",
+                            "cups3",
+                            "online2",
+                            "online4",
+                            "onlinetotal",
+                            "division_threshold3",
+                            "leader4_blocks"})
         EXPECT_TRUE(byName.contains(key)) << key;
 }
 
 TEST(PlayerVariables, DeclarationFaultsAreRefused) {
-    EXPECT_THROW(ParseVariableDeclarations("[[variable]]\nname = \"a\"\nnumber = 1\n[[variable]]\nname = \"a\"\nnumber = 2",
-                                           "v"),
+    EXPECT_THROW(ParseVariableDeclarations(
+                     "[[variable]]\nname = \"a\"\nnumber = 1\n[[variable]]\nname = \"a\"\nnumber = 2", "v"),
                  std::runtime_error);
     EXPECT_THROW(ParseVariableDeclarations("[[variable]]\nname = \"a\"", "v"), std::runtime_error);
     EXPECT_THROW(ParseVariableDeclarations("[[variable]]\nnumber = 1", "v"), std::runtime_error);

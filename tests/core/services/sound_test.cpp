@@ -74,7 +74,8 @@ TEST(SimpleAudioManager, PlaylistDrawsTheNextTrackWhenOneEnds) {
         heard.push_back(s.port.music);
     }
     for (auto& t : heard) EXPECT_TRUE(tracks.contains(t)) << t;
-    EXPECT_GT(std::set<std::string>(heard.begin(), heard.end()).size(), 1u) << "tracks are drawn, not repeated";
+    EXPECT_GT(std::set<std::string>(heard.begin(), heard.end()).size(), 1u)
+        << "tracks are drawn, not repeated";
     EXPECT_TRUE(s.audio->PlaylistRunning());
 }
 
