@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -14,9 +16,15 @@
 #include "app/scenes.h"
 #include "core/app/settings.h"
 #include "core/data/database_component.h"
-#include "engine/headless/headless_ports.h"
 #include "engine/world.h"
+#include "platform/net/asio_sockets.h"
+#include "platform/net/curl_http.h"
 #include "platform/sdl_media.h"
+#include "platform/services/desktop_links.h"
+#include "platform/services/desktop_notifications.h"
+#include "platform/services/linux_device.h"
+#include "platform/services/null_analytics.h"
+#include "platform/services/video_adverts.h"
 #include "platform/window.h"
 
 namespace {
@@ -78,15 +86,32 @@ int main(int argc, char** argv) {
         platform::Window window("Tarvik", options->width, options->height, atlas,
                                 assets + "/images/app/tarvik.png");
 
-        auto device = std::make_shared<engine::headless::Device>();
-        device->dataFolder = dataDir;
-        device->assetFolder = assets;
-        device->appFolder = std::filesystem::path(assets).parent_path().string();
-        device->screen = window.Size();
-        device->refreshRate = window.RefreshRate();
+        platform::LinuxDevice::Options deviceOptions;
+        deviceOptions.dataFolder = dataDir;
+        deviceOptions.assetFolder = assets;
+        deviceOptions.appFolder = std::filesystem::path(assets).parent_path().string();
+        auto device = std::make_shared<platform::LinuxDevice>(deviceOptions);
+        device->SetScreenSize(window.Size());
+        device->SetRefreshRate(window.RefreshRate());
+        device->SetClipboardReader([&window] { return window.Clipboard(); });
 
-        engine::headless::HeadlessPorts stand;
-        engine::Ports ports = stand.Make();
+        // Replies of the HTTP port are handed to the frame loop of the world made below, and dropped once it
+        // has gone (the port's thread may still answer while the game shuts down).
+        struct MainThread {
+            std::mutex mutex;
+            engine::World* world = nullptr;
+            void Set(engine::World* w) {
+                std::lock_guard lock(mutex);
+                world = w;
+            }
+        };
+        auto mainThread = std::make_shared<MainThread>();
+        auto toMainThread = [mainThread](std::function<void()> work) {
+            std::lock_guard lock(mainThread->mutex);
+            if (mainThread->world) mainThread->world->MainThread().Post(std::move(work));
+        };
+
+        engine::Ports ports;
         ports.images = std::make_shared<platform::SdlImages>(atlas, assets + "/images");
         auto fonts = std::make_shared<platform::SdlFonts>(atlas);
         if (!fonts->Ready()) {
@@ -95,12 +120,30 @@ int main(int argc, char** argv) {
         }
         ports.fonts = fonts;
         ports.audio = std::make_shared<platform::SdlAudio>(assets + "/sounds", assets + "/music");
+        ports.http = std::make_shared<platform::CurlHttp>(toMainThread);
+        ports.sockets = std::make_shared<platform::AsioSockets>();
         ports.device = device;
-        window.onResize = [device](engine::Vec2 size) { device->screen = size; };
+        ports.links = std::make_shared<platform::DesktopLinks>();
+        auto notifications =
+            std::make_shared<platform::DesktopNotifications>([device] { return device->UnixTime(); });
+        ports.notifications = notifications;
+        auto adverts = std::make_shared<platform::VideoAdverts>();
+        ports.adverts = adverts;
+        ports.analytics = std::make_shared<platform::NullAnalytics>();
+        window.onResize = [device](engine::Vec2 size) { device->SetScreenSize(size); };
+        // The rewarded video of this platform is a clip of our own, counted down by the port.
+        start.advertClip = tarvik::AdvertClip{
+            tarvik::kRewardedVideoTemplate, std::chrono::duration<double>(adverts->Duration()).count(),
+            [adverts] { return adverts->Remaining(); }, [adverts] { adverts->Close(); }};
 
         unsigned long long seed =
             options->seed ? *options->seed : static_cast<unsigned long long>(std::time(nullptr));
         engine::World world(ports, seed);
+        mainThread->Set(&world);
+        struct Unset {
+            std::shared_ptr<MainThread> target;
+            ~Unset() { target->Set(nullptr); }
+        } unset{mainThread};
         world.logSink = [](engine::LogLevel level, const std::string& text) {
             switch (level) {
                 case engine::LogLevel::Debug:
@@ -128,6 +171,7 @@ int main(int argc, char** argv) {
         world.LoadScene(app::kFirstScene);
         const long frames = options->frames;
         window.Run(world, 0, [&] {
+            notifications->Poll(device->UnixTime());
             if (frames > 0 && firstSceneFrames.Count() >= frames) world.Quit();
         });
     } catch (const std::exception& e) {
