@@ -18,7 +18,7 @@ class SceneObject;
 
 namespace tarvik {
 
-inline constexpr const char* kStartScene = "Startup";
+inline constexpr const char* kStartScene = "First";
 inline constexpr const char* kRewardedVideoTemplate = "Windows/RewardedVideo";
 
 // What the command line and the platform add to the shipped configuration. What is left empty is read from
