@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/main_scene.h"
 #include "app/scenes.h"
 #include "engine/input.h"
 #include "engine/ui/graphic.h"
@@ -22,8 +23,15 @@ Device::Device(Options options) : options_(std::move(options)) {
     if (options_.images) ports.images = options_.images;
     if (options_.fonts) ports.fonts = options_.fonts;
     world_ = std::make_unique<engine::World>(ports, options_.seed);
-    app::RegisterScenes(*world_);
-    world_->LoadScene(options_.scene.empty() ? "MainMenu" : options_.scene);
+    // The whole start, as a player's: the first scene, the resident services of "Main", then the first scene
+    // a player sees.
+    StartConfig start;
+    start.settings = LoadShippedSettings(options_.assetFolder);
+    if (!options_.scene.empty()) start.settings->firstScene = options_.scene;
+    const std::string first = start.settings->firstScene;
+    app::RegisterScenes(*world_, start);
+    world_->LoadScene(app::kFirstScene);
+    RunUntil([&] { return world_->ActiveScene() == first; }, 5);
     Step();
 }
 
