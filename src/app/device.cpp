@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/main_scene.h"
@@ -15,6 +16,7 @@ namespace tarvik {
 Device::Device(Options options) : options_(std::move(options)) {
     if (options_.assetFolder.empty())
         if (const char* env = std::getenv("TARVIK_ASSETS")) options_.assetFolder = env;
+    std::filesystem::create_directories(options_.dataFolder);
     ports_.device->dataFolder = options_.dataFolder;
     ports_.device->assetFolder = options_.assetFolder;
     ports_.device->screen = options_.screen;
