@@ -35,7 +35,11 @@ SceneObject& ScrollTable::CreateRow(int index) {
     auto& row = c->AddChild("Row" + std::to_string(index));
     row.Anchor({0.5f, 1}, {0.5f, 1}, {0, -rowHeight * static_cast<float>(index)}, {c->Size().x, rowHeight});
     row.Add<VexaObject>();
-    if (!rowBackground.empty()) row.Add<engine::Image>(rowBackground).type = engine::Image::Type::Sliced;
+    // A row catches taps over its whole area, with or without a picture.
+    auto& face = rowBackground.empty() ? row.Add<engine::Image>("", engine::Color(1, 1, 1, 0))
+                                       : row.Add<engine::Image>(rowBackground);
+    if (!rowBackground.empty()) face.type = engine::Image::Type::Sliced;
+    face.raycastTarget = true;
     auto& click = row.Add<ClickHandler>();
     engine::Ref<ScrollTable> self(this);
     click.onClick.Add([self, index](engine::PointerData&) {
