@@ -168,12 +168,13 @@ std::int32_t UNIXTime::AddDays(int days) {
 namespace JSONDict {
 
 namespace {
-json Parse(const std::optional<std::string>& text) {
+// Ordered, so that a dictionary read from a text keeps the members in the text's order.
+nlohmann::ordered_json Parse(const std::optional<std::string>& text) {
     if (!text || text->empty()) return nullptr;
-    return json::parse(*text);
+    return nlohmann::ordered_json::parse(*text);
 }
 template <class V>
-V FromJson(const json& j) {
+V FromJson(const nlohmann::ordered_json& j) {
     if constexpr (std::is_same_v<V, std::string>)
         return j.is_string() ? j.get<std::string>() : j.dump();
     else
@@ -190,7 +191,7 @@ json ToJson(const V& v) {
 
 template <class V>
 Dict<V>::Dict(const std::optional<std::string>& text) {
-    json j = Parse(text);
+    auto j = Parse(text);
     if (j.is_null()) return;
     if (!j.is_object()) throw std::invalid_argument("a JSON object was expected");
     for (auto& [key, value] : j.items()) (*this)[key] = FromJson<V>(value);
