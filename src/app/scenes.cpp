@@ -1,5 +1,7 @@
 #include "app/scenes.h"
 
+#include "core/app/startup.h"
+
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
@@ -41,9 +43,19 @@ void RegisterOnline(engine::World& world) {
     });
 }
 
-void RegisterScenes(engine::World& world) {
+void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
+    // Start-up: the first scene, then the resident scene of the services.
+    world.RegisterScene(tarvik::kStartScene,
+                        [config](engine::SceneObject& root) { tarvik::BuildStartScene(root, config); });
+    world.RegisterScene(tarvik::kMainScene,
+                        [config](engine::SceneObject& root) { tarvik::ComposeMain(root, config); });
+
+    // Scenes a player sees.
     world.RegisterScene("MainMenu", BuildStartScreen);
     RegisterOnline(world);
+
+    // Templates.
+    world.RegisterTemplate(tarvik::kRewardedVideoTemplate, tarvik::BuildRewardedVideoClip);
 }
 
 }  // namespace app

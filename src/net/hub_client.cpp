@@ -92,6 +92,11 @@ struct HubClient::Shared {
 
 HubClient::HubClient() : shared_(std::make_shared<Shared>()) {}
 
+HubClient::HubClient(std::string host, int port) : HubClient() {
+    serverName = std::move(host);
+    socketPort = port;
+}
+
 HubClient::~HubClient() {
     std::shared_ptr<engine::Socket> old;
     {

@@ -26,6 +26,7 @@ class HubClient : public engine::Component {
     using Receiver = std::function<void(const std::string& json)>;
 
     HubClient();
+    HubClient(std::string host, int port);
     ~HubClient() override;
 
     std::string serverName = "127.0.0.1";
