@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
 #include "kit/widgets.h"
+#include "net/hub_test_panel.h"
 #include "net/online.h"
 #include "screens/lobby/waiting_for_players.h"
 
@@ -41,6 +42,8 @@ void RegisterOnline(engine::World& world) {
         root.Add<tarvik::Online>();
         root.Add<tarvik::GameManagerMultiplayer>();
     });
+    // For the developer scene: two hub clients of its own and their buttons.
+    world.RegisterTemplate("HubTestPanel", tarvik::BuildHubTestPanel);
 }
 
 void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {

@@ -3,9 +3,11 @@
 #include <regex>
 
 #include "engine/headless/headless_ports.h"
+#include "engine/ui/button.h"
 #include "engine/world.h"
 #include "hub_fixture.h"
 #include "net/hub_client.h"
+#include "net/hub_test_panel.h"
 #include "net/online.h"
 #include "wire/hub_message.h"
 
@@ -155,4 +157,28 @@ TEST(Online, DropsItsOwnEchoAndHandsOthersOverInOrderAtTheNextFrame) {
     a.Do([] {});
     EXPECT_EQ(seen, (std::vector<std::string>{"attack_phase:412", "iam_done:"}));
     EXPECT_EQ(a.relay.peers[0]->received, wire::SubscribeFrame("qz1"));
+}
+
+TEST(HubTestPanel, TheFirstClientsRequestComesBackToBothConnections) {
+    Hub hub;
+    engine::SceneObject* panel = nullptr;
+    hub.Do([&] {
+        panel = &hub.world.CreateRoot("Developer");
+        BuildHubTestPanel(*panel);
+    });
+    auto* test = panel->Get<HubTest>();
+    ASSERT_EQ(test->clients.size(), 2u);
+    std::vector<std::string> got[2];
+    for (int k = 0; k < 2; ++k) {
+        test->clients[k]->serverName = "relay";
+        test->clients[k]->AddReceiver([&got, k](const std::string& t) { got[k].push_back(t); });
+    }
+    hub.Do([&] {
+        panel->FindDescendant("Connect1")->Get<engine::Button>()->Press();
+        panel->FindDescendant("Connect2")->Get<engine::Button>()->Press();
+    });
+    hub.Do([&] { panel->FindDescendant("TestRequest1")->Get<engine::Button>()->Press(); });
+    EXPECT_EQ(got[0], std::vector<std::string>{"{}"});
+    EXPECT_EQ(got[1], std::vector<std::string>{"{}"});
+    EXPECT_TRUE(hub.Logged("SENT"));
 }
