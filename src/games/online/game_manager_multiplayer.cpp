@@ -113,6 +113,8 @@ void GameManagerMultiplayer::Shuffle(std::int32_t seed) {
     for (int s = 1; s <= table_.Seats(); ++s) dealtCards += table_.Seat(s).CardsOnHands();
     busyUntil_ = GetWorld().Time() + dealSecondsPerCard * dealtCards + 0.2;
     engine::Debug("DealCards:{} whatPlayerIsMakingTurn: {}", GlobalToLocalPlayer(1), table_.mover);
+    timeouts_.fill(0);
+    RestartTimer();
     if (onStep) onStep(*this);
 }
 
@@ -161,6 +163,7 @@ bool GameManagerMultiplayer::ApplyMove(int seat, const Move& move) {
     RandomInt draw = [this](int min, int maxExclusive) { return tableRandom_.Range(min, maxExclusive); };
     Apply(table_, move, draw);
     busyUntil_ = GetWorld().Time() + moveSeconds;
+    RestartTimer();
     if (onStep) onStep(*this);
     if (table_.finished) Finish();
     return true;
@@ -175,7 +178,80 @@ bool GameManagerMultiplayer::PlayPersonMove(const Move& move) {
     return ApplyMove(1, move);
 }
 
+void GameManagerMultiplayer::RestartTimer() {
+    timedMover_ = table_.mover;
+    turnEndsAt_ = busyUntil_ + (table_.mover == 1 ? ownTurnSeconds : otherTurnSeconds);
+}
+
+// Every device runs the mover's clock and applies the same steps when it runs out, sending nothing.
+void GameManagerMultiplayer::TimeIsOut() {
+    const int mover = table_.mover;
+    engine::Debug("TimeIsOut {}", mover);
+    int& count = timeouts_.at(static_cast<std::size_t>(mover - 1));
+    if (++count >= kTimeoutsToLeave) {
+        TakeOut(mover);
+        return;
+    }
+    RandomInt draw = [this](int min, int maxExclusive) { return tableRandom_.Range(min, maxExclusive); };
+    // On the seat's behalf: a defender takes, anyone else passes; an attacker who must open the bout
+    // lays its first legal card, as a pass is no move on an empty table.
+    Move move = table_.gameState == GameState::PlayerDefenderTurn ? Move::Take() : Move::Pass();
+    if (!IsLegal(table_, mover, move)) {
+        const auto moves = LegalMoves(table_);
+        if (moves.empty()) return;
+        move = moves.front();
+    }
+    Apply(table_, move, draw);
+    busyUntil_ = GetWorld().Time() + moveSeconds;
+    RestartTimer();
+    if (onStep) onStep(*this);
+    if (table_.finished) Finish();
+}
+
+void GameManagerMultiplayer::TakeOut(int seat) {
+    Player& player = table_.Seat(seat);
+    player.isActive = false;
+    for (int id : player.cards) {
+        table_.Card(id).status = CardStatus::InGraveyard;
+        table_.Card(id).player = 0;
+    }
+    player.cards.clear();
+    engine::Debug("After remove: {}", seat);
+    if (table_.loser == 0) table_.loser = seat;
+    int left = 0, last = 0;
+    for (int s = 1; s <= table_.Seats(); ++s)
+        if (table_.Seat(s).isActive) {
+            ++left;
+            last = s;
+        }
+    engine::Debug("playersLeft: {}", left);
+    if (left <= 1) {
+        table_.winner = last;
+        table_.finished = true;
+        if (onStep) onStep(*this);
+        Finish();
+        return;
+    }
+    // The bout ends without the seat: its table cards go to the discard pile and the next seat opens.
+    for (int id : table_.cardsOnTable) {
+        table_.Card(id).status = CardStatus::InGraveyard;
+        table_.Card(id).player = 0;
+    }
+    table_.cardsOnTable.clear();
+    table_.slotOccupied.fill(false);
+    const int next = GetNextPlayerWithCards(table_, seat);
+    table_.mover = table_.globalWhatPlayerIsMakingTurn = table_.attacker = next;
+    table_.defender = GetNextPlayerWithCards(table_, next);
+    for (int s = 1; s <= table_.Seats(); ++s) table_.Seat(s).turnEnded = false;
+    table_.gameState = GameState::PlayerAttackerTurn;
+    RestartTimer();
+    if (onStep) onStep(*this);
+}
+
 void GameManagerMultiplayer::Update() {
+    if (dealt_ && !finished_ && !Busy() && inbox_.empty() && timedMover_ == table_.mover &&
+        GetWorld().Time() >= turnEndsAt_)
+        TimeIsOut();
     ApplyHeld();
     if (person && dealt_ && !finished_ && !Busy() && inbox_.empty() && table_.mover == 1)
         if (auto move = person(table_)) PlayPersonMove(*move);

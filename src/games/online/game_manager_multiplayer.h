@@ -7,6 +7,7 @@
 // drives the rules' table value itself and stands for the animation by a busy time per step. Its steps
 // (deal, apply a move, the result) are the ones that will override the table's virtual steps.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -36,6 +37,9 @@ class GameManagerMultiplayer : public engine::Component {
     // Seconds that a step keeps the table busy (the deal's flights, a card's flight).
     float dealSecondsPerCard = 0.1f;
     float moveSeconds = 0.3f;
+    // The mover's time: seat 1's person, and every other seat as this device waits for its move.
+    float ownTurnSeconds = 20, otherTurnSeconds = 25;
+    static constexpr int kTimeoutsToLeave = 3;
 
     // The person's choice when seat 1 must move; none: not yet. The card input sets it in the game, the
     // lab a policy.
@@ -52,6 +56,7 @@ class GameManagerMultiplayer : public engine::Component {
     int LocalToGlobalPlayer(int local) const;
     // Faults seen: a received move that is not legal here (the tables have parted).
     const std::vector<std::string>& Faults() const { return faults_; }
+    int Timeouts(int localSeat) const { return timeouts_.at(static_cast<std::size_t>(localSeat - 1)); }
 
     // The person's move from the card input; ignored unless seat 1 moves and it is legal.
     bool PlayPersonMove(const Move& move);
@@ -71,6 +76,9 @@ class GameManagerMultiplayer : public engine::Component {
     void ApplyHeld();
     bool ApplyMove(int seat, const Move& move);
     void Finish();
+    void RestartTimer();
+    void TimeIsOut();
+    void TakeOut(int seat);
 
     OnlineContext* context_ = nullptr;
     TableState table_;
@@ -81,6 +89,9 @@ class GameManagerMultiplayer : public engine::Component {
     bool dealt_ = false;
     bool finished_ = false;
     std::vector<std::string> faults_;
+    std::array<int, kMaxSeats> timeouts_{};
+    double turnEndsAt_ = 0;
+    int timedMover_ = 0;
 };
 
 }  // namespace tarvik

@@ -158,3 +158,26 @@ TEST(OnlineTable, TheLastMoveIsPublishedBeforeTheTableLeavesTheHub) {
     EXPECT_FALSE(pair.phones[0].hub->IsOnline());
     EXPECT_FALSE(pair.phones[1].hub->IsOnline());
 }
+
+TEST(OnlineTable, APeerThatVanishesTimesOutThreeTimesAndTheOtherSeatWins) {
+    Pair pair;
+    auto& host = *pair.phones[0].table;
+    host.person = [](const TableState& t) { return std::optional<Move>(Pair::First(t)); };
+    pair.Run(9);
+    ASSERT_TRUE(pair.phones[1].table->Dealt());
+    {
+        // The guest's device goes away: no frame of it is stepped again.
+        engine::World::Scope scope(*pair.phones[1].world);
+        pair.phones[1].hub->DisconnectFromTheChannel();
+    }
+    auto& w = *pair.phones[0].world;
+    for (int frame = 0; frame < 60 * 200 && !host.Finished(); ++frame) {
+        pair.phones[0].ports.device->unixTime += 1.0 / 60;
+        w.Step(1.0 / 60);
+    }
+    ASSERT_TRUE(host.Finished());
+    EXPECT_EQ(host.Timeouts(2), GameManagerMultiplayer::kTimeoutsToLeave);
+    EXPECT_EQ(host.Table().winner, 1);
+    EXPECT_EQ(host.Table().loser, 2);
+    EXPECT_FALSE(host.Table().Seat(2).isActive);
+}
