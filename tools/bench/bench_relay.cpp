@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/net/asio_sockets.h"
 #include "server/core/hub_relay.h"
 #include "wire/hub_frames.h"
@@ -53,8 +56,26 @@ int main(int argc, char** argv) {
     const int seatsPerTable = 4;
     const long rssBefore = StatusKb("VmRSS:");
 
-    server::HubRelay relay("127.0.0.1", 0);
-    relay.Start();
+    // The relay runs in a process of its own, so that its memory is measured apart from the clients'.
+    int toParent[2], toChild[2];
+    if (pipe(toParent) != 0 || pipe(toChild) != 0) return 1;
+    const pid_t child = fork();
+    if (child == 0) {
+        server::HubRelay relay("127.0.0.1", 0);
+        relay.Start();
+        const long rssStart = StatusKb("VmRSS:");
+        const std::uint16_t port = relay.Port();
+        if (write(toParent[1], &port, sizeof port) != sizeof port) _exit(1);
+        char stop = 0;
+        if (read(toChild[0], &stop, 1) != 1) _exit(1);
+        const long figures[4] = {rssStart, StatusKb("VmHWM:"), static_cast<long>(relay.Connections()),
+                                 static_cast<long>(relay.Dropped())};
+        if (write(toParent[1], figures, sizeof figures) != sizeof figures) _exit(1);
+        relay.Stop();
+        _exit(0);
+    }
+    std::uint16_t relayPort = 0;
+    if (read(toParent[0], &relayPort, sizeof relayPort) != sizeof relayPort) return 1;
     platform::AsioSockets sockets;
 
     std::vector<std::unique_ptr<Seat>> seats;
@@ -83,7 +104,7 @@ int main(int argc, char** argv) {
                     raw->delaysMs.push_back(static_cast<float>(now - sent) / 1e6f);
                 }
             };
-            seat->socket = sockets.Connect("127.0.0.1", relay.Port(), std::move(callbacks));
+            seat->socket = sockets.Connect("127.0.0.1", relayPort, std::move(callbacks));
             seat->socket->Send(wire::SubscribeFrame("qz" + std::to_string(t)));
             seats.push_back(std::move(seat));
         }
@@ -124,7 +145,11 @@ int main(int argc, char** argv) {
         for (auto& s : seats) got += s->received;
         return got >= expected;
     });
-    const long rssPeak = StatusKb("VmHWM:");
+    const long clientsPeak = StatusKb("VmHWM:");
+    long relayFigures[4] = {};
+    if (write(toChild[1], "x", 1) != 1 ||
+        read(toParent[0], relayFigures, sizeof relayFigures) != sizeof relayFigures)
+        return 1;
 
     long received = 0, reordered = 0;
     std::vector<float> delays;
@@ -144,10 +169,11 @@ int main(int argc, char** argv) {
                 expected, received, expected - received, reordered);
     std::printf("delay ms: median %.3f, p99 %.3f, max %.3f\n", pct(0.5), pct(0.99),
                 delays.empty() ? 0.f : delays.back());
-    std::printf("memory: resident before %ld kB, peak %ld kB (relay and all clients in one process)\n",
-                rssBefore, rssPeak);
-    std::printf("relay connections %zu, dropped %zu\n", relay.Connections(), relay.Dropped());
+    std::printf("relay memory: resident at start %ld kB, peak %ld kB\n", relayFigures[0], relayFigures[1]);
+    std::printf("clients' process: resident before %ld kB, peak %ld kB\n", rssBefore, clientsPeak);
+    std::printf("relay connections %ld, dropped %ld\n", relayFigures[2], relayFigures[3]);
     for (auto& s : seats) s->socket->Close();
-    relay.Stop();
+    int status = 0;
+    waitpid(child, &status, 0);
     return 0;
 }

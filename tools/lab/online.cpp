@@ -119,7 +119,8 @@ std::string GlobalView(const tarvik::GameManagerMultiplayer& manager) {
     const auto& t = manager.Table();
     std::ostringstream out;
     out << "trump " << t.deck.trump << " mover " << manager.LocalToGlobalPlayer(t.mover) << " state "
-        << static_cast<int>(t.gameState) << " |";
+        << static_cast<int>(t.gameState) << " winner "
+        << (t.winner ? manager.LocalToGlobalPlayer(t.winner) : 0) << " |";
     for (int g = 1; g <= t.Seats(); ++g) {
         out << " [";
         for (int id : t.Seat(manager.GlobalToLocalPlayer(g)).cards) out << id << ',';

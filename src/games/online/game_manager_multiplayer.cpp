@@ -161,7 +161,9 @@ void GameManagerMultiplayer::ApplyHeld() {
 bool GameManagerMultiplayer::ApplyMove(int seat, const Move& move) {
     if (!IsLegal(table_, seat, move)) return false;
     RandomInt draw = [this](int min, int maxExclusive) { return tableRandom_.Range(min, maxExclusive); };
+    const int winnerBefore = table_.winner;
     Apply(table_, move, draw);
+    ChooseWinnerInGlobalOrder(winnerBefore);
     busyUntil_ = GetWorld().Time() + moveSeconds;
     RestartTimer();
     if (onStep) onStep(*this);
@@ -176,6 +178,13 @@ bool GameManagerMultiplayer::PlayPersonMove(const Move& move) {
     const auto hub = online::ToHub(table_, move);
     online->Publish(hub.action, hub.message);
     return ApplyMove(1, move);
+}
+
+// When several seats run out in one refill, the table names the first of them in its own seat order, which
+// starts at this device: every device would book another winner. The first in global order wins instead.
+void GameManagerMultiplayer::ChooseWinnerInGlobalOrder(int winnerBefore) {
+    if (table_.winner == 0 || table_.winner == winnerBefore) return;
+    if (const int first = online::FirstWinnerInGlobalOrder(table_, myGlobalID)) table_.winner = first;
 }
 
 void GameManagerMultiplayer::RestartTimer() {
@@ -201,7 +210,9 @@ void GameManagerMultiplayer::TimeIsOut() {
         if (moves.empty()) return;
         move = moves.front();
     }
+    const int winnerBefore = table_.winner;
     Apply(table_, move, draw);
+    ChooseWinnerInGlobalOrder(winnerBefore);
     busyUntil_ = GetWorld().Time() + moveSeconds;
     RestartTimer();
     if (onStep) onStep(*this);

@@ -76,6 +76,7 @@ class GameManagerMultiplayer : public engine::Component {
     void ApplyHeld();
     bool ApplyMove(int seat, const Move& move);
     void Finish();
+    void ChooseWinnerInGlobalOrder(int winnerBefore);
     void RestartTimer();
     void TimeIsOut();
     void TakeOut(int seat);

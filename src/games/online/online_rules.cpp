@@ -39,6 +39,14 @@ void StartOnlineGame(TableState& table, int hostLocalSeat, int myGlobalID, const
     table.gameState = GameState::PlayerAttackerTurn;
 }
 
+int FirstWinnerInGlobalOrder(const TableState& table, int myGlobalID) {
+    for (int g = 1; g <= table.Seats(); ++g) {
+        const int seat = GlobalToLocalPlayer(g, myGlobalID, table.Seats());
+        if (table.Seat(seat).cards.empty() && seat != table.defender) return seat;
+    }
+    return table.Seat(table.defender).cards.empty() ? table.defender : 0;
+}
+
 bool IsMoveAction(std::string_view action) {
     return action == "attack_phase" || action == "defend_phase" || action == "transfer_card" ||
            action == "iam_done" || action == "give_me_more_cards_to_grab";

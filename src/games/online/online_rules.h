@@ -22,6 +22,10 @@ int FindCard(const TableState& table, std::string_view name);
 // draws come only from `draw`, so nothing else on the device can shift them.
 void StartOnlineGame(TableState& table, int hostLocalSeat, int myGlobalID, const RandomInt& draw);
 
+// The winner among the seats that ran out (not the defender), the first in global seat order; the
+// defender when it alone ran out; 0 when nobody did.
+int FirstWinnerInGlobalOrder(const TableState& table, int myGlobalID);
+
 // A move as a hub message (action, payload), and back. The payload of a beat is the JSON of the
 // card-to-beat record.
 struct HubMove {

@@ -181,3 +181,16 @@ TEST(OnlineTable, APeerThatVanishesTimesOutThreeTimesAndTheOtherSeatWins) {
     EXPECT_EQ(host.Table().loser, 2);
     EXPECT_FALSE(host.Table().Seat(2).isActive);
 }
+
+TEST(OnlineSeats, SeatsThatRunOutTogetherGiveTheSameWinnerOnEveryDevice) {
+    // Global seats 2 and 3 ran out in one refill; global seat 4 defends, global seat 1 holds cards.
+    for (int mine = 1; mine <= 4; ++mine) {
+        TableState table = NewTable(Rules::For(Variant::Classic, 4, 1));
+        auto local = [&](int g) { return online::GlobalToLocalPlayer(g, mine, 4); };
+        table.Seat(local(1)).cards = {1};
+        table.Seat(local(4)).cards = {2};
+        table.defender = local(4);
+        EXPECT_EQ(online::LocalToGlobalPlayer(online::FirstWinnerInGlobalOrder(table, mine), mine, 4), 2)
+            << mine;
+    }
+}
