@@ -133,7 +133,14 @@ void PlayerData::ApplyProfile(const std::string& data) {
         if (action == "getUserData") {
             if (reply.contains("user_data")) {
                 const Json& user = reply["user_data"];
-                auto store = [&](const char* key, std::int64_t value) { metrics.SetVariable(key, value); };
+                // Most of a reply repeats the stored profile; only what changed is written.
+                auto store = [&](const char* key, std::int64_t value) {
+                    if (metrics.GetVariable(key).number != static_cast<double>(value))
+                        metrics.SetVariable(key, value);
+                };
+                auto storeText = [&](const char* key, const std::string& value) {
+                    if (metrics.GetVariable(key).text != value) metrics.SetVariable(key, value);
+                };
                 cupsCount1 = static_cast<int>(Int(user, "cup1"));
                 cupsCount2 = static_cast<int>(Int(user, "cup2"));
                 cupsCount3 = static_cast<int>(Int(user, "cup3"));
@@ -152,7 +159,7 @@ void PlayerData::ApplyProfile(const std::string& data) {
                 store("online_tournament_wins", tournamentWins);
                 store("online_games", netplayGames);
                 store("online_wins", netplayWins);
-                metrics.SetVariable("cups_array", RequiredText(user, "cups_array"));
+                storeText("cups_array", RequiredText(user, "cups_array"));
                 ShowOnTagged(world, "OnlineCountTotal", std::to_string(netPlayersTotal));
                 ShowOnTagged(world, "OnlineCount2", std::to_string(netPlayers2));
                 ShowOnTagged(world, "OnlineCount4", std::to_string(netPlayers4));
@@ -160,7 +167,7 @@ void PlayerData::ApplyProfile(const std::string& data) {
                 is_authorized = static_cast<int>(Int(user, "is_authorized"));
                 username = RequiredText(user, "name");
                 store("is_authorized", is_authorized);
-                metrics.SetVariable("username", username);
+                storeText("username", username);
                 ShowOnTagged(world, "PlayerUsernameText", username);
 
                 bool ownsFourth = false;
