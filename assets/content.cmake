@@ -45,7 +45,8 @@ set(TARVIK_CONTENT_CHECK ${PROJECT_SOURCE_DIR}/tools/content/check_content.py)
 set(TARVIK_CONTENT_CHECK_ARGS
   --content ${TARVIK_ASSETS_OUT}/content.db
   --texts ${TARVIK_ASSETS_OUT}/texts.db
-  --variables ${TARVIK_ASSETS_OUT}/player_variables.toml)
+  --variables ${TARVIK_ASSETS_OUT}/player_variables.toml
+  --images ${TARVIK_ASSETS_OUT}/images)
 add_test(NAME test_content COMMAND ${Python3_EXECUTABLE} ${TARVIK_CONTENT_CHECK} ${TARVIK_CONTENT_CHECK_ARGS})
 add_test(NAME test_content_faults
   COMMAND ${Python3_EXECUTABLE} ${TARVIK_CONTENT_CHECK} ${TARVIK_CONTENT_CHECK_ARGS} --faults)

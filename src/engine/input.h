@@ -48,6 +48,8 @@ class InputSystem {
     Component* Focus() const { return focus_.Get() && focus_.Valid() ? focus_.Get() : nullptr; }
     bool Dragging() const { return static_cast<bool>(dragHandler_); }
     bool Pressed() const { return pressed_; }
+    // The pointer as the last event left it (where it was pressed, where it is).
+    const PointerData& Pointer() const { return data_; }
 
     // The topmost object under a point that catches the pointer, ignoring a subtree when given.
     SceneObject* HitTest(Vec2 position, const SceneObject* ignore = nullptr);

@@ -27,7 +27,7 @@ SceneObject& Background(SceneObject& parent, bool felt) {
         .raycastTarget = true;
     auto& vignette = bg.AddChild("Vignette");
     vignette.Fill();
-    vignette.Add<Image>(sprites::kVignette, engine::Color(1, 1, 1, 0.85f));
+    vignette.Add<Image>(sprites::kVignette, engine::Color(1, 1, 1, 0.7f));
     return bg;
 }
 

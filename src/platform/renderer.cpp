@@ -94,33 +94,27 @@ void Renderer::Render(const engine::DrawList& list, engine::Vec2 layout, engine:
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-Offscreen::Offscreen(int width, int height, std::shared_ptr<Atlas> atlas) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdl_ = SDL_CreateSoftwareRenderer(surface_);
-    renderer_ = std::make_unique<Renderer>(sdl_, std::move(atlas));
-}
-
-Offscreen::~Offscreen() {
-    renderer_.reset();
-    SDL_DestroyRenderer(sdl_);
-    SDL_FreeSurface(surface_);
+Offscreen::Offscreen(int width, int height, std::shared_ptr<Atlas> atlas) : atlas_(std::move(atlas)) {
+    canvas_.width = width;
+    canvas_.height = height;
 }
 
 void Offscreen::Render(const engine::DrawList& list, engine::Vec2 layout) {
-    renderer_->Render(list, layout, {static_cast<float>(surface_->w), static_cast<float>(surface_->h)});
-    SDL_RenderPresent(sdl_);
+    Rasterize(list, layout, *atlas_, canvas_);
 }
 
 bool Offscreen::SavePng(const std::string& file) const {
-    return IMG_SavePNG(surface_, file.c_str()) == 0;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(canvas_.pixels.data()), canvas_.width,
+                                           canvas_.height, 32, canvas_.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
 }
 
 std::uint32_t Offscreen::Pixel(int x, int y) const {
-    SDL_LockSurface(surface_);
-    auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-    std::uint32_t v = reinterpret_cast<const std::uint32_t*>(row)[x];
-    SDL_UnlockSurface(surface_);
-    return v;
+    return canvas_.pixels.at(static_cast<std::size_t>(y) * canvas_.width + x);
 }
 
 }  // namespace platform

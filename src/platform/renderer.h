@@ -6,6 +6,7 @@
 
 #include "engine/draw.h"
 #include "platform/atlas.h"
+#include "platform/raster.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -39,16 +40,14 @@ class Renderer {
 class Offscreen {
   public:
     Offscreen(int width, int height, std::shared_ptr<Atlas> atlas);
-    ~Offscreen();
     void Render(const engine::DrawList& list, engine::Vec2 layout);
     bool SavePng(const std::string& file) const;
     // 0xAARRGGBB at a pixel, y from the top.
     std::uint32_t Pixel(int x, int y) const;
 
   private:
-    SDL_Surface* surface_;
-    SDL_Renderer* sdl_;
-    std::unique_ptr<Renderer> renderer_;
+    std::shared_ptr<Atlas> atlas_;
+    Canvas32 canvas_;
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@ looks up exists, and every declared player variable has a sound default.
 """
 
 import argparse
+import os
 import json
 import re
 import sqlite3
@@ -58,7 +59,10 @@ ROW_TEXTS = {
     "other_games": "other_games", "solitaires": "solitaires", "achievements": "achievements",
 }
 DRAWN_BY_ID = ["avatars", "covers", "smiles", "phrases", "gadgets", "bot_groups", "achievements"]
-PICTURES = {"avatars": r"avatar-\d\d", "covers": r"back-\d\d", "smiles": r"smile-\d\d", "gadgets": r"gadget-\d"}
+# Each catalogue's pictures, in their folder of the built images.
+PICTURES = {"avatars": "avatars", "covers": "covers", "smiles": "smiles", "gadgets": "gadgets",
+            "single_games": "game-types", "solitaires": "game-types", "other_games": "game-types"}
+IMAGES = None
 
 # Declared player variables: name -> "number" or "text".
 NUMBER_KEYS = (
@@ -161,11 +165,11 @@ def check_catalogues(content, problems):
         ids = [r["id"] for r in rows(content, table)]
         if ids != list(range(1, len(ids) + 1)):
             problems.append(f"{table}: ids must run from 1 without gaps, they are {ids}")
-    for table, pattern in PICTURES.items():
+    for table, folder in PICTURES.items():
         pics = [r["pic"] for r in rows(content, table)]
-        bad = [p for p in pics if not re.fullmatch(pattern, p)]
-        if bad or len(set(pics)) != len(pics):
-            problems.append(f"{table}: picture names must be unique bare names like '{pattern}': {bad or pics}")
+        missing = [p for p in pics if IMAGES and not os.path.exists(os.path.join(IMAGES, folder, p + ".png"))]
+        if missing or len(set(pics)) != len(pics):
+            problems.append(f"{table}: pictures must be unique and exist in {folder}/: {missing or pics}")
     avatars = {r["pic"] for r in rows(content, "avatars")}
     groups = rows(content, "bot_groups")
     if len(groups) < 8:
@@ -369,7 +373,10 @@ def main():
     parser.add_argument("--texts", required=True)
     parser.add_argument("--variables", required=True)
     parser.add_argument("--faults", action="store_true")
+    parser.add_argument("--images", help="the built images folder, to check that every picture exists")
     args = parser.parse_args()
+    global IMAGES
+    IMAGES = args.images
     with open(args.variables, "rb") as f:
         declared = tomllib.load(f).get("variable", [])
     if args.faults:

@@ -28,6 +28,11 @@ void Button::OnPointerExit(PointerData&) {
     hovered_ = false;
     SetPressedLook(false);
 }
+// A press that became a drag (of a scroll view around the button) is no tap: stop showing it.
+void Button::Update() {
+    if (pressed_ && GetWorld().Input().Dragging()) SetPressedLook(false);
+}
+
 void Button::OnDisable() {
     SetPressedLook(false);
 }

@@ -32,6 +32,7 @@ class Button : public Component {
     void Press();
 
   protected:
+    void Update() override;
     void OnDisable() override;
 
   private:

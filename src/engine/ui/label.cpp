@@ -77,6 +77,7 @@ struct Span {
     float sizeFactor;    // relative to the label's size
     float absoluteSize;  // > 0 when a <size=N> is in force
     bool bold;
+    bool tagged;  // inside a <color> tag
 };
 
 bool ParseHex(const std::string& hex, Color& out) {
@@ -101,7 +102,7 @@ std::vector<Span> Parse(const std::string& text, Color base, bool literal) {
     std::string pending;
     auto flush = [&] {
         if (pending.empty()) return;
-        spans.push_back({Utf8ToUtf32(pending), colors.back(), 1, sizes.back(), bold > 0});
+        spans.push_back({Utf8ToUtf32(pending), colors.back(), 1, sizes.back(), bold > 0, colors.size() > 1});
         pending.clear();
     };
     if (literal) {
@@ -202,7 +203,8 @@ bool Label::LayOut(float size, float pixelScale, float boxWidth, Layout& out) {
     auto& fonts = *GetWorld().GetPorts().fonts;
     out = {};
     out.size = size;
-    auto spans = Parse(text_, color, literal);
+    // Untagged text takes the label's colour when drawn, so that a colour change needs no new layout.
+    auto spans = Parse(text_, Color{}, literal);
     float x = 0;
     float maxWidth = 0;
     std::vector<std::vector<Glyph>> lines(1);
@@ -244,6 +246,7 @@ bool Label::LayOut(float size, float pixelScale, float boxWidth, Layout& out) {
                     lineWidths.back() = widthAtBreak;
                 } else {
                     lineWidths.back() = x;
+                    out.brokeWord = true;
                 }
                 maxWidth = std::max(maxWidth, lineWidths.back());
                 float shift = carry.empty() ? 0 : carry.front().x;
@@ -258,7 +261,7 @@ bool Label::LayOut(float size, float pixelScale, float boxWidth, Layout& out) {
                 lastBreak = static_cast<int>(lines.back().size());
                 widthAtBreak = x;
             }
-            lines.back().push_back({cp, x, 0, s, span.bold, span.color});
+            lines.back().push_back({cp, x, 0, s, span.bold, span.color, span.tagged});
             x += adv;
         }
     }
@@ -277,9 +280,14 @@ bool Label::LayOut(float size, float pixelScale, float boxWidth, Layout& out) {
         float offset = 0;
         // Trailing spaces do not count for alignment.
         float w = lineWidths[i];
+        for (auto it = lines[i].rbegin(); it != lines[i].rend() && it->cp == U' '; ++it) w = it->x;
         if (align == Align::Center) offset = -w / 2;
         if (align == Align::Right) offset = -w;
-        for (auto& g : lines[i]) out.glyphs.push_back({g.cp, g.x + offset, base, g.size, g.bold, g.color});
+        for (auto& g : lines[i]) {
+            g.x += offset;
+            g.y = base;
+            out.glyphs.push_back(g);
+        }
         y -= lineHeights[i];
     }
     out.width = maxWidth;
@@ -290,14 +298,19 @@ bool Label::LayOut(float size, float pixelScale, float boxWidth, Layout& out) {
 void Label::Relayout(float pixelScale) {
     Rect box = Owner().LocalRect();
     Vec2 boxSize{box.w, box.h};
-    if (!dirty_ && boxSize == laidBox_ && std::abs(pixelScale - laidScale_) < 1e-4f) return;
+    Settings settings = CurrentSettings();
+    if (!dirty_ && boxSize == laidBox_ && std::abs(pixelScale - laidScale_) < 1e-4f &&
+        settings == laidSettings_)
+        return;
     dirty_ = false;
     laidBox_ = boxSize;
     laidScale_ = pixelScale;
+    laidSettings_ = settings;
     float size = size_;
     LayOut(size, pixelScale, box.w, layout_);
+    // A word broken inside because it alone is wider than the box does not fit either: it shrinks first.
     auto fits = [&](const Layout& l) {
-        return l.height <= box.h + 0.5f && (wrap || l.width <= box.w + 0.5f);
+        return l.height <= box.h + 0.5f && (wrap ? !l.brokeWord : l.width <= box.w + 0.5f);
     };
     if (shrinkToFit && !fits(layout_)) {
         // Step down until it fits; a word wider than the box also shrinks the text.
@@ -350,9 +363,10 @@ void Label::Draw(DrawContext& ctx) {
             if (pass == 0) pen += Vec2{std::max(1.f, px * 0.06f), -std::max(1.f, px * 0.06f)};
             float x0 = std::round(pen.x + info.bearing.x), y1 = std::round(pen.y + info.bearing.y);
             float x1 = x0 + info.region.size.x, y0 = y1 - info.region.size.y;
-            Color c = pass == 0 ? shadowColor.WithAlpha(shadowColor.a * base.a) : g.color;
+            Color c = pass == 0 ? shadowColor.WithAlpha(shadowColor.a * base.a) : color;
             if (pass == 1) {
-                c.a *= ctx.alpha * color.a / std::max(color.a, 1e-6f);
+                if (g.tagged) c = g.color.WithAlpha(g.color.a * color.a);
+                c.a *= ctx.alpha;
                 if (greyscale || ctx.greyscale) {
                     float y = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
                     c = {y, y, y, c.a};

@@ -56,14 +56,24 @@ class Label : public Graphic {
         float x, y;  // pen position on the baseline, local units
         float size;
         bool bold;
-        Color color;
+        Color color;  // a <color> tag's; untagged glyphs take the label's colour when drawn
+        bool tagged;
     };
     struct Layout {
         std::vector<Glyph> glyphs;
         float width = 0, height = 0;
         float size = 0;
         bool overflow = false;
+        bool brokeWord = false;  // a word wider than the box was broken inside
     };
+    // The public settings a layout depends on, to redo it when one changes.
+    struct Settings {
+        Align align;
+        bool wrap, shrinkToFit, literal;
+        float minSize, lineSpacing;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const { return {align, wrap, shrinkToFit, literal, minSize, lineSpacing}; }
     void Relayout(float pixelScale);
     bool LayOut(float size, float pixelScale, float boxWidth, Layout& out);
 
@@ -74,6 +84,7 @@ class Label : public Graphic {
     bool dirty_ = true;
     Vec2 laidBox_{-1, -1};
     float laidScale_ = -1;
+    Settings laidSettings_{};
 };
 
 std::u32string Utf8ToUtf32(const std::string& s);

@@ -1,0 +1,183 @@
+// The game reports and what is computed from them: online games, side-game and solitaire records,
+// the leaderboards; and the feedback form.
+
+#include <algorithm>
+#include <vector>
+
+#include "server/core/api_internal.h"
+#include "server/core/schedule.h"
+
+namespace server::detail {
+
+namespace {
+
+constexpr int kLeaderboardRows = 100;
+constexpr int kBestResults = 6;
+
+void Report(Context& c, std::int64_t player, const char* kind, std::int64_t gameType, std::int64_t difficulty,
+            std::int64_t playersCount, std::int64_t isNetwork, std::int64_t isSolitaire, std::int64_t isBot,
+            std::int64_t gameId) {
+    Exec(c.db,
+         "INSERT INTO game_reports(player_id, kind, game_type, difficulty, players_count, is_network, "
+         "is_solitaire, "
+         "is_bot, game_id, at) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         player, std::string(kind), gameType, difficulty, playersCount, isNetwork, isSolitaire, isBot, gameId,
+         c.now);
+}
+
+Json BoardSince(Context& c, std::int64_t since) {
+    struct Row {
+        std::int64_t player, games, wins, cups, level, division, avatar;
+        std::string name;
+        std::int64_t Rate() const {
+            return games > 0 ? std::min<std::int64_t>(100, (wins * 100 + games / 2) / games) : 0;
+        }
+    };
+    SQLite::Statement query(
+        c.db,
+        "SELECT p.id, "
+        "(SELECT COUNT(*) FROM online_games g WHERE g.player_id = p.id AND g.at >= ?1), "
+        "(SELECT COUNT(*) FROM online_wins w WHERE w.player_id = p.id AND w.at >= ?1), "
+        "(SELECT COUNT(*) FROM cup_wins k WHERE k.player_id = p.id AND k.at >= ?1), "
+        "p.level, p.division, p.avatar, p.name FROM players p WHERE "
+        "EXISTS (SELECT 1 FROM online_games g WHERE g.player_id = p.id AND g.at >= ?1) OR "
+        "EXISTS (SELECT 1 FROM online_wins w WHERE w.player_id = p.id AND w.at >= ?1)");
+    query.bind(1, since);
+    std::vector<Row> rows;
+    while (query.executeStep())
+        rows.push_back({query.getColumn(0).getInt64(), query.getColumn(1).getInt64(),
+                        query.getColumn(2).getInt64(), query.getColumn(3).getInt64(),
+                        query.getColumn(4).getInt64(), query.getColumn(5).getInt64(),
+                        query.getColumn(6).getInt64(), query.getColumn(7).getString()});
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.wins != b.wins) return a.wins > b.wins;
+        if (a.Rate() != b.Rate()) return a.Rate() > b.Rate();
+        if (a.games != b.games) return a.games < b.games;
+        return a.player < b.player;
+    });
+    if (rows.size() > kLeaderboardRows) rows.resize(kLeaderboardRows);
+    Json board = Json::array();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        Json out;
+        out["position"] = std::to_string(i + 1);
+        out["name"] = row.name;
+        out["level"] = std::to_string(row.level);
+        out["games"] = std::to_string(row.games);
+        out["wins"] = std::to_string(row.wins);
+        out["winrate"] = std::to_string(row.Rate());
+        out["cups"] = std::to_string(row.cups);
+        out["division"] = std::to_string(row.division);
+        out["avatar"] = std::to_string(row.avatar);
+        out["player_id"] = std::to_string(row.player);
+        board.push_back(std::move(out));
+    }
+    return board;
+}
+
+}  // namespace
+
+void CountOnlineGame(Context& c, std::int64_t playerId, bool isBot) {
+    Exec(c.db, "INSERT INTO online_games(player_id, is_bot, at) VALUES(?, ?, ?)", playerId, isBot ? 1 : 0,
+         c.now);
+    Exec(c.db, "UPDATE players SET division_games = division_games + 1 WHERE id = ?", playerId);
+}
+
+Json GameStats(Context& c) {
+    const std::int64_t player = c.PlayerId();
+    const std::int64_t difficulty = c.Int("difficulty", 0, 100);
+    const std::int64_t gameType = c.Int("game_type", 0, 1000);
+    const std::int64_t players = c.Int("players_count", 0, 4);
+    const std::int64_t network = c.Int("is_network", 0, 1);
+    const std::int64_t solitaire = c.Int("is_solitaire", 0, 1);
+    const std::int64_t bot = c.IntOr("is_bot", 0, 1, 0);
+    c.IntOr("delta_register", INT32_MIN, INT32_MAX, 0);
+    Report(c, player, "start", gameType, difficulty, players, network, solitaire, bot, 0);
+    // Only the lobby's report of an online start carries "is_bot"; the table's own start report of the
+    // same game (the bot game is played at the single-player table) must not count it twice.
+    if (network == 1 && c.Has("is_bot")) CountOnlineGame(c, player, bot == 1);
+    return Json::object();
+}
+
+Json GameStartStats(Context& c) {
+    const std::int64_t player = c.PlayerId();
+    const std::int64_t kind = c.Int("game_type", 1, 5);
+    const std::int64_t gameId = c.Int("game_id", 0, 1000);
+    const std::int64_t diff = c.Int("game_diff", 0, 100);
+    c.TextOr("game_version", 64);
+    Report(c, player, "kind", kind, diff, 0, kind == 2 ? 1 : 0, kind == 3 ? 1 : 0, 0, gameId);
+    return Json::object();
+}
+
+Json SideGameScore(Context& c, std::string_view game) {
+    const std::int64_t player = c.PlayerId();
+    const std::int64_t diff = c.Int("diff", 0, 100);
+    const std::int64_t score = c.Int("score", 0, INT64_C(1000000000000));
+    Exec(c.db, "INSERT INTO side_scores(player_id, game, diff, score, at) VALUES(?, ?, ?, ?, ?)", player,
+         std::string(game), diff, score, c.now);
+    return Json::object();
+}
+
+Json SolitaireStat(Context& c) {
+    const std::int64_t player = c.PlayerId();
+    const std::int64_t time = c.Int("time", 0, 100000000);
+    const std::int64_t moves = c.Int("moves", 0, 100000000);
+    const std::int64_t type = c.Int("type", 0, 1000);
+    Exec(c.db, "INSERT INTO solitaire_results(player_id, type, time, moves, at) VALUES(?, ?, ?, ?, ?)",
+         player, type, time, moves, c.now);
+
+    // Each player's best deal of this solitaire (shortest time, then fewest moves, then earliest).
+    SQLite::Statement query(
+        c.db,
+        "SELECT r.player_id, p.name, p.level, r.at, r.moves, r.time FROM solitaire_results r "
+        "JOIN players p ON p.id = r.player_id WHERE r.type = ? AND r.id = (SELECT b.id FROM "
+        "solitaire_results b WHERE b.type = r.type AND b.player_id = r.player_id "
+        "ORDER BY b.time, b.moves, b.at, b.id LIMIT 1) ORDER BY r.time, r.moves, r.at, r.id");
+    BindAll(query, type);
+    Json best = Json::array();
+    int position = 0;
+    while (query.executeStep()) {
+        ++position;
+        const std::int64_t who = query.getColumn(0).getInt64();
+        if (position > kBestResults && who != player) continue;
+        Json row;
+        row["player_id"] = std::to_string(who);
+        row["name"] = query.getColumn(1).getString();
+        row["level_new"] = query.getColumn(2).getInt64();
+        row["position"] = position;
+        row["date"] = query.getColumn(3).getInt64();
+        row["moves"] = query.getColumn(4).getInt64();
+        row["time"] = query.getColumn(5).getInt64();
+        best.push_back(std::move(row));
+    }
+    Json data;
+    data["best_results"] = std::move(best);
+    return data;
+}
+
+Json GetLeaderboards(Context& c) {
+    c.PlayerId();
+    Json data;
+    data["day"] = BoardSince(c, DayStart(c.now));
+    data["week"] = BoardSince(c, WeekStart(c.now));
+    data["month"] = BoardSince(c, MonthStart(c.now));
+    data["total"] = BoardSince(c, 0);
+    return data;
+}
+
+Json Feedback(Context& c) {
+    const std::int64_t player = c.Int("player_id", 1, INT32_MAX);
+    if (QueryInt(c.db, "SELECT COUNT(*) FROM players WHERE id = ?", player) == 0)
+        throw BadInput("unknown player");
+    const auto answers = Json::parse(c.TextOr("answers", 64), nullptr, false);
+    const bool valid = answers.is_array() && answers.size() == 5 &&
+                       std::all_of(answers.begin(), answers.end(), [](const Json& answer) {
+                           return answer.is_number_integer() && (answer == 0 || answer == 1);
+                       });
+    if (!valid) throw BadInput("\"answers\" must be an array of five 0 or 1");
+    Exec(c.db, "INSERT INTO feedback(player_id, answers, game_version, at) VALUES(?, ?, ?, ?)", player,
+         Dump(answers), c.TextOr("game_version", 64), c.now);
+    return Json::object();
+}
+
+}  // namespace server::detail

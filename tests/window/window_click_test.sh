@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Opens the real window under Xvfb, clicks the first screen's main button with xdotool and sees the screen change.
+set -euo pipefail
+bin="$1"
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data" --size 1280x720 >"$work/game.log" 2>&1 &
+game=$!
+win=""
+for _ in $(seq 200); do
+  win=$(xdotool search --name '^Tarvik$' 2>/dev/null | head -n1 || true)
+  [ -n "$win" ] && break
+  sleep 0.05
+done
+[ -n "$win" ] || { echo "no window appeared"; cat "$work/game.log"; exit 1; }
+sleep 0.5
+import -window root "$work/before.png"
+# The main button sits 80 px below the middle of a 1280 x 720 window.
+xdotool mousemove --window "$win" 640 440 click 1
+sleep 0.5
+import -window root "$work/after.png"
+changed=$(compare -metric AE "$work/before.png" "$work/after.png" /dev/null 2>&1 || true)
+echo "pixels changed by the click: $changed"
+[ "${changed%%.*}" -gt 200 ] || { echo "the click had no visible effect"; exit 1; }
+kill -0 "$game" || { echo "the game died"; cat "$work/game.log"; exit 1; }

@@ -1,0 +1,35 @@
+#pragma once
+// The developer's laboratory: runs the real scenes on the virtual clock and reports faults with the
+// command that replays each.
+
+#include <string>
+#include <vector>
+
+namespace lab {
+
+struct Seeds {
+    unsigned long long first = 1, last = 1;
+};
+bool ParseSeeds(const std::string& text, Seeds& out);
+
+// What every command reports at its end: "N runs, K faults", and each fault with its replay command.
+class Report {
+  public:
+    void Run() { ++runs_; }
+    void Fault(const std::string& what, const std::string& replay);
+    int Finish() const;  // prints the summary; the exit status
+    int Faults() const { return static_cast<int>(faults_.size()); }
+
+  private:
+    int runs_ = 0;
+    std::vector<std::pair<std::string, std::string>> faults_;
+};
+
+struct ShotsOptions {
+    std::string folder;
+    int width = 1280, height = 720;
+    std::string language = "en";
+};
+int Shots(const ShotsOptions& options);
+
+}  // namespace lab

@@ -1,0 +1,33 @@
+// tarvik-lab: the real scenes and components on a virtual clock, with no display.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "lab.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"tarvik-lab: plays the real game headless and reports faults"};
+    cli.require_subcommand(1);
+
+    lab::ShotsOptions shots;
+    std::string shotSize = "1280x720";
+    auto* shotsCommand = cli.add_subcommand("shots", "A picture of every scene and window");
+    shotsCommand->add_option("folder", shots.folder, "Where the pictures go")->required();
+    shotsCommand->add_option("--size", shotSize, "WxH");
+    shotsCommand->add_option("--lang", shots.language, "en or ru")->check(CLI::IsMember({"en", "ru"}));
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (*shotsCommand) {
+        if (std::sscanf(shotSize.c_str(), "%dx%d", &shots.width, &shots.height) != 2) {
+            std::cerr << "tarvik-lab: --size wants WxH\n";
+            return 2;
+        }
+        return lab::Shots(shots);
+    }
+    return 2;
+}
