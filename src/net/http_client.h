@@ -73,6 +73,9 @@ std::string LoggedBody(std::string_view body);
 
 class HTTPClient : public engine::Component {
   public:
+    HTTPClient() = default;
+    explicit HTTPClient(std::string apiBase) : host(std::move(apiBase)) {}
+
     // The API base: scheme, host and a first path segment, ending in "/".
     std::string host = "http://127.0.0.1:8137/tarvik/";
     // The base that the regional routing replaced, to go back to when the proxy fails.
