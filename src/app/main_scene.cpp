@@ -11,6 +11,8 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "net/hub_client.h"
+#include "net/online_context.h"
+#include "screens/lobby/online_profile_link.h"
 
 namespace tarvik {
 
@@ -87,6 +89,7 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
     adsObject.Add<AnalyticsStarter>();
 
     global.HubClient = &ServiceObject(world, objects, "Hub").Add<HubClient>(values.hubHost, values.hubPort);
+    LinkOnlineToProfile(ServiceObject(world, objects, "Online").Add<OnlineContext>());
 
     // Services of their own engineers, each added here when it lands:
     // HOOK(EventsServer): global.EventsServer = &ServiceObject(world, objects, "Events").Add<EventsServer>();

@@ -44,10 +44,22 @@ class OnlineContext : public engine::Component {
     NetGameChoice choice;
     // Sends an API method with its fields; the reply comes later on the main thread.
     std::function<void(const std::string& method, ApiFields fields, ApiReply reply)> api;
+    // This device's global seat at the current online table (0: none).
+    int ownGlobalSeat = 0;
     // Rows of the bot groups table.
     int botGroupRows = 3;
     // The end of a network game, in global seats (0: none).
     std::function<void(int winner, int loser)> bookResult;
+    // The profile keeps the next-game choice: `pull` reads it into `choice` when a screen opens, `push`
+    // writes `choice` back before the screen hands on. Both empty: `choice` is the only copy.
+    std::function<void(NetGameChoice&)> pull;
+    std::function<void(const NetGameChoice&)> push;
+    void Pull() {
+        if (pull) pull(choice);
+    }
+    void Push() {
+        if (push) push(choice);
+    }
 
     // The first context among the world's objects, or null.
     static OnlineContext* Find(engine::World& world);

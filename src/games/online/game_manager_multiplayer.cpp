@@ -35,6 +35,7 @@ void GameManagerMultiplayer::Start() {
         engine::Warn("GameManagerMultiplayer: no online context or hub component");
         return;
     }
+    context_->Pull();
     const NetGameChoice& choice = context_->choice;
     totalPlayers = choice.playersCount == 0 ? 2 : choice.playersCount;
     table_ = NewTable(Rules::For(choice.transfer ? Variant::Transfer : Variant::Classic, totalPlayers, 1));
@@ -68,6 +69,7 @@ void GameManagerMultiplayer::GameDataListener(const std::string& data) {
     for (auto it = seats.begin(); it != seats.end(); ++it)
         if (it.value().value("id", std::int64_t{0}) == context_->choice.playerId)
             myGlobalID = std::stoi(it.key());
+    context_->ownGlobalSeat = myGlobalID;
     if (myGlobalID == 0) {
         online->DisconnectFromTheChannel();
         if (GetWorld().HasScene("MainMenu")) GetWorld().LoadScene("MainMenu");

@@ -36,6 +36,7 @@ bool NamePasses(const std::string& text) {
 
 void AuthWindow::Start() {
     context_ = OnlineContext::Find(GetWorld());
+    if (context_) context_->Pull();
     if (isAuthorized)
         ShowRename();
     else
@@ -156,6 +157,7 @@ void AuthWindow::netListener(const std::string& data) {
             loginPasswordWrong = true;
         } else if (result == 1 && context_) {
             context_->choice.playerId = reply.value("id", context_->choice.playerId);
+            context_->Push();
             CloseAfterSuccess();
         }
     }

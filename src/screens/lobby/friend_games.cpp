@@ -11,6 +11,8 @@ namespace tarvik {
 namespace {
 
 void OpenLobby(engine::Component& from, engine::SceneObject* popupLayer) {
+    // The lobby reads the choice from the profile when it opens.
+    if (auto* context = OnlineContext::Find(from.GetWorld())) context->Push();
     from.GetWorld().Instantiate("AwaitingPlayers", popupLayer ? *popupLayer : from.Owner());
 }
 
@@ -31,6 +33,7 @@ int PinFromWheels(const std::array<std::string, 3>& itemNames) {
 
 void FriendGamesController::Start() {
     context_ = OnlineContext::Find(GetWorld());
+    if (context_) context_->Pull();
     LoadList();
 }
 
@@ -102,6 +105,7 @@ void FriendGameCreate::StartGame(const std::array<std::string, 3>& wheelItems) {
     engine::Debug("isPrivate: {} pinCode: set", isPrivate);
     auto* context = OnlineContext::Find(GetWorld());
     if (!context) return;
+    context->Pull();
     auto& c = context->choice;
     c.joinLobby = 0;
     c.isPrivate = 1;

@@ -20,6 +20,7 @@ void WaitingForPlayers::Start() {
         return;
     }
     online->listener.Add([this](const std::string& a, const std::string& m) { MainThreadListener(a, m); });
+    context_->Pull();
     auto& choice = context_->choice;
     choice.botGroup = 0;
     seats.push_back({});  // one free tile
@@ -200,6 +201,7 @@ void WaitingForPlayers::GoToGame() {
     context_->choice.is_network = true;
     context_->choice.lobbyId = lobbyNumber;
     online->DisconnectFromTheChannel();
+    context_->Push();
     GetWorld().LoadScene("MultiPlayer");
 }
 
@@ -208,6 +210,7 @@ void WaitingForPlayers::GoToFakeGame() {
     CancelInvoke("fake21");
     context_->choice.is_network = true;
     online->DisconnectFromTheChannel();
+    context_->Push();
     if (GetWorld().HasScene("SinglePlayer")) GetWorld().LoadScene("SinglePlayer");
 }
 
