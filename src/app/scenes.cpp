@@ -5,17 +5,15 @@
 #include "games/online/game_manager_multiplayer.h"
 #include "net/hub_test_panel.h"
 #include "net/online.h"
-#include "screens/lobby/waiting_for_players.h"
+#include "screens/lobby/netplay_wnd.h"
 #include "screens/menus.h"
 
 namespace app {
 
 // Online play: the lobby window and the online table, each with its own hub component.
 void RegisterOnline(engine::World& world) {
-    world.RegisterTemplate("AwaitingPlayers", [](engine::SceneObject& root) {
-        root.Add<tarvik::Online>();
-        root.Add<tarvik::WaitingForPlayers>();
-    });
+    world.RegisterTemplate("AwaitingPlayers", tarvik::BuildAwaitingPlayers);
+    world.RegisterTemplate("Windows/NetplayWnd", tarvik::BuildNetplayWnd);
     world.RegisterScene("MultiPlayer", [](engine::SceneObject& root) {
         root.Add<tarvik::Online>();
         root.Add<tarvik::GameManagerMultiplayer>();

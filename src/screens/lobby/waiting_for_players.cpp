@@ -6,9 +6,11 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "kit/widgets.h"
 #include "net/hub_client.h"
 #include "net/online.h"
 #include "net/online_context.h"
+#include "screens/menu/window_frame.h"
 
 namespace tarvik {
 
@@ -79,18 +81,39 @@ void WaitingForPlayers::RequestGameData() {
                   });
 }
 
+// The tiles, one per seat shown, and the close button, which goes once a table is on its way.
+void WaitingForPlayers::RefreshView() {
+    menus::SetText(Owner().FindDescendant("timerText"), timerText);
+    if (moveScheduled) menus::Show(Owner().FindDescendant("Close"), false);
+    auto* container = Owner().FindDescendant("UsersCountainer");
+    if (!container) return;
+    container->DestroyChildren();
+    const float width = 300, gap = 20;
+    const float left = -(static_cast<float>(seats.size()) - 1) * (width + gap) / 2;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        const Seat& seat = seats[i];
+        auto& tile = kit::Panel(*container, "PlayerBlockUnit" + std::to_string(i + 1), {width, 320},
+                                {left + static_cast<float>(i) * (width + gap), 0}, true);
+        kit::Text(tile, "PlayerName", seat.player_number == 0 ? "…" : seat.name, {width - 20, 60}, {0, -100},
+                  {.size = 30, .literal = true});
+    }
+}
+
 void WaitingForPlayers::FillPlayerSlot(Seat seat) {
-    for (auto& tile : seats)
-        if (tile.player_number == seat.player_number) {
-            tile = seat;
-            return;
-        }
-    for (auto& tile : seats)
-        if (tile.player_number == 0) {
-            tile = seat;
-            return;
-        }
-    seats.push_back(seat);
+    [&] {
+        for (auto& tile : seats)
+            if (tile.player_number == seat.player_number) {
+                tile = seat;
+                return;
+            }
+        for (auto& tile : seats)
+            if (tile.player_number == 0) {
+                tile = seat;
+                return;
+            }
+        seats.push_back(seat);
+    }();
+    RefreshView();
 }
 
 void WaitingForPlayers::GameDataListener(const std::string& data) {
@@ -110,6 +133,7 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
     if ((n <= 0 || !anyFree) && !moveScheduled) {
         // Scheduled once: a later reply that finds the table full does not schedule it again.
         moveScheduled = true;
+        RefreshView();
         Invoke("go", 5, [this] { GoToGame(); });
     }
     if (game.value("status", 0) == 2) AbortSearch(0);
@@ -138,6 +162,7 @@ void WaitingForPlayers::Update() {
     if (whole <= timeLeftRegistered) return;
     timeLeftRegistered = whole;
     timerText = fmt::format("{}:{:02}", whole / 60, whole % 60);
+    menus::SetText(Owner().FindDescendant("timerText"), timerText);
     const bool alone = seats.size() <= 1;
     const bool isPrivate = context_->choice.isPrivate != 0;
     if (whole > 30 && alone && try_number == 1 && cupType > 0 && !isPrivate) {

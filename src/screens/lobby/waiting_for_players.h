@@ -51,6 +51,7 @@ class WaitingForPlayers : public engine::Component {
     void GoToGame();
     void GoToFakeGame();
     void FillPlayerSlot(Seat seat);
+    void RefreshView();
 
     OnlineContext* context_ = nullptr;
 };
