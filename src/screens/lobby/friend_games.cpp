@@ -65,6 +65,7 @@ void FriendGamesController::ListListener(const std::string& data) {
         engine::Debug("FOUND LOBBY: {}", row.lobbyId);
         rows.push_back(row);
     }
+    if (onListChanged) onListChanged();
 }
 
 bool FriendGamesController::JoinGameButton(const GameListItem& row) {

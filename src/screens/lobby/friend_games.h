@@ -4,6 +4,7 @@
 // one, asking for the PIN when it is closed. Both roads end in the lobby window.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class FriendGamesController : public engine::Component {
   public:
     static constexpr int kMaxRows = 21;
     std::vector<GameListItem> rows;
+    std::function<void()> onListChanged;  // the view lays its rows out again
 
     void LoadList();
     void ListListener(const std::string& data);
