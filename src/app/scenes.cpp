@@ -5,6 +5,7 @@
 #include "games/online/game_manager_multiplayer.h"
 #include "net/hub_test_panel.h"
 #include "net/online.h"
+#include "screens/account/auth_window.h"
 #include "screens/lobby/friend_games_view.h"
 #include "screens/lobby/netplay_wnd.h"
 #include "screens/menus.h"
@@ -15,6 +16,7 @@ namespace app {
 void RegisterOnline(engine::World& world) {
     world.RegisterTemplate("AwaitingPlayers", tarvik::BuildAwaitingPlayers);
     world.RegisterTemplate("Windows/NetplayWnd", tarvik::BuildNetplayWnd);
+    world.RegisterTemplate("AuthWindow", tarvik::BuildAuthWindow);
     world.RegisterTemplate("Windows/FriendJoinOrCreate", tarvik::BuildFriendJoinOrCreate);
     world.RegisterTemplate("Windows/GameWithFriends", tarvik::BuildGameWithFriends);
     world.RegisterTemplate("Windows/FriendJoin", tarvik::BuildFriendJoin);

@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/world.h"
 #include "net/hub_client.h"
 #include "net/online_context.h"
@@ -41,6 +42,29 @@ void AuthWindow::Start() {
         ShowRename();
     else
         ShowRegister();
+}
+
+// The view shows the visible tab, the marks and whether each button may be pressed.
+void AuthWindow::LateUpdate() {
+    auto show = [this](const char* name, bool on) {
+        if (auto* object = Owner().FindDescendant(name)) object->SetActive(on);
+    };
+    show("tabRename", tab == AuthTab::Rename);
+    show("tabRegister", tab == AuthTab::Register);
+    show("tabLogin", tab == AuthTab::Login);
+    show("regEmailCheck", regEmailCheck);
+    show("regEmailUsed", regEmailUsed);
+    show("regPasswordNotMatch", regPasswordNotMatch);
+    show("loginEmailCheck", loginEmailCheck);
+    show("loginEmailWrong", loginEmailWrong);
+    show("loginPasswordWrong", loginPasswordWrong);
+    auto enable = [this](const char* name, bool on) {
+        if (auto* object = Owner().FindDescendant(name))
+            if (auto* button = object->Get<engine::Button>()) button->interactable = on;
+    };
+    enable("buttonRename", buttonRenameEnabled);
+    enable("regButton", regIsFormReady);
+    enable("loginButton", regIsFormReady);
 }
 
 void AuthWindow::ShowLogin() {

@@ -10,6 +10,10 @@
 
 #include "engine/component.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace tarvik {
 
 class OnlineContext;
@@ -55,11 +59,15 @@ class AuthWindow : public engine::Component {
 
   protected:
     void Start() override;
+    void LateUpdate() override;
 
   private:
     void Send(const std::string& action, std::vector<std::pair<std::string, std::string>> fields);
     void CloseAfterSuccess();
     OnlineContext* context_ = nullptr;
 };
+
+// The template "AuthWindow".
+void BuildAuthWindow(engine::SceneObject& root);
 
 }  // namespace tarvik

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../lobby/online_rig.h"
+#include "../menus/menus_fixture.h"
+#include "engine/ui/button.h"
 #include "screens/account/auth_window.h"
 
 using namespace tarvik;
@@ -88,4 +90,28 @@ TEST(AuthWindow, RenameSendsOnlyANameThatPassesAndClosesAtOnce) {
     window.renameMe();
     rig.Run(0.1);
     EXPECT_EQ(renamed, "Bobby");
+}
+
+TEST(AuthWindowView, TypingAnAddressShowsItsMarkAndAnUnfinishedFormStaysShut) {
+    menus_test::Phone phone("authview");
+    engine::SceneObject* window = nullptr;
+    {
+        engine::World::Scope scope(phone->World());
+        window = &phone->World().Instantiate("AuthWindow", *phone->World().Find("PopupLayer"));
+    }
+    phone->Run(0.2);
+    EXPECT_EQ(phone->World().ExceptionCount(), 0);
+    auto* auth = window->Get<AuthWindow>();
+    ASSERT_NE(auth, nullptr);
+    EXPECT_TRUE(phone->Visible(window->FindDescendant("tabRegister")->Path()));
+    EXPECT_FALSE(phone->Visible(window->FindDescendant("tabLogin")->Path()));
+    phone->Type(window->FindDescendant("regEmailInput")->Path(), "me@home");
+    phone->Run(0.1);
+    EXPECT_FALSE(auth->regEmailCheck);
+    phone->Type(window->FindDescendant("regEmailInput")->Path(), ".org");
+    phone->Run(0.1);
+    EXPECT_TRUE(auth->regEmailCheck);
+    EXPECT_TRUE(phone->Visible(window->FindDescendant("regEmailCheck")->Path()));
+    EXPECT_FALSE(window->FindDescendant("regButton")->Get<engine::Button>()->interactable);
+    EXPECT_EQ(phone->Faults(), 0);
 }
