@@ -44,7 +44,8 @@ struct Seat {
     std::atomic<bool> connected{false};
     long nextExpected = 0;  // the next move number of its table
     std::atomic<long> received{0};
-    long reordered = 0, warm = 0;
+    std::atomic<long> warm{0};
+    long reordered = 0;
     std::vector<float> delaysMs;
 };
 
@@ -53,7 +54,7 @@ struct Seat {
 int main(int argc, char** argv) {
     const int tables = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
-    const int seatsPerTable = 4;
+    constexpr std::size_t seatsPerTable = 4;
     const long rssBefore = StatusKb("VmRSS:");
 
     // The relay runs in a process of its own, so that its memory is measured apart from the clients'.
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<Seat>> seats;
     for (int t = 0; t < tables; ++t)
-        for (int s = 0; s < seatsPerTable; ++s) {
+        for (std::size_t s = 0; s < seatsPerTable; ++s) {
             auto seat = std::make_unique<Seat>();
             seat->table = t;
             seat->delaysMs.reserve(static_cast<std::size_t>(seconds) * 2 + 8);
@@ -120,9 +121,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Every seat is a member once a warm-up frame of its table has come back to it.
-    for (int t = 0; t < tables; ++t)
-        seats[static_cast<std::size_t>(t * seatsPerTable)]->socket->Send(wire::PublishFrame("{}"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    auto seatAt = [&](int table, std::size_t seat) -> Seat& {
+        return *seats[static_cast<std::size_t>(table) * seatsPerTable + seat];
+    };
+    for (int t = 0; t < tables; ++t) seatAt(t, 0).socket->Send(wire::PublishFrame("{}"));
+    if (!wait([&] {
+            return std::all_of(seats.begin(), seats.end(), [](auto& s) { return s->warm.load() > 0; });
+        })) {
+        std::printf("not every seat joined its channel\n");
+        return 1;
+    }
 
     // Two moves a second per table, spread evenly over the half second; the mover goes round the seats.
     const auto start = Clock::now();
@@ -132,10 +140,10 @@ int main(int argc, char** argv) {
         for (int t = 0; t < tables; ++t) {
             const auto at = start + std::chrono::microseconds(500000L * round + 500000L * t / tables);
             std::this_thread::sleep_until(at);
-            auto& mover = seats[static_cast<std::size_t>(t * seatsPerTable + round % seatsPerTable)];
-            mover->socket->Send(wire::PublishFrame("{\"t\":" + std::to_string(t) +
-                                                   ",\"n\":" + std::to_string(round) +
-                                                   ",\"at\":" + std::to_string(Nanos()) + "}"));
+            auto& mover = seatAt(t, static_cast<std::size_t>(round) % seatsPerTable);
+            mover.socket->Send(wire::PublishFrame("{\"t\":" + std::to_string(t) +
+                                                  ",\"n\":" + std::to_string(round) +
+                                                  ",\"at\":" + std::to_string(Nanos()) + "}"));
             ++sent;
         }
     }
@@ -164,7 +172,8 @@ int main(int argc, char** argv) {
                    ? 0.f
                    : delays[std::min(delays.size() - 1, static_cast<std::size_t>(p * delays.size()))];
     };
-    std::printf("tables %d, seats %d, seconds %d\n", tables, tables * seatsPerTable, seconds);
+    std::printf("tables %d, seats %zu, seconds %d\n", tables,
+                static_cast<std::size_t>(tables) * seatsPerTable, seconds);
     std::printf("moves sent %ld, deliveries expected %ld, received %ld, lost %ld, reordered %ld\n", sent,
                 expected, received, expected - received, reordered);
     std::printf("delay ms: median %.3f, p99 %.3f, max %.3f\n", pct(0.5), pct(0.99),
