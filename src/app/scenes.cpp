@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "games/game2048/view_2048.h"
 #include "kit/widgets.h"
 
 namespace app {
@@ -24,10 +25,17 @@ void BuildStartScreen(engine::SceneObject& root) {
     play.OnTap([statusLabel] { statusLabel->SetText("Shuffling the deck…"); });
 }
 
+// The side games: 2048, the block puzzle, Klondike and Spider, with their templates.
+void RegisterSideGames(engine::World& world) {
+    world.RegisterScene("2048", tarvik::Build2048Scene);
+    world.RegisterTemplate(tarvik::kTileTemplate2048, tarvik::BuildTile2048);
+}
+
 }  // namespace
 
 void RegisterScenes(engine::World& world) {
     world.RegisterScene("MainMenu", BuildStartScreen);
+    RegisterSideGames(world);
 }
 
 }  // namespace app
