@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "games/blocks/view_blocks.h"
 #include "games/game2048/view_2048.h"
 #include "kit/widgets.h"
 
@@ -29,6 +30,8 @@ void BuildStartScreen(engine::SceneObject& root) {
 void RegisterSideGames(engine::World& world) {
     world.RegisterScene("2048", tarvik::Build2048Scene);
     world.RegisterTemplate(tarvik::kTileTemplate2048, tarvik::BuildTile2048);
+    world.RegisterScene("PuzzleBlock", tarvik::BuildPuzzleBlockScene);
+    world.RegisterTemplate(tarvik::kFigureTemplate, tarvik::BuildPuzzleFigure);
 }
 
 }  // namespace
