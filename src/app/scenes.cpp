@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "games/blocks/view_blocks.h"
 #include "games/game2048/view_2048.h"
+#include "games/klondike/view_klondike.h"
 #include "kit/widgets.h"
 
 namespace app {
@@ -32,6 +33,7 @@ void RegisterSideGames(engine::World& world) {
     world.RegisterTemplate(tarvik::kTileTemplate2048, tarvik::BuildTile2048);
     world.RegisterScene("PuzzleBlock", tarvik::BuildPuzzleBlockScene);
     world.RegisterTemplate(tarvik::kFigureTemplate, tarvik::BuildPuzzleFigure);
+    world.RegisterScene("Klondike", tarvik::BuildKlondikeScene);
 }
 
 }  // namespace
