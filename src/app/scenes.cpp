@@ -5,6 +5,7 @@
 #include "games/blocks/view_blocks.h"
 #include "games/game2048/view_2048.h"
 #include "games/klondike/view_klondike.h"
+#include "games/spider/view_spider.h"
 #include "kit/widgets.h"
 
 namespace app {
@@ -34,6 +35,7 @@ void RegisterSideGames(engine::World& world) {
     world.RegisterScene("PuzzleBlock", tarvik::BuildPuzzleBlockScene);
     world.RegisterTemplate(tarvik::kFigureTemplate, tarvik::BuildPuzzleFigure);
     world.RegisterScene("Klondike", tarvik::BuildKlondikeScene);
+    world.RegisterScene("Spider", tarvik::BuildSpiderScene);
 }
 
 }  // namespace
