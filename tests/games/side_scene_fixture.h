@@ -66,8 +66,8 @@ struct SideSceneFixture {
     void Tap(const engine::SceneObject& o) {
         engine::Vec2 at = Center(o);
         auto* hit = HitAt(at);
-        ASSERT_TRUE(hit && (hit == &o || hit->IsDescendantOf(o))) << "tap on " << o.Path() << " caught by "
-                                                                   << (hit ? hit->Path() : "nothing");
+        ASSERT_TRUE(hit && (hit == &o || hit->IsDescendantOf(o)))
+            << "tap on " << o.Path() << " caught by " << (hit ? hit->Path() : "nothing");
         TapAt(at);
     }
     void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 8) {

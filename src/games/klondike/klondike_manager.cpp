@@ -107,6 +107,14 @@ void KlondikeManager::NewGame(int difficulty) {
     LayOut(true);
 }
 
+void KlondikeManager::Prepare(const klondike::Game& game) {
+    CancelInvoke("NewGame");
+    game_ = game;
+    dealt_ = true;
+    ended_ = game.won;
+    LayOut(false);
+}
+
 void KlondikeManager::Update() {
     if (dealt_ && !ended_) elapsed_ += GetWorld().DeltaTime();
     UpdateLabels();

@@ -66,6 +66,8 @@ class KlondikeManager : public engine::Component {
     bool Locate(const Card& card, klondike::Pick& pick) const;
 
     void NewGame(int difficulty);
+    // Puts a prepared position on the table (tests and the lab start from one).
+    void Prepare(const klondike::Game& game);
     void OnClickedTopCard();
     void GoBackOneStep();
     void RestartGame();

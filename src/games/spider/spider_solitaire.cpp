@@ -101,6 +101,22 @@ void SpiderSolitaire::Start() {
     LayOut(true);
 }
 
+void SpiderSolitaire::Prepare(const spider::Game& game) {
+    game_ = game;
+    ended_ = game.won;
+    auto init = [&](const spider::SpiderCard& c) {
+        if (auto* card = CardObject(c.cardIndex)) card->CardInit(c.suit, c.nominal, c.isShowed);
+    };
+    for (auto& column : game_.table.columns)
+        for (auto& c : column) init(c);
+    for (auto& pile : game_.table.stock)
+        for (auto& c : pile) init(c);
+    for (auto& run : game_.table.removed)
+        for (auto& c : run) init(c);
+    if (undoButton) undoButton->SetActive(spider::UndoAllowed(game.difficulty));
+    LayOut(false);
+}
+
 void SpiderSolitaire::Update() {
     if (ended_) return;
     timeLeft += GetWorld().DeltaTime();

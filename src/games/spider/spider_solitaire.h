@@ -64,6 +64,8 @@ class SpiderSolitaire : public engine::Component {
     // The spacing of face-up cards in a column; face-down ones lie at half of it.
     float FaceUpShift(int column) const;
 
+    // Puts a prepared position on the table (tests and the lab start from one).
+    void Prepare(const spider::Game& game);
     void AddCards();
     void stepBack();
     void RestartGame();

@@ -9,7 +9,8 @@ namespace {
 
 TEST(BestScores, WindowsRollOverTheLastDayAndWeek) {
     std::int64_t now = 1'000'000;
-    auto bests = ReadHighScores({{1, 3, now - 100, 500}, {1, 3, now - 86401, 800}, {1, 3, now - 604801, 2000}}, now);
+    auto bests =
+        ReadHighScores({{1, 3, now - 100, 500}, {1, 3, now - 86401, 800}, {1, 3, now - 604801, 2000}}, now);
     EXPECT_EQ(bests.daily, 500);
     EXPECT_EQ(bests.weekly, 800);
     EXPECT_EQ(bests.global, 2000);
@@ -23,7 +24,8 @@ TEST(BestScores, TheShownBestIsTheNextTargetAndEachNoticeComesOnce) {
         int points;
         const char* notice;
         int target;
-    } steps[] = {{600, "daily", 800}, {700, "", 800}, {900, "weekly", 2000}, {2100, "global", 2100}, {3000, "", 2100}};
+    } steps[] = {
+        {600, "daily", 800}, {700, "", 800}, {900, "weekly", 2000}, {2100, "global", 2100}, {3000, "", 2100}};
     for (auto& step : steps) {
         auto update = UpdateHighScore(ladder, step.points);
         EXPECT_EQ(update.notice, step.notice) << step.points;

@@ -68,7 +68,8 @@ TEST(Scene2048, UndoDuringAMoveIsIgnoredAndUndoAfterItGoesBack) {
     phone.Tap(phone.Get("UndoButton"));
     EXPECT_EQ(phone.Tiles(), before);
     EXPECT_EQ(phone.Manager().Model().points, 0);
-    EXPECT_EQ(phone.Variable(game2048::kSavedGameVariable), game2048::WriteSavedGame(phone.Manager().Model()));
+    EXPECT_EQ(phone.Variable(game2048::kSavedGameVariable),
+              game2048::WriteSavedGame(phone.Manager().Model()));
     phone.Tap(phone.Get("UndoButton"));  // undo toggles between the last two positions
     EXPECT_EQ(phone.Tiles(), after);
 }
