@@ -69,7 +69,8 @@ void SpiderDragFrame(benchmark::State& state) {
         list.Clear();
         world.Draw(list);
         benchmark::DoNotOptimize(list.vertices.data());
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     if (!world.Input().Dragging()) state.SkipWithError("the run is not being dragged");
     std::sort(frames.begin(), frames.end());
