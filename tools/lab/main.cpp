@@ -20,6 +20,17 @@ int main(int argc, char** argv) {
     shotsCommand->add_option("--size", shotSize, "WxH");
     shotsCommand->add_option("--lang", shots.language, "en or ru")->check(CLI::IsMember({"en", "ru"}));
 
+    lab::SideOptions side;
+    std::string sideSeeds = "1-1";
+    auto* sideCommand = cli.add_subcommand("side", "Random moves, undos and returns in the side games");
+    sideCommand->add_option("--game", side.game, "2048, blocks, klondike or spider")
+        ->required()
+        ->check(CLI::IsMember({"2048", "blocks", "klondike", "spider"}));
+    sideCommand->add_option("--difficulty", side.difficulty, "1 (hardest) .. 4")->check(CLI::Range(1, 4));
+    sideCommand->add_option("--seeds", sideSeeds, "A-B");
+    sideCommand->add_option("--actions", side.actions, "Actions a run");
+    sideCommand->add_flag("--verbose", side.verbose, "A line a run on how far the game got");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -31,6 +42,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         return lab::Shots(shots);
+    }
+    if (*sideCommand) {
+        if (!lab::ParseSeeds(sideSeeds, side.seeds)) {
+            std::cerr << "tarvik-lab: --seeds wants A-B\n";
+            return 2;
+        }
+        return lab::Side(side);
     }
     return 2;
 }
