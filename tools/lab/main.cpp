@@ -6,6 +6,10 @@
 
 #include "lab.h"
 
+namespace lab {
+void AddCompanionsCommand(CLI::App& cli, int& status);  // companion_sheet.cpp
+}
+
 int main(int argc, char** argv) {
     CLI::App cli{"tarvik-lab: plays the real game headless and reports faults"};
     cli.require_subcommand(1);
@@ -17,11 +21,15 @@ int main(int argc, char** argv) {
     shotsCommand->add_option("--size", shotSize, "WxH");
     shotsCommand->add_option("--lang", shots.language, "en or ru")->check(CLI::IsMember({"en", "ru"}));
 
+    int companionsStatus = -1;
+    lab::AddCompanionsCommand(cli, companionsStatus);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (companionsStatus >= 0) return companionsStatus;
     if (*shotsCommand) {
         if (std::sscanf(shotSize.c_str(), "%dx%d", &shots.width, &shots.height) != 2) {
             std::cerr << "tarvik-lab: --size wants WxH\n";
