@@ -67,7 +67,7 @@ struct Reader {
 
     Shape ParseShape(const Json& part, const std::string& where) const {
         Shape shape;
-        auto kind = part.at("shape");
+        const auto& kind = part.at("shape");
         if (!kind.is_string()) Fail(where, "\"shape\" wants a name");
         auto k = kind.get<std::string>();
         if (k == "box")
