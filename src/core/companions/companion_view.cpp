@@ -163,9 +163,15 @@ void CompanionView::LateUpdate() {
     int width = std::clamp(static_cast<int>(std::ceil(size.x - 0.01f)), kSmallest, kLargest);
     int height = std::clamp(static_cast<int>(std::ceil(size.y - 0.01f)), kSmallest, kLargest);
 
+    if (pictureName_.empty()) pictureName_ = PictureName();
     const double now = GetWorld().Time();
     const float fps = std::max(1.f, framesPerSecond);
-    const long tick = static_cast<long>(std::floor(now * fps));
+    // Each view steps its frames at its own offset within a frame's time, so that the companions of one
+    // screen seldom draw in the same step.
+    std::uint32_t hash = 2166136261u;
+    for (char c : pictureName_) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    const double offset = static_cast<double>(hash % 5) / 5.0;
+    const long tick = static_cast<long>(std::floor(now * fps + offset));
     const auto& model = *loaded_;
     // A state's loop is cut into whole frames, so its last picture leads back into its first.
     auto frameOf = [&](CompanionState state, int& frames) {
@@ -224,7 +230,6 @@ void CompanionView::LateUpdate() {
         cachedBytes_ += shown->Bytes();
         lastKey_ = key;
     }
-    if (pictureName_.empty()) pictureName_ = PictureName();
     GetWorld().GetPorts().images->Upload(pictureName_, shown->width, shown->height, shown->rgba.data());
     ++uploads_;
     if (image_ && image_->IsAlive()) {
