@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include <spdlog/spdlog.h>
+
 #include "lab.h"
 
 namespace lab {
@@ -11,6 +13,7 @@ void AddCompanionsCommand(CLI::App& cli, int& status);  // companion_sheet.cpp
 }
 
 int main(int argc, char** argv) {
+    spdlog::set_level(spdlog::level::warn);
     CLI::App cli{"tarvik-lab: plays the real game headless and reports faults"};
     cli.require_subcommand(1);
 
