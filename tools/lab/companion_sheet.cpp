@@ -14,9 +14,15 @@
 #include <iostream>
 
 #include "core/companions/companion_view.h"
+#include "engine/draw.h"
+#include "engine/headless/headless_ports.h"
 #include "engine/model/model_file.h"
 #include "engine/model/raster.h"
+#include "engine/ui/image.h"
+#include "engine/world.h"
 #include "lab.h"
+#include "platform/renderer.h"
+#include "platform/sdl_media.h"
 
 namespace lab {
 
@@ -65,6 +71,49 @@ bool Blank(const model::Picture& p) {
     for (std::size_t i = 3; i < p.rgba.size(); i += 4)
         if (p.rgba[i] > 0) return false;
     return true;
+}
+
+// The companions as the game shows them: views on a felt strip in a world on the virtual clock, through the
+// real picture port and the software target. A fault is a view that never drew or an exception.
+void InGame(const std::string& assets, const std::vector<std::string>& names, const std::string& file,
+            Report& report, const std::string& replay) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(0);
+    auto atlas = std::make_shared<platform::Atlas>();
+    engine::headless::HeadlessPorts headless;
+    headless.device->assetFolder = assets;
+    engine::Ports ports = headless.Make();
+    ports.images = std::make_shared<platform::SdlImages>(atlas, assets + "/images");
+    const engine::Vec2 size{static_cast<float>(40 + 150 * names.size()), 220};
+    engine::World world(ports, 1);
+    world.SetScreenSize(size);
+    std::vector<tarvik::CompanionView*> views;
+    {
+        engine::World::Scope scope(world);
+        auto& root = world.CreateRoot("Felt");
+        root.SetRootRect({size.x / 2, size.y / 2, size.x, size.y});
+        root.Add<engine::Image>("", engine::Color::Hex(0x22664F));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto& seat = root.AddChild(names[i]);
+            seat.Anchor({0, 0}, {0.5f, 0.5f}, {95.f + 150.f * static_cast<float>(i), 110}, {140, 140});
+            auto& view = seat.Add<tarvik::CompanionView>(names[i]);
+            // A tap at the table: the person's companion is glad, the others bristle; one is sad.
+            view.Play(i == 0       ? tarvik::CompanionState::Joy
+                      : i % 3 == 1 ? tarvik::CompanionState::Aggression
+                      : i % 3 == 2 ? tarvik::CompanionState::Sad
+                                   : tarvik::CompanionState::Idle);
+            views.push_back(&view);
+        }
+    }
+    for (int frame = 0; frame < 45; ++frame) world.Step(1.0 / 60);
+    engine::DrawList list;
+    world.Draw(list);
+    platform::Offscreen target(static_cast<int>(size.x), static_cast<int>(size.y), atlas);
+    target.Render(list, size);
+    if (!target.SavePng(file)) report.Fault("cannot write " + file, replay);
+    for (std::size_t i = 0; i < views.size(); ++i)
+        if (views[i]->Renders() == 0) report.Fault(names[i] + " never drew at the table", replay);
+    for (const auto& line : world.ExceptionLog()) report.Fault("exception: " + line, replay);
 }
 
 struct Options {
@@ -142,6 +191,7 @@ int Run(const Options& options) {
         }
     }
     SavePng(options.folder + "/sheet.png", sheet.width, sheet.height, sheet.rgba.data());
+    if (!names.empty()) InGame(assets, names, options.folder + "/in-game.png", report, replay);
     if (pictures > 0)
         std::printf("%d pictures of %d×%d, %.2f ms each\n", pictures, cell, cell, milliseconds / pictures);
     return report.Finish();
