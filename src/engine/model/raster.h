@@ -1,5 +1,5 @@
 #pragma once
-// The small software renderer behind companion pictures: a depth-buffered triangle filler on a grid of
+// The small software renderer behind pictures of models: a depth-buffered triangle filler on a grid of
 // samples, an ink line along silhouettes and depth steps, a soft ground shadow, and the resolve that
 // averages the samples into an antialiased RGBA picture with a transparent background. It uses no
 // threads and no randomness, so the same model, pose and size give the same bytes.
