@@ -1,4 +1,4 @@
-// The companion renderer: what a cube covers, which of two things in line is seen, and the picture's
+// The model renderer: what a cube covers, which of two things in line is seen, and the picture's
 // transparent, repeatable output.
 
 #include <gtest/gtest.h>
