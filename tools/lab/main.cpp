@@ -8,6 +8,10 @@
 
 #include "lab.h"
 
+namespace lab {
+void AddCompanionsCommand(CLI::App& cli, int& status);  // companion_sheet.cpp
+}
+
 int main(int argc, char** argv) {
     spdlog::set_level(spdlog::level::warn);
     CLI::App cli{"tarvik-lab: plays the real game headless and reports faults"};
@@ -31,11 +35,15 @@ int main(int argc, char** argv) {
     sideCommand->add_option("--actions", side.actions, "Actions a run");
     sideCommand->add_flag("--verbose", side.verbose, "A line a run on how far the game got");
 
+    int companionsStatus = -1;
+    lab::AddCompanionsCommand(cli, companionsStatus);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (companionsStatus >= 0) return companionsStatus;
     if (*shotsCommand) {
         if (std::sscanf(shotSize.c_str(), "%dx%d", &shots.width, &shots.height) != 2) {
             std::cerr << "tarvik-lab: --size wants WxH\n";
