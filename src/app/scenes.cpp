@@ -1,6 +1,8 @@
 #include "app/scenes.h"
 
 #include "core/app/startup.h"
+#include "core/widgets/notice.h"
+#include "core/windows/scene_popups.h"
 
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
@@ -40,6 +42,8 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
 
     // Templates.
     world.RegisterTemplate(tarvik::kRewardedVideoTemplate, tarvik::BuildRewardedVideoClip);
+    world.RegisterTemplate(tarvik::Informer::kNoticeTemplate, tarvik::BuildNotice);
+    tarvik::RegisterExitWindows(world);
 }
 
 }  // namespace app
