@@ -3,32 +3,10 @@
 #include "core/app/startup.h"
 #include "core/widgets/notice.h"
 #include "core/windows/scene_popups.h"
-
-#include "engine/ui/canvas.h"
 #include "engine/world.h"
-#include "kit/widgets.h"
+#include "screens/menus.h"
 
 namespace app {
-
-namespace {
-
-// The first screen until the menus stand: the table top, a title and a button that answers a tap.
-void BuildStartScreen(engine::SceneObject& root) {
-    auto& canvasObject = root.AddChild("Canvas");
-    auto& canvas = canvasObject.Add<engine::Canvas>();
-    canvas.referenceSize = {2560, 1440};
-    canvas.matchHeight = 1;
-    kit::Background(canvasObject);
-    auto& panel = kit::Panel(canvasObject, "Panel", {1200, 700});
-    kit::Title(panel, "Title", "Tarvik", {900, 160}, {0, 180}, 120);
-    auto& status =
-        kit::Text(panel, "Status", "An evening of cards", {900, 80}, {0, 40}, {.color = kit::colors::kQuiet});
-    auto& play = kit::TextButton(panel, "Play", "Play", {420, 120}, {0, -160});
-    engine::Label* statusLabel = &status;
-    play.OnTap([statusLabel] { statusLabel->SetText("Shuffling the deck…"); });
-}
-
-}  // namespace
 
 void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
     // Start-up: the first scene, then the resident scene of the services.
@@ -37,10 +15,10 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
     world.RegisterScene(tarvik::kMainScene,
                         [config](engine::SceneObject& root) { tarvik::ComposeMain(root, config); });
 
-    // Scenes a player sees.
-    world.RegisterScene("MainMenu", BuildStartScreen);
+    // The menus and the meta-game.
+    tarvik::menus::RegisterMenus(world);
 
-    // Templates.
+    // Templates of the core.
     world.RegisterTemplate(tarvik::kRewardedVideoTemplate, tarvik::BuildRewardedVideoClip);
     world.RegisterTemplate(tarvik::Informer::kNoticeTemplate, tarvik::BuildNotice);
     tarvik::RegisterExitWindows(world);
