@@ -107,10 +107,11 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
     global.Informer = &ServiceObject(world, objects, "Informer").Add<Informer>();
 
     // Services of their own engineers, each added here when it lands:
-    // HOOK(HubClient): global.HubClient = &ServiceObject(world, objects,
-    // "Hub").Add<HubClient>(values.hubHost, values.hubPort); HOOK(PlayerData): global.PlayerData =
-    // &ServiceObject(world, objects, "PlayerData").Add<PlayerData>(); HOOK(HTTPClient): global.HTTPClient =
-    // &ServiceObject(world, objects, "HTTP").Add<HTTPClient>(values.apiBase);
+    // HOOK(HubClient): global.HubClient =
+    //     &ServiceObject(world, objects, "Hub").Add<HubClient>(values.hubHost, values.hubPort);
+    // HOOK(PlayerData): global.PlayerData = &ServiceObject(world, objects, "PlayerData").Add<PlayerData>();
+    // HOOK(HTTPClient): global.HTTPClient =
+    //     &ServiceObject(world, objects, "HTTP").Add<HTTPClient>(values.apiBase);
 
     // Components of "Main" itself, which the first scene load replaces.
     root.Add<FPSUnlock>();
