@@ -5,9 +5,13 @@
 #include "core/ads/ads_agent.h"
 #include "core/app/startup.h"
 #include "core/data/database_component.h"
+#include "core/events/events_server.h"
 #include "core/global_component.h"
 #include "core/l10n/localization_manager.h"
+#include "core/scenes/scene_loader.h"
 #include "core/sound/simple_audio_manager.h"
+#include "core/widgets/notice.h"
+#include "core/windows/scene_popups.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
@@ -85,14 +89,29 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
     global.SpareAdsAgent = &adsObject.Add<SpareAdsAgent>();
     adsObject.Add<AnalyticsStarter>();
 
+    // The event bus with its two channels: the level-up, which the profile publishes, and the one for
+    // trying the bus from the developer scene.
+    auto& eventsObject = ServiceObject(world, objects, "Events");
+    global.EventsServer = &eventsObject.Add<EventsServer>();
+    eventsObject.Add<PlayerEventHost>("PlayerData");
+    eventsObject.Add<TestEventHost>("DeveloperScene");
+
+    auto& loaderObject = ServiceObject(world, objects, "SceneLoader");
+    global.SceneLoader = &loaderObject.Add<SceneLoader>();
+
+    // The offers made on scene changes, with the advert intervals of the settings.
+    auto& invoker = ServiceObject(world, objects, "WindowsInvoker").Add<WindowsInvoker>();
+    invoker.adsInMainMenu = values.ads.inMainMenu;
+    invoker.firstRepetRewardVideo = values.ads.firstRepetRewardVideo;
+
+    global.Informer = &ServiceObject(world, objects, "Informer").Add<Informer>();
+
     // Services of their own engineers, each added here when it lands:
-    // HOOK(EventsServer): global.EventsServer = &ServiceObject(world, objects, "Events").Add<EventsServer>();
-    // HOOK(SceneLoader): global.SceneLoader = &ServiceObject(world, objects,
-    // "SceneLoader").Add<SceneLoader>(); HOOK(HubClient): global.HubClient = &ServiceObject(world, objects,
-    // "Hub").Add<HubClient>(values.hubHost, values.hubPort); HOOK(PlayerData): global.PlayerData =
-    // &ServiceObject(world, objects, "PlayerData").Add<PlayerData>(); HOOK(HTTPClient): global.HTTPClient =
-    // &ServiceObject(world, objects, "HTTP").Add<HTTPClient>(values.apiBase); HOOK(Informer): global.Informer
-    // = &ServiceObject(world, objects, "Informer").Add<Informer>();
+    // HOOK(HubClient): global.HubClient =
+    //     &ServiceObject(world, objects, "Hub").Add<HubClient>(values.hubHost, values.hubPort);
+    // HOOK(PlayerData): global.PlayerData = &ServiceObject(world, objects, "PlayerData").Add<PlayerData>();
+    // HOOK(HTTPClient): global.HTTPClient =
+    //     &ServiceObject(world, objects, "HTTP").Add<HTTPClient>(values.apiBase);
 
     // Components of "Main" itself, which the first scene load replaces.
     root.Add<FPSUnlock>();
