@@ -206,8 +206,11 @@ TEST(StartUp, TheFirstMenuIsCountedAndTheCoreServicesServeIt) {
     EXPECT_EQ(Number(*g.Metrics, "repeat_reward_video"), 4)
         << "a new player gets the settings' first interval";
 
-    // A level-up on the bus becomes the banner, in the player's language.
-    g.EventsServer->Invoke(PlayerEvent{PlayerEvent::EventName::NewLevel, 7});
+    // A level-up of the profile goes over the bus and becomes the banner, in the player's language.
+    ASSERT_NE(g.PlayerData, nullptr);
+    ASSERT_NE(g.HTTPClient, nullptr);
+    ASSERT_TRUE(g.PlayerData->hooks.levelUp);
+    g.PlayerData->hooks.levelUp(7);
     for (int i = 0; i < 12; ++i) a.world->Step(1.0 / 60);
     auto* info = a.world->Find("InfoLabel");
     ASSERT_NE(info, nullptr);
