@@ -26,6 +26,7 @@
 #include "engine/headless/headless_ports.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
+#include "profile/player_data.h"
 
 using namespace tarvik;
 namespace fs = std::filesystem;
