@@ -1,8 +1,14 @@
 #include "app/scenes.h"
 
 #include "core/app/startup.h"
+#include "core/widgets/notice.h"
+#include "core/windows/scene_popups.h"
 #include "engine/world.h"
+#include "games/blocks/view_blocks.h"
+#include "games/game2048/view_2048.h"
+#include "games/klondike/view_klondike.h"
 #include "games/online/game_manager_multiplayer.h"
+#include "games/spider/view_spider.h"
 #include "net/hub_test_panel.h"
 #include "net/online.h"
 #include "screens/account/auth_window.h"
@@ -29,6 +35,20 @@ void RegisterOnline(engine::World& world) {
     world.RegisterTemplate("HubTestPanel", tarvik::BuildHubTestPanel);
 }
 
+namespace {
+
+// The side games: 2048, the block puzzle, Klondike and Spider, with their templates.
+void RegisterSideGames(engine::World& world) {
+    world.RegisterScene("2048", tarvik::Build2048Scene);
+    world.RegisterTemplate(tarvik::kTileTemplate2048, tarvik::BuildTile2048);
+    world.RegisterScene("PuzzleBlock", tarvik::BuildPuzzleBlockScene);
+    world.RegisterTemplate(tarvik::kFigureTemplate, tarvik::BuildPuzzleFigure);
+    world.RegisterScene("Klondike", tarvik::BuildKlondikeScene);
+    world.RegisterScene("Spider", tarvik::BuildSpiderScene);
+}
+
+}  // namespace
+
 void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
     // Start-up: the first scene, then the resident scene of the services.
     world.RegisterScene(tarvik::kStartScene,
@@ -38,12 +58,15 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
 
     // The menus and the meta-game.
     tarvik::menus::RegisterMenus(world);
+    RegisterSideGames(world);
 
     // Online play.
     RegisterOnline(world);
 
     // Templates of the core.
     world.RegisterTemplate(tarvik::kRewardedVideoTemplate, tarvik::BuildRewardedVideoClip);
+    world.RegisterTemplate(tarvik::Informer::kNoticeTemplate, tarvik::BuildNotice);
+    tarvik::RegisterExitWindows(world);
 }
 
 }  // namespace app

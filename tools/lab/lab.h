@@ -36,6 +36,15 @@ struct ShotsOptions {
 };
 int Shots(const ShotsOptions& options);
 
+struct SideOptions {
+    std::string game = "2048";  // 2048, blocks, klondike, spider
+    int difficulty = 3;
+    Seeds seeds;
+    int actions = 80;
+    bool verbose = false;  // a line a run on how far the game got
+};
+int Side(const SideOptions& options);
+
 // "online": adds the subcommand, which runs and exits with its status when given.
 void AddOnlineCommand(CLI::App& cli);
 
