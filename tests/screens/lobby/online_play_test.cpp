@@ -77,3 +77,23 @@ TEST(OnlinePlay, AFriendGameWithAPinIsJoinedFromTheListWithTheTypedPin) {
     rig.Run(400);
     ExpectSameEnd(rig);
 }
+
+TEST(OnlinePlay, TwoPlayersOfTheDailyCupMeetAtOneTableAndPlayItOut) {
+    // A Monday, twenty minutes into the daily cup (18:00 to 21:00 UTC).
+    Rig rig(2, "cup", 1766966400 + 18 * 3600 + 1200);
+    for (auto& p : rig.phones) {
+        p->context->choice.is_tournament = true;
+        p->context->choice.cupCurrent = 1;
+        p->context->choice.playersCount = 4;  // the cup decides: two at a table
+    }
+    rig.OpenLobby(0);
+    rig.OpenLobby(1);
+    rig.Run(20);
+    for (auto& p : rig.phones) {
+        ASSERT_EQ(p->world->ActiveScene(), "MultiPlayer");
+        EXPECT_EQ(p->context->choice.playersCount, 2);
+    }
+    EXPECT_EQ(rig.phones[0]->context->choice.lobbyId, rig.phones[1]->context->choice.lobbyId);
+    rig.Run(400);
+    ExpectSameEnd(rig);
+}

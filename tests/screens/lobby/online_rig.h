@@ -27,6 +27,7 @@ struct Rig {
     std::unique_ptr<server::Store> store;
     std::unique_ptr<server::Api> api;
     double now = 0;
+    std::int64_t epoch = 1767000000;  // Unix seconds at the rig's start
     hubtest::TestRelay relay;
     std::shared_ptr<engine::headless::Sockets> network = std::make_shared<engine::headless::Sockets>();
 
@@ -43,12 +44,12 @@ struct Rig {
     };
     std::vector<std::unique_ptr<Phone>> phones;
 
-    explicit Rig(int devices, const std::string& name) {
+    explicit Rig(int devices, const std::string& name, std::int64_t start = 1767000000) : epoch(start) {
         db = std::filesystem::temp_directory_path() / ("tarvik-online-" + name + ".db");
         std::filesystem::remove(db);
         store = std::make_unique<server::Store>(db.string());
         server::ApiOptions options;
-        options.clock = [this] { return 1767000000 + static_cast<std::int64_t>(now); };
+        options.clock = [this] { return epoch + static_cast<std::int64_t>(now); };
         options.passwordCost = server::PasswordCost::Minimal;
         api = std::make_unique<server::Api>(*store, options);
         relay.Listen(*network, "relay", 1337);
@@ -66,6 +67,7 @@ struct Rig {
         Phone* p = phone.get();
         p->ports.sockets = network;
         p->ports.device->deviceId = "phone" + std::to_string(k);
+        p->ports.device->unixTime = static_cast<double>(epoch);
         p->world = std::make_unique<engine::World>(p->ports.Make(), 40 + k);
         p->person.Seed(900 + k);
         engine::World::Scope scope(*p->world);
@@ -114,7 +116,7 @@ struct Rig {
         for (double t = 0; t < seconds; t += 1.0 / 30) {
             now += 1.0 / 30;
             for (auto& p : phones) {
-                p->ports.device->unixTime = 1767000000 + now;
+                p->ports.device->unixTime = static_cast<double>(epoch) + now;
                 p->world->Step(1.0 / 30);
             }
         }
