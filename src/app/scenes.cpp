@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
+#include "games/tarvik/table_view.h"
 #include "kit/widgets.h"
 
 namespace app {
@@ -24,10 +25,16 @@ void BuildStartScreen(engine::SceneObject& root) {
     play.OnTap([statusLabel] { statusLabel->SetText("Shuffling the deck…"); });
 }
 
+// The card table: the scene "SinglePlayer" and its windows, the result windows included.
+void RegisterCardTable(engine::World& world) {
+    tarvik::RegisterCardTableScenes(world);
+}
+
 }  // namespace
 
 void RegisterScenes(engine::World& world) {
     world.RegisterScene("MainMenu", BuildStartScreen);
+    RegisterCardTable(world);
 }
 
 }  // namespace app

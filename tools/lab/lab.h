@@ -32,4 +32,14 @@ struct ShotsOptions {
 };
 int Shots(const ShotsOptions& options);
 
+struct TableOptions {
+    int variant = 1;
+    int seats = 2;
+    int difficulty = 4;
+    Seeds seeds;
+    int rounds = 2;
+    std::string trace;
+};
+int Table(const TableOptions& options);
+
 }  // namespace lab

@@ -17,6 +17,18 @@ int main(int argc, char** argv) {
     shotsCommand->add_option("--size", shotSize, "WxH");
     shotsCommand->add_option("--lang", shots.language, "en or ru")->check(CLI::IsMember({"en", "ru"}));
 
+    lab::TableOptions table;
+    std::string tableSeeds = "1";
+    auto* tableCommand = cli.add_subcommand("table", "Series of card games, seat 1 by random legal moves");
+    tableCommand->add_option("--variant", table.variant, "Variant id")->required()->check(CLI::Range(1, 20));
+    tableCommand->add_option("--seats", table.seats, "Seats")->required()->check(CLI::Range(2, 4));
+    tableCommand->add_option("--difficulty", table.difficulty, "1 devil .. 4 noob")
+        ->required()
+        ->check(CLI::Range(1, 4));
+    tableCommand->add_option("--seeds", tableSeeds, "A-B")->required();
+    tableCommand->add_option("--rounds", table.rounds, "Games a seed")->check(CLI::Range(1, 1000));
+    tableCommand->add_option("--trace", table.trace, "JSON Lines trace");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -28,6 +40,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         return lab::Shots(shots);
+    }
+    if (*tableCommand) {
+        if (!lab::ParseSeeds(tableSeeds, table.seeds)) {
+            std::cerr << "tarvik-lab: --seeds wants A-B\n";
+            return 2;
+        }
+        return lab::Table(table);
     }
     return 2;
 }
