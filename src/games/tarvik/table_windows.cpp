@@ -55,22 +55,25 @@ void TransferWindow::Start() {
 void TransferWindow::Beat() {
     if (answered_ || !gameManager) return;
     answered_ = true;
+    GameManager* table = gameManager;
     CloseGameWindow(Owner());
-    gameManager->BeatCard();
+    table->BeatCard();
 }
 
 void TransferWindow::Transfer() {
     if (answered_ || !gameManager) return;
     answered_ = true;
+    GameManager* table = gameManager;
     CloseGameWindow(Owner());
-    gameManager->TransferCard();
+    table->TransferCard();
 }
 
 void TransferWindow::Close() {
     if (answered_) return;
     answered_ = true;
+    GameManager* table = gameManager;
     CloseGameWindow(Owner());
-    if (gameManager) gameManager->CancelPending();
+    if (table) table->CancelPending();
 }
 
 void BuildTransferWindow(SceneObject& root) {
@@ -149,15 +152,17 @@ void MakeTurnUsingSeveralCards::PlaceCardsOnTable() {
     answered_ = true;
     std::vector<int> ids;
     for (CardView* clone : selectedCards) ids.push_back(clone->id);
+    GameManager* table = gameManager;
     CloseGameWindow(Owner());
-    gameManager->PlaceCardsOnTable(ids);
+    table->PlaceCardsOnTable(ids);
 }
 
 void MakeTurnUsingSeveralCards::Close() {
     if (answered_) return;
     answered_ = true;
+    GameManager* table = gameManager;
     CloseGameWindow(Owner());
-    if (gameManager) gameManager->CancelPending();
+    if (table) table->CancelPending();
 }
 
 void MultipleCardTurnHandler::OnPointerDown(engine::PointerData&) {
@@ -194,7 +199,7 @@ void SocialItem::SendSocial() {
                   socialID);
     if (auto* table = FindTable(GetWorld()))
         table->ShowChatMessage(socialID, SocialItemType == SocialType::Smile ? 2 : 1);
-    if (socialParent) CloseGameWindow(socialParent->Owner());
+    if (socialParent) CloseGameWindow(socialParent->Owner());  // last: this item goes with its window
 }
 
 void SocialWindow::ShowPhrases() {
