@@ -39,6 +39,8 @@ struct TableOptions {
     Seeds seeds;
     int rounds = 2;
     std::string trace;
+    std::string shots;  // pictures of the table now and then, for looking at it
+    int width = 1280, height = 720;
 };
 int Table(const TableOptions& options);
 

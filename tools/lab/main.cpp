@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     tableCommand->add_option("--seeds", tableSeeds, "A-B")->required();
     tableCommand->add_option("--rounds", table.rounds, "Games a seed")->check(CLI::Range(1, 1000));
     tableCommand->add_option("--trace", table.trace, "JSON Lines trace");
+    std::string tableSize = "1280x720";
+    tableCommand->add_option("--shots", table.shots, "A folder for pictures of the table now and then");
+    tableCommand->add_option("--size", tableSize, "WxH of the pictures");
 
     try {
         cli.parse(argc, argv);
@@ -44,6 +47,10 @@ int main(int argc, char** argv) {
     if (*tableCommand) {
         if (!lab::ParseSeeds(tableSeeds, table.seeds)) {
             std::cerr << "tarvik-lab: --seeds wants A-B\n";
+            return 2;
+        }
+        if (std::sscanf(tableSize.c_str(), "%dx%d", &table.width, &table.height) != 2) {
+            std::cerr << "tarvik-lab: --size wants WxH\n";
             return 2;
         }
         return lab::Table(table);

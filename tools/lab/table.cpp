@@ -9,7 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include <SDL.h>
+
 #include "app/device.h"
+#include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -18,6 +21,8 @@
 #include "games/tarvik/game_manager.h"
 #include "games/tarvik/table_host.h"
 #include "lab.h"
+#include "platform/renderer.h"
+#include "platform/sdl_media.h"
 
 namespace lab {
 
@@ -221,6 +226,23 @@ int Table(const TableOptions& options) {
         return 2;
     }
     auto data = std::filesystem::temp_directory_path() / ("tarvik-table-" + std::to_string(::getpid()));
+    // Real pictures only when pictures of the table are asked for.
+    std::shared_ptr<platform::Atlas> atlas;
+    std::shared_ptr<platform::SdlImages> images;
+    std::shared_ptr<platform::SdlFonts> fonts;
+    std::unique_ptr<platform::Offscreen> target;
+    const engine::Vec2 size{static_cast<float>(options.width), static_cast<float>(options.height)};
+    if (!options.shots.empty()) {
+        std::filesystem::create_directories(options.shots);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_Init(0);
+        const char* assetsEnv = std::getenv("TARVIK_ASSETS");
+        atlas = std::make_shared<platform::Atlas>();
+        images =
+            std::make_shared<platform::SdlImages>(atlas, std::string(assetsEnv ? assetsEnv : "") + "/images");
+        fonts = std::make_shared<platform::SdlFonts>(atlas);
+        target = std::make_unique<platform::Offscreen>(options.width, options.height, atlas);
+    }
     for (unsigned long long seed = options.seeds.first; seed <= options.seeds.last; ++seed) {
         report.Run();
         const std::string replay = "tarvik-lab table --variant " + std::to_string(options.variant) +
@@ -228,8 +250,25 @@ int Table(const TableOptions& options) {
                                    std::to_string(options.difficulty) + " --seeds " + std::to_string(seed) +
                                    " --rounds " + std::to_string(options.rounds);
         std::filesystem::remove_all(data);
-        tarvik::Device device(
-            {.dataFolder = data.string(), .seed = seed, .scene = "MainMenu", .frameSeconds = 1.0 / 30});
+        tarvik::Device device({.dataFolder = data.string(),
+                               .screen = size,
+                               .seed = seed,
+                               .scene = "MainMenu",
+                               .frameSeconds = 1.0 / 30,
+                               .images = images,
+                               .fonts = fonts});
+        int personTurns = 0;
+        auto shoot = [&](const std::string& what) {
+            if (!target) return;
+            engine::DrawList list;
+            device.World().Draw(list);
+            target->Render(list, size);
+            target->SavePng(
+                (std::filesystem::path(options.shots) /
+                 ("table-v" + std::to_string(options.variant) + "-s" + std::to_string(options.seats) +
+                  "-seed" + std::to_string(seed) + "-" + what + ".png"))
+                    .string());
+        };
         engine::World& world = device.World();
         {
             engine::World::Scope scope(world);
@@ -344,6 +383,7 @@ int Table(const TableOptions& options) {
                     fault = "result booked wrongly in round " + std::to_string(round);
                     break;
                 }
+                shoot("end" + std::to_string(round));
                 if (round >= options.rounds) break;
                 auto* window = run.Window("GameOverWindow");
                 if (!window || !run.TapObject(window->FindPath("Content/Panel/Continue"))) {
@@ -400,6 +440,7 @@ int Table(const TableOptions& options) {
             intended = move;
             intendedMatched = false;
             const int before = moves;
+            if (++personTurns % 12 == 0) shoot("move" + std::to_string(personTurns));
             if (!run.Perform(move)) {
                 fault = std::string("the pointer could not make the move ") + KindName(move.kind);
                 break;

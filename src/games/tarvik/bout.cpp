@@ -333,7 +333,7 @@ engine::Routine GameManager::ShowMyCard(int card) {
     CardView* view = cards.at(static_cast<size_t>(card));
     const int owner = table.Card(card).player;
     const engine::Vec2 home = view->Owner().LocalPosition();
-    const bool side = owner == 2 && table.Seats() == 4;
+    const bool side = SidePlace(owner);
     const engine::Vec2 shift = side ? engine::Vec2{50, 0} : engine::Vec2{0, -50};
     view->Owner().SetAsLastSibling();
     view->FlyTo(home + shift, view->Owner().localRotation, 0.5f, view->Owner().localScale.x);

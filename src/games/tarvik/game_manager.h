@@ -178,6 +178,8 @@ class GameManager : public engine::Component {
     void InitCompanion();
     void BuildDeckObjects();
     void FlyToHand(int card, int seat, float seconds);
+    // The left and right places hold their hands across, turned a quarter.
+    bool SidePlace(int seat) const;
     float CardTime(int seat) const;
     void ShowBotPhrase(int seat, int percent, std::initializer_list<int> ids);
     void SetButtons();

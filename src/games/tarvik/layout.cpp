@@ -104,9 +104,14 @@ void GameManager::LayOutPile(const std::vector<int>& order, bool hiddenLast) {
     }
 }
 
+bool GameManager::SidePlace(int seat) const {
+    const int place = seats.at(static_cast<size_t>(seat - 1)).companionPosition;
+    return place == 2 || place == 4;
+}
+
 void GameManager::FlyToHand(int card, int seat, float seconds) {
     const SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
-    const float angle = seat == 2 && table.Seats() == 4 ? 90.f : 0.f;
+    const float angle = SidePlace(seat) ? 90.f : 0.f;
     cards.at(static_cast<size_t>(card))->FlyTo(LayerPositionOf(*info.center), angle, seconds, 1);
 }
 
@@ -118,7 +123,7 @@ void GameManager::SortDeck() {
         const int n = static_cast<int>(hand.size());
         const engine::Vec2 left = LayerPositionOf(*info.leftMarker);
         const engine::Vec2 right = LayerPositionOf(*info.rightMarker);
-        const bool side = seat == 2 && table.Seats() == 4;
+        const bool side = SidePlace(seat);
         const float span = std::max(1.f, glm::length(right - left));
         // Spacing: a little less than a card for the person, tight backs for the bots, never past the
         // markers.

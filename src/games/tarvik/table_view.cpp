@@ -43,13 +43,13 @@ struct PlaceGeometry {
 PlaceGeometry Place(int place, float h, float w) {
     switch (place) {
         case 1:
-            return {{-w + 52, -h + 62}, {-w + 52, -h + 19}, {-220, -h + 52}, {170, -h + 52}};
+            return {{-w + 52, -h + 62}, {-w + 52, -h + 19}, {-215, -h + 56}, {120, -h + 56}};
         case 2:
-            return {{-w + 46, h - 92}, {-w + 46, h - 134}, {-w + 58, -h + 150}, {-w + 58, h - 166}, true};
+            return {{-w + 46, h - 82}, {-w + 46, h - 124}, {-w + 58, -h + 130}, {-w + 58, h - 170}, true};
         case 3:
-            return {{-200, h - 50}, {-200, h - 94}, {-120, h - 42}, {120, h - 42}};
+            return {{-200, h - 50}, {-200, h - 94}, {-120, h - 52}, {120, h - 52}};
         default:
-            return {{w - 46, h - 92}, {w - 46, h - 134}, {w - 58, -h + 150}, {w - 58, h - 166}, true};
+            return {{w - 46, h - 82}, {w - 46, h - 124}, {w - 58, -h + 130}, {w - 58, h - 170}, true};
     }
 }
 
@@ -136,10 +136,10 @@ void BuildLayout(SceneObject& gui, const std::string& name, float height, GameMa
     auto& canvas = Layer(gui, name);
     // The felt, darker towards its edge, on the walnut.
     auto& felt = Marker(canvas, "Felt", {0, 0}, {2 * w - 24, height - 24});
-    felt.Add<engine::Image>("backgrounds/felt", kit::colors::kFelt);
+    felt.Add<engine::Image>("backgrounds/felt");
     auto& edge = felt.AddChild("Edge");
     edge.Fill();
-    edge.Add<engine::Image>("kit/vignette", engine::Color(0.02f, 0.12f, 0.09f, 0.85f));
+    edge.Add<engine::Image>("kit/vignette", engine::Color(0.05f, 0.2f, 0.15f, 0.45f));
 
     auto& zone = Marker(canvas, "Active Zone", {0, 8}, {420, std::max(120.f, height - 210)});
     (void)zone;
@@ -148,7 +148,7 @@ void BuildLayout(SceneObject& gui, const std::string& name, float height, GameMa
     for (int place = 1; place <= 4; ++place) BuildPlace(canvas, place, h, w);
 
     Marker(canvas, "Deck Placer", {-232, 12}, {64, 88});
-    auto& trump = Marker(canvas, "Trump Placer", {-204, 12}, {64, 88});
+    auto& trump = Marker(canvas, "Trump Placer", {-196, 12}, {64, 88});
     trump.localRotation = 90;
     auto& sign = Marker(canvas, "Trump Sign", {-232, -54}, {30, 30});
     auto& signImage = sign.Add<engine::Image>("suits/1");
@@ -173,9 +173,9 @@ void BuildLayout(SceneObject& gui, const std::string& name, float height, GameMa
     kit::Picture(canvas, "Cookie", "items/biscuit", {34, 34}, {w - 84, h - 28});
 
     // Done and take never share a place: take stands above done.
-    auto& bito = kit::TextButton(canvas, "Bito", "Done", {110, 40}, {w - 92, -h + 40},
+    auto& bito = kit::TextButton(canvas, "Bito", "Done", {110, 40}, {w - 165, -h + 40},
                                  {.kind = kit::ButtonKind::Wood, .fontSize = 20});
-    auto& grab = kit::TextButton(canvas, "Grab", "Take", {110, 40}, {w - 92, -h + 92}, {.fontSize = 20});
+    auto& grab = kit::TextButton(canvas, "Grab", "Take", {110, 40}, {w - 165, -h + 92}, {.fontSize = 20});
     auto& exit = kit::IconButton(canvas, "Exit", "icons/exit", 40, {-w + 28, h - 28});
     auto& social = kit::IconButton(canvas, "Social", "icons/chat", 40, {-w + 76, h - 28});
     auto& gadget = kit::IconButton(canvas, "Gadget", "icons/gadget", 40, {-w + 124, h - 28});
