@@ -1,8 +1,11 @@
 #include "app/device.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
+#include "app/main_scene.h"
 #include "app/scenes.h"
 #include "engine/input.h"
 #include "engine/ui/graphic.h"
@@ -13,6 +16,7 @@ namespace tarvik {
 Device::Device(Options options) : options_(std::move(options)) {
     if (options_.assetFolder.empty())
         if (const char* env = std::getenv("TARVIK_ASSETS")) options_.assetFolder = env;
+    std::filesystem::create_directories(options_.dataFolder);
     ports_.device->dataFolder = options_.dataFolder;
     ports_.device->assetFolder = options_.assetFolder;
     ports_.device->screen = options_.screen;
@@ -21,8 +25,15 @@ Device::Device(Options options) : options_(std::move(options)) {
     if (options_.images) ports.images = options_.images;
     if (options_.fonts) ports.fonts = options_.fonts;
     world_ = std::make_unique<engine::World>(ports, options_.seed);
-    app::RegisterScenes(*world_);
-    world_->LoadScene(options_.scene.empty() ? "MainMenu" : options_.scene);
+    // The whole start, as a player's: the first scene, the resident services of "Main", then the first scene
+    // a player sees.
+    StartConfig start;
+    start.settings = LoadShippedSettings(options_.assetFolder);
+    if (!options_.scene.empty()) start.settings->firstScene = options_.scene;
+    const std::string first = start.settings->firstScene;
+    app::RegisterScenes(*world_, start);
+    world_->LoadScene(app::kFirstScene);
+    RunUntil([&] { return world_->ActiveScene() == first; }, 5);
     Step();
 }
 
@@ -33,7 +44,7 @@ void Device::Step(int frames) {
 }
 
 void Device::Run(double seconds) {
-    int frames = static_cast<int>(seconds / options_.frameSeconds + 0.5);
+    int frames = static_cast<int>(std::lround(seconds / options_.frameSeconds));
     Step(std::max(1, frames));
 }
 

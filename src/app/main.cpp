@@ -2,18 +2,29 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "app/frame_limit.h"
 #include "app/options.h"
 #include "app/scenes.h"
-#include "engine/headless/headless_ports.h"
+#include "core/app/settings.h"
+#include "core/data/database_component.h"
 #include "engine/world.h"
+#include "platform/net/asio_sockets.h"
+#include "platform/net/curl_http.h"
 #include "platform/sdl_media.h"
+#include "platform/services/desktop_links.h"
+#include "platform/services/desktop_notifications.h"
+#include "platform/services/linux_device.h"
+#include "platform/services/null_analytics.h"
+#include "platform/services/video_adverts.h"
 #include "platform/window.h"
 
 namespace {
@@ -46,12 +57,29 @@ int main(int argc, char** argv) {
         std::cerr << "tarvik: the asset folder was not found (build the game, or set TARVIK_ASSETS)\n";
         return 1;
     }
+    // The settings: shipped defaults, the --config file over them, the flags over both.
+    tarvik::StartConfig start;
+    try {
+        tarvik::SettingsValues settings = tarvik::LoadShippedSettings(assets, options->configFile);
+        if (!options->api.empty()) tarvik::OverrideApi(settings, options->api);
+        if (!options->hub.empty()) tarvik::OverrideHub(settings, options->hub);
+        if (!options->scene.empty()) settings.firstScene = options->scene;
+        start.settings = std::move(settings);
+        start.playerVariables = tarvik::LoadVariableDeclarations(assets + "/player_variables.toml");
+    } catch (const std::exception& e) {
+        std::cerr << "tarvik: " << e.what() << "\n";
+        return 2;
+    }
     std::string dataDir = options->dataDir.empty() ? app::DefaultDataFolder() : options->dataDir;
     if (!WritableFolder(dataDir)) {
         std::cerr << "tarvik: the data folder '" << dataDir << "' cannot be written\n";
         return 1;
     }
 
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::cerr << "tarvik: no display to open a window on (DISPLAY is not set)\n";
+        return 1;
+    }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(0) != 0) {
         std::cerr << "tarvik: " << SDL_GetError() << "\n";
@@ -62,14 +90,32 @@ int main(int argc, char** argv) {
         platform::Window window("Tarvik", options->width, options->height, atlas,
                                 assets + "/images/app/tarvik.png");
 
-        auto device = std::make_shared<engine::headless::Device>();
-        device->dataFolder = dataDir;
-        device->assetFolder = assets;
-        device->screen = window.Size();
-        device->refreshRate = window.RefreshRate();
+        platform::LinuxDevice::Options deviceOptions;
+        deviceOptions.dataFolder = dataDir;
+        deviceOptions.assetFolder = assets;
+        deviceOptions.appFolder = std::filesystem::path(assets).parent_path().string();
+        auto device = std::make_shared<platform::LinuxDevice>(deviceOptions);
+        device->SetScreenSize(window.Size());
+        device->SetRefreshRate(window.RefreshRate());
+        device->SetClipboardReader([&window] { return window.Clipboard(); });
 
-        engine::headless::HeadlessPorts stand;
-        engine::Ports ports = stand.Make();
+        // Replies of the HTTP port are handed to the frame loop of the world made below, and dropped once it
+        // has gone (the port's thread may still answer while the game shuts down).
+        struct MainThread {
+            std::mutex mutex;
+            engine::World* world = nullptr;
+            void Set(engine::World* w) {
+                std::lock_guard lock(mutex);
+                world = w;
+            }
+        };
+        auto mainThread = std::make_shared<MainThread>();
+        auto toMainThread = [mainThread](std::function<void()> work) {
+            std::lock_guard lock(mainThread->mutex);
+            if (mainThread->world) mainThread->world->MainThread().Post(std::move(work));
+        };
+
+        engine::Ports ports;
         ports.images = std::make_shared<platform::SdlImages>(atlas, assets + "/images");
         auto fonts = std::make_shared<platform::SdlFonts>(atlas);
         if (!fonts->Ready()) {
@@ -78,12 +124,30 @@ int main(int argc, char** argv) {
         }
         ports.fonts = fonts;
         ports.audio = std::make_shared<platform::SdlAudio>(assets + "/sounds", assets + "/music");
+        ports.http = std::make_shared<platform::CurlHttp>(toMainThread);
+        ports.sockets = std::make_shared<platform::AsioSockets>();
         ports.device = device;
-        window.onResize = [device](engine::Vec2 size) { device->screen = size; };
+        ports.links = std::make_shared<platform::DesktopLinks>();
+        auto notifications =
+            std::make_shared<platform::DesktopNotifications>([device] { return device->UnixTime(); });
+        ports.notifications = notifications;
+        auto adverts = std::make_shared<platform::VideoAdverts>();
+        ports.adverts = adverts;
+        ports.analytics = std::make_shared<platform::NullAnalytics>();
+        window.onResize = [device](engine::Vec2 size) { device->SetScreenSize(size); };
+        // The rewarded video of this platform is a clip of our own, counted down by the port.
+        start.advertClip = tarvik::AdvertClip{
+            tarvik::kRewardedVideoTemplate, std::chrono::duration<double>(adverts->Duration()).count(),
+            [adverts] { return adverts->Remaining(); }, [adverts] { adverts->Close(); }};
 
         unsigned long long seed =
             options->seed ? *options->seed : static_cast<unsigned long long>(std::time(nullptr));
         engine::World world(ports, seed);
+        mainThread->Set(&world);
+        struct Unset {
+            std::shared_ptr<MainThread> target;
+            ~Unset() { target->Set(nullptr); }
+        } unset{mainThread};
         world.logSink = [](engine::LogLevel level, const std::string& text) {
             switch (level) {
                 case engine::LogLevel::Debug:
@@ -100,14 +164,20 @@ int main(int argc, char** argv) {
                     break;
             }
         };
-        app::RegisterScenes(world);
-        std::string first = options->scene.empty() ? "MainMenu" : options->scene;
+        app::RegisterScenes(world, start);
+        const std::string first = start.settings->firstScene;
         if (!world.HasScene(first)) {
             std::cerr << "tarvik: there is no scene '" << first << "'\n";
             return 2;
         }
-        world.LoadScene(first);
-        window.Run(world, options->frames, {});
+        // --frames counts the frames of the first scene a player sees, from its load.
+        app::FirstSceneFrames firstSceneFrames(world, first);
+        world.LoadScene(app::kFirstScene);
+        const long frames = options->frames;
+        window.Run(world, 0, [&] {
+            notifications->Poll(device->UnixTime());
+            if (frames > 0 && firstSceneFrames.Count() >= frames) world.Quit();
+        });
     } catch (const std::exception& e) {
         std::cerr << "tarvik: " << e.what() << "\n";
         SDL_Quit();

@@ -52,7 +52,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
 
 std::string FindAssetFolder(const char* argv0) {
     namespace fs = std::filesystem;
-    if (const char* env = std::getenv("TARVIK_ASSETS"); env && *env) return env;
+    if (const char* env = std::getenv("TARVIK_ASSETS"); env && *env)
+        return fs::exists(fs::path(env) / "content.db") ? std::string(env) : std::string();
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0);

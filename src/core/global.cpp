@@ -18,7 +18,9 @@ Global& G::O() {
     return *global;
 }
 
-void Global::Awake() { GetWorld().SetRegistry(this); }
+void Global::Awake() {
+    GetWorld().SetRegistry(this);
+}
 
 void Global::OnDestroy() {
     if (GetWorld().Registry() == this) GetWorld().SetRegistry(nullptr);

@@ -7,7 +7,7 @@
 namespace tarvik {
 
 class Global : public engine::Component {
-public:
+  public:
     tarvik::Settings* Settings = nullptr;
     tarvik::Variables* Variables = nullptr;
     DataManager* Dictionary = nullptr;  // the read-only content database
@@ -23,7 +23,7 @@ public:
     tarvik::AdsAgent* AdsAgent = nullptr;
     tarvik::SpareAdsAgent* SpareAdsAgent = nullptr;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 };

@@ -283,17 +283,43 @@ void DataManager::RequireVariables() const {
 
 std::optional<DataVariable> DataManager::ReadVariable(std::string_view name) {
     return Guard([&]() -> std::optional<DataVariable> {
-        SQLite::Statement query(
-            db_, "SELECT id, name, number, text FROM Variables WHERE name = ? ORDER BY id LIMIT 1");
+        SQLite::Statement& query =
+            Prepared("SELECT id, name, number, text FROM Variables WHERE name = ? ORDER BY id LIMIT 1");
         query.bind(1, std::string(name));
-        if (!query.executeStep()) return std::nullopt;
+        if (!query.executeStep()) {
+            query.reset();
+            return std::nullopt;
+        }
         DataVariable row;
         row.id = query.getColumn(0).getInt();
         row.name = query.getColumn(1).getString();
         row.number = query.getColumn(2).getDouble();
         if (!query.getColumn(3).isNull()) row.text = query.getColumn(3).getString();
+        // A kept statement left mid-step would hold the file's read lock.
+        query.reset();
         return row;
     });
+}
+
+std::optional<DataVariable> DataManager::KnownVariable(std::string_view name) {
+    // With caching on, the cache holds every row of the file, so a miss there needs no query.
+    if (settings_.enableDataCaching) {
+        auto cached = std::find_if(variablesCache_.begin(), variablesCache_.end(),
+                                   [&](const DataVariable& v) { return v.name == name; });
+        if (cached != variablesCache_.end()) return *cached;
+    }
+    return ReadVariable(name);
+}
+
+SQLite::Statement& DataManager::Prepared(const std::string& sql) {
+    auto& slot = statements_[sql];
+    if (!slot) {
+        slot = std::make_unique<SQLite::Statement>(db_, sql);
+    } else {
+        slot->reset();
+        slot->clearBindings();
+    }
+    return *slot;
 }
 
 DataVariable DataManager::GetVariable(std::string_view name) {
@@ -320,7 +346,7 @@ DataVariable DataManager::GetVariable(std::string_view name) {
 void DataManager::SetVariableNumber(std::string_view name, double number) {
     RequireVariables();
     RequireWritable();
-    const auto existing = ReadVariable(name);
+    const auto existing = KnownVariable(name);
     DataVariable row = existing.value_or(DataVariable{.name = std::string(name)});
     row.number = number;
     StoreVariable(row, existing.has_value());
@@ -329,7 +355,7 @@ void DataManager::SetVariableNumber(std::string_view name, double number) {
 void DataManager::SetVariableText(std::string_view name, std::string_view text) {
     RequireVariables();
     RequireWritable();
-    const auto existing = ReadVariable(name);
+    const auto existing = KnownVariable(name);
     DataVariable row = existing.value_or(DataVariable{.name = std::string(name)});
     row.text = std::string(text);
     StoreVariable(row, existing.has_value());
@@ -338,7 +364,7 @@ void DataManager::SetVariableText(std::string_view name, std::string_view text) 
 void DataManager::SetVariable(const DataVariable& row) {
     RequireVariables();
     RequireWritable();
-    const auto existing = ReadVariable(row.name);
+    const auto existing = KnownVariable(row.name);
     DataVariable stored{
         .id = existing ? existing->id : 0, .name = row.name, .number = row.number, .text = row.text};
     StoreVariable(stored, existing.has_value());
@@ -348,8 +374,9 @@ void DataManager::StoreVariable(const DataVariable& row, bool exists) {
     DataVariable stored = row;
     stored.node = nullptr;
     Guard([&] {
-        SQLite::Statement write(db_, exists ? "UPDATE Variables SET number = ?, text = ? WHERE name = ?"
-                                            : "INSERT INTO Variables (number, text, name) VALUES (?, ?, ?)");
+        SQLite::Statement& write =
+            Prepared(exists ? "UPDATE Variables SET number = ?, text = ? WHERE name = ?"
+                            : "INSERT INTO Variables (number, text, name) VALUES (?, ?, ?)");
         BindNumber(write, 1, stored.number);
         BindText(write, 2, stored.text);
         write.bind(3, stored.name);

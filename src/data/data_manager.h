@@ -187,6 +187,10 @@ class DataManager {
     std::map<std::string, std::unique_ptr<TableCache>, CaseLess> cache_;
     bool cacheLoaded_ = false;
     std::vector<DataVariable> variablesCache_;
+    // Statements run again and again (the Variables rows), kept prepared.
+    std::map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
+    SQLite::Statement& Prepared(const std::string& sql);
+    std::optional<DataVariable> KnownVariable(std::string_view name);
     int savepointDepth_ = 0;
 };
 

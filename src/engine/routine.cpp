@@ -22,6 +22,10 @@ RoutineRunner::~RoutineRunner() {
 }
 
 void RoutineRunner::Stop() {
+    if (resuming_) {
+        stopRequested_ = true;
+        return;
+    }
     while (!stack_.empty()) {
         stack_.back().destroy();
         stack_.pop_back();
@@ -61,7 +65,14 @@ bool RoutineRunner::Step(double now, long frame) {
         }
         if (!Ready(p, now, frame)) return true;
         p.wait = Routine::Wait::None;
+        resuming_ = true;
         top.resume();
+        resuming_ = false;
+        if (stopRequested_) {
+            stopRequested_ = false;
+            Stop();
+            return false;
+        }
         if (p.error) {
             auto error = p.error;
             Stop();

@@ -103,6 +103,10 @@ class RoutineRunner {
     void Arm(Routine::promise_type& p, double now, long frame);
     std::vector<Routine::Handle> stack_;
     long armedFrame_ = -1;
+    // A routine may end its own component (a window destroyed by the fade it runs): the frames are then
+    // destroyed once the resume has returned, never under it.
+    bool resuming_ = false;
+    bool stopRequested_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,9 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <dlfcn.h>
+
+#include <cstdarg>
 #include <filesystem>
 
 #include <spdlog/spdlog.h>
@@ -138,9 +141,24 @@ engine::GlyphInfo SdlFonts::Glyph(engine::FontFace face, int pixelSize, char32_t
     return info;
 }
 
+namespace {
+void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own complaints to standard error when there is no sound card; one warning of ours says it.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsa);
+}
+}  // namespace
+
 SdlAudio::SdlAudio(std::string soundFolder, std::string musicFolder, bool enabled)
     : soundFolder_(std::move(soundFolder)), musicFolder_(std::move(musicFolder)) {
     if (!enabled) return;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         spdlog::warn("no sound device ({}); the game plays silently", SDL_GetError());
         return;

@@ -10,7 +10,7 @@
 #include "engine/ports.h"
 #include "platform/atlas.h"
 
-struct _TTF_Font;
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 struct Mix_Chunk;
 
 namespace platform {

@@ -138,3 +138,26 @@ TEST(Input, DragCutShortStillEnds) {
     EXPECT_EQ(drag.ended, 1);
     EXPECT_EQ(drag.cancelled, 1);
 }
+
+namespace {
+Routine DestroysItsOwnObject(SceneObject* owner, int* after) {
+    co_await NextFrame{};
+    std::string local = "still here";
+    owner->Destroy();
+    *after = static_cast<int>(local.size());
+    co_await NextFrame{};
+    *after = -1;
+}
+}  // namespace
+
+TEST(World, ARoutineMayDestroyItsOwnObject) {
+    Fixture f;
+    std::vector<std::string> log;
+    auto& owner = f.world.CreateRoot("owner");
+    int after = 0;
+    owner.Add<Recorder>(&log).StartRoutine(DestroysItsOwnObject(&owner, &after));
+    f.world.Step(0.016);
+    f.world.Step(0.016);
+    EXPECT_EQ(after, 10) << "the step that destroyed the object ran to its next wait, and no further";
+    EXPECT_EQ(f.world.ExceptionCount(), 0);
+}

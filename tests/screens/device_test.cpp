@@ -19,12 +19,13 @@ std::string TempFolder(const std::string& name) {
 
 TEST(Device, TapsReachButtonsThroughRealPointerEvents) {
     tarvik::Device phone({.dataFolder = TempFolder("device")});
-    auto& play = phone.Get("MainMenu/Canvas/Panel/Play");
-    ASSERT_TRUE(phone.Visible("MainMenu/Canvas/Panel/Play"));
+    auto& play = phone.Get("MainMenu/Canvas/MainMenu/Play");
+    ASSERT_TRUE(phone.Visible("MainMenu/Canvas/MainMenu/Play"));
     phone.Tap(play.Path());
-    EXPECT_EQ(phone.Text("MainMenu/Canvas/Panel/Status"), "Shuffling the deck…");
+    EXPECT_TRUE(phone.Visible("MainMenu/Canvas/WindowSinglePlayer"));
     // Something laid over the button catches the touch, so the tap fails.
     engine::World::Scope scope(phone.World());
+    phone.Tap("MainMenu/Canvas/WindowSinglePlayer/Frame/Back");
     kit::Block(phone.Get("MainMenu/Canvas"), "Cover", {0, 0, 0, 0.5f}, {3000, 3000}).raycastTarget = true;
     EXPECT_THROW(phone.Tap(play.Path()), std::runtime_error);
     EXPECT_EQ(phone.Faults(), 0);

@@ -4,9 +4,12 @@
 
 #include <iostream>
 
+#include <spdlog/spdlog.h>
+
 #include "lab.h"
 
 int main(int argc, char** argv) {
+    spdlog::set_level(spdlog::level::warn);
     CLI::App cli{"tarvik-lab: plays the real game headless and reports faults"};
     cli.require_subcommand(1);
 

@@ -70,7 +70,7 @@ int Shots(const ShotsOptions& options) {
                              " --lang " + options.language;
     auto data = std::filesystem::temp_directory_path() / ("tarvik-shots-" + std::to_string(::getpid()));
 
-    std::vector<std::string> scenes;
+    std::vector<std::string> scenes, templates;
     {
         tarvik::Device probe({.dataFolder = (data / "probe").string(),
                               .assetFolder = assets,
@@ -78,6 +78,7 @@ int Shots(const ShotsOptions& options) {
                               .images = images,
                               .fonts = fonts});
         scenes = probe.World().SceneNames();
+        templates = probe.World().TemplatePaths();
     }
     platform::Offscreen target(options.width, options.height, atlas);
     engine::DrawList list;
@@ -99,6 +100,34 @@ int Shots(const ShotsOptions& options) {
         std::string file = (std::filesystem::path(options.folder) / FileName(scene)).string();
         if (!target.SavePng(file)) report.Fault("cannot write " + file, replayBase);
         Inspect(device.World(), scene, report, replayBase);
+    }
+    // Every window template, opened over the menu: a template whose object is not tagged "Window" (a tile,
+    // a row) is a part of something else and has no picture of its own.
+    for (auto& path : templates) {
+        std::filesystem::remove_all(data / "window");
+        tarvik::Device device({.dataFolder = (data / "window").string(),
+                               .assetFolder = assets,
+                               .screen = size,
+                               .language = options.language == "ru" ? "Russian" : "English",
+                               .images = images,
+                               .fonts = fonts});
+        device.Run(0.5);
+        engine::SceneObject* window = nullptr;
+        {
+            engine::World::Scope scope(device.World());
+            auto* layer = device.World().Find("PopupLayer");
+            if (!layer) break;
+            window = &device.World().Instantiate(path, *layer);
+            if (!window->HasTag("Window")) continue;
+        }
+        report.Run();
+        device.Run(2);
+        list.Clear();
+        device.World().Draw(list);
+        target.Render(list, size);
+        std::string file = (std::filesystem::path(options.folder) / FileName(path)).string();
+        if (!target.SavePng(file)) report.Fault("cannot write " + file, replayBase);
+        Inspect(device.World(), path, report, replayBase);
     }
     for (auto& [path, count] : images->Missing()) report.Fault("missing picture '" + path + "'", replayBase);
     std::filesystem::remove_all(data);

@@ -1,0 +1,143 @@
+#include "core/windows/window.h"
+
+#include "core/base/animator_seam.h"
+#include "core/base/ui_sound.h"
+#include "core/tween/transition.h"
+#include "engine/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/world.h"
+
+namespace tarvik {
+
+using engine::Seconds;
+
+template <class Self, class Base>
+void BasicWindow<Self, Base>::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    content = &this->children().at(Self::kContentName);
+    content->layoutRect().anchoredPosition = {0, Self::kParkedY};
+    content->Owner().template GetOrAdd<engine::FadeGroup>().alpha = 0;
+}
+
+template <class Self, class Base>
+void BasicWindow<Self, Base>::Open() {
+    auto& world = this->GetWorld();
+    // A drag cut short by a window still gets its end.
+    world.Input().CancelDrag();
+    this->Owner().template GetOrAdd<engine::FadeGroup>().alpha = 1;
+    auto& background = this->children().at("Background");
+    background.Owner().SetActive(true);
+    background.Owner().template GetOrAdd<engine::FadeGroup>().alpha = 0;
+    if (buttonClose) buttonClose->SetActive(false);
+    this->StopRoutine(opening_);
+    opening_ = this->StartRoutine(OpeningChain(this));
+}
+
+template <class Self, class Base>
+engine::Routine BasicWindow<Self, Base>::OpeningChain(engine::Ref<BasicWindow> self) {
+    co_await Seconds{0.1f};
+    auto& background = self->children().at("Background");
+    self->StartRoutine(Transition::FadeIn(background.fadeGroup(), 0.2f));
+    co_await Seconds{0.1f};
+    // Initialize has run by now: a window opened as it is created starts before this step.
+    self->Initialize();
+    if constexpr (Self::kOpeningSound) PlayUiSound("round");
+    self->StartRoutine(Transition::FadeIn(self->content->fadeGroup(), 0.15f));
+    self->StartRoutine(Transition::MoveLocal(&self->content->Owner(), {0, -30}, 0.2f));
+    co_await Seconds{0.1f};
+    if (self->buttonClose) self->buttonClose->SetActive(true);
+    auto& me = static_cast<Self&>(*self.Get());
+    self->eventOpen.Invoke(me);
+    if (self) self->EventOpen.Invoke();
+}
+
+template <class Self, class Base>
+void BasicWindow<Self, Base>::Close(bool keep) {
+    doNotDestroy = keep;
+    auto& world = this->GetWorld();
+    if (closeToken_ == 0) {
+        engine::Ref<BasicWindow> self(this);
+        closeToken_ = world.tweenCompleted.Add([self](const std::string& name, engine::SceneObject* obj) {
+            if (self) self.Get()->OnClose(name, obj);
+        });
+    }
+    this->StartRoutine(Transition::FadeOut(&this->Owner().template GetOrAdd<engine::FadeGroup>(), 0.25f));
+}
+
+template <class Self, class Base>
+void BasicWindow<Self, Base>::OnClose(const std::string& transitionName, engine::SceneObject* obj) {
+    if (transitionName != "FadeOut" || obj != &this->Owner()) return;
+    this->children().at("Background").Owner().SetActive(false);
+    Unsubscribe();
+    EventClose.Invoke();
+    eventClose.Invoke(static_cast<Self&>(*this));
+    if (!doNotDestroy) this->Owner().Destroy();
+}
+
+template <class Self, class Base>
+void BasicWindow<Self, Base>::Unsubscribe() {
+    if (closeToken_ == 0) return;
+    this->GetWorld().tweenCompleted.Remove(closeToken_);
+    closeToken_ = 0;
+}
+
+template class BasicWindow<Window, VexaObject>;
+template class BasicWindow<WindowUIE, UIElement>;
+
+void WindowUIE::Clean() {
+    StopAllRoutines();
+    Unsubscribe();
+}
+
+template <class Base>
+void AnimatedButton<Base>::Start() {
+    if (auto* press = this->Owner().template Get<engine::Button>())
+        clickToken_ = press->onClick.Add([this] { Tap(); });
+    if (auto* anim = this->animator())
+        animationToken_ = anim->stateEnded.Add([this](const std::string& name) { OnButtonAnimation(name); });
+}
+
+template <class Base>
+void AnimatedButton<Base>::OnDestroy() {
+    if (auto* press = this->Owner().template Get<engine::Button>(); press && clickToken_)
+        press->onClick.Remove(clickToken_);
+    if (auto* anim = this->animator(); anim && animationToken_) anim->stateEnded.Remove(animationToken_);
+}
+
+template <class Base>
+void AnimatedButton<Base>::Tap() {
+    if (!isReusable && used) return;
+    used = true;
+    if (auto* anim = this->animator()) {
+        anim->Play("ButtonTap");
+    } else {
+        // No animation to wait for: its end comes at once.
+        OnButtonAnimation("ButtonTap");
+    }
+}
+
+template <class Base>
+void AnimatedButton<Base>::OnButtonAnimation(const std::string& animName) {
+    if (animName != "ButtonTap") return;
+    PlayUiSound("button-press");
+    RaiseTap();
+}
+
+template <class Base>
+void AnimatedButton<Base>::Update() {
+    auto* anim = this->animator();
+    if (enableBlinking && !blinkingEnabled) {
+        blinkingEnabled = true;
+        if (anim) anim->SetTrigger("BlinkOn");
+    } else if (!enableBlinking && blinkingEnabled) {
+        blinkingEnabled = false;
+        if (anim) anim->SetTrigger("BlinkOff");
+    }
+}
+
+template class AnimatedButton<UIElement>;
+template class AnimatedButton<VexaObject>;
+
+}  // namespace tarvik

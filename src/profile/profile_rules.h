@@ -1,0 +1,39 @@
+#pragma once
+// The profile's rules as plain functions over values: the daily-bonus date rule, the division pop-up, the
+// notification plan, local calendar arithmetic and the booking of unfinished games.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvik::profile_rules {
+
+// A local date as the integer yyyymmdd, from Unix seconds and the offset of local time from UTC.
+int LocalDate(double unixSeconds, int utcOffsetSeconds);
+int LocalHour(double unixSeconds, int utcOffsetSeconds);
+// Seconds from now to the next day's local noon: the coming local midnight plus twelve hours.
+std::int64_t SecondsTillNoon(double unixSeconds, int utcOffsetSeconds);
+
+// The daily-bonus window is offered from the second menu start of a run, from local noon on, when the last
+// bonus and the registration both lie before the server's date (dates as yyyymmdd).
+bool DailyBonusDue(int menuOpens, int localHour, std::int64_t lastBonus, std::int64_t serverDate,
+                   std::int64_t registerDate);
+
+// The division pop-up after ten or more games in the division; empty text for none.
+std::string DivisionPopup(int divisionGames, int divisionWins, int holdLimit, int riseLimit);
+
+struct Notification {
+    double delaySeconds;
+    std::string titleKey;
+    std::string textKey;
+};
+// Eight tournament and eight noon notifications, one a day, the tournament ones first each day.
+std::vector<Notification> NotificationPlan(std::int64_t nextTournament, std::int64_t secondsTillNoon);
+
+// Started card games that reached no result and are not yet booked as lost (0 when none).
+int UnbookedLosses(int games, int wins, int neutrals, int loses);
+
+// A decimal integer with nothing else around it; false for anything else.
+bool ParseDecimal(const std::string& text, std::int64_t& out);
+
+}  // namespace tarvik::profile_rules

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "menus_fixture.h"
+#include "screens/selection/selection.h"
+
+using menus_test::kMenu;
+using menus_test::Phone;
+using namespace tarvik::menus;
+
+TEST(Selection, FiguresReadAsTheTilesShowThem) {
+    EXPECT_EQ(FormatStat1(0), "---");
+    EXPECT_EQ(FormatStat1(12), "12");
+    EXPECT_EQ(FormatStat2(0, true), "--");
+    EXPECT_EQ(FormatStat2(125, true), "2:5");
+    EXPECT_EQ(FormatStat2(7, false), "7");
+    std::vector<GameType> list{
+        {.id = 1, .lockLevel = 9}, {.id = 2, .lockLevel = 1}, {.id = 3, .lockLevel = 3}};
+    SortByLevel(list);
+    EXPECT_EQ(list[0].id, 2);
+    EXPECT_EQ(list[2].id, 1);
+}
+
+TEST(Selection, VariantDifficultyAndSeatsGoIntoTheNextGameAndLoadTheTable) {
+    Phone phone("road");
+    auto& s = phone.S();
+    std::vector<std::string> loads, stats;
+    s.loadScene = [&](const std::string& scene) { loads.push_back(scene); };
+    s.sendGameStat = [&](int kind) { stats.push_back(std::to_string(kind)); };
+    phone->Tap(kMenu + "/Play");
+    phone->Run(0.5);
+    const std::string panel = "MainMenu/Canvas/WindowSinglePlayer/Frame";
+    phone->Tap(panel + "/DiffSelector/Option3");
+    EXPECT_EQ(s.Integer("diff_level"), 3);
+    EXPECT_EQ(s.profile.gameTypeDiffLevel, 3);
+    // Variant 4 opens at level 9: its tile shows the lock in place of the start button.
+    EXPECT_FALSE(phone->Visible(panel + "/Lists/TabTarvik/List/Viewport/Content/Game4/StartButton"));
+    EXPECT_TRUE(phone->Visible(panel + "/Lists/TabTarvik/List/Viewport/Content/Game4/LockedButton"));
+    phone->Tap(panel + "/Lists/TabTarvik/List/Viewport/Content/Game2/StartButton");
+    phone->Run(0.5);
+    ASSERT_TRUE(phone->Visible("MainMenu/Canvas/PopupLayer/SelectPlayers"));
+    phone->Tap("MainMenu/Canvas/PopupLayer/SelectPlayers/Content/Panel/Body/Players3");
+    EXPECT_EQ(s.profile.gameTypeID, 2);
+    EXPECT_EQ(s.profile.gameTypeName, "obychniy");
+    EXPECT_EQ(s.profile.playersCount, 3);
+    EXPECT_EQ(stats, std::vector<std::string>{"1"});
+    EXPECT_EQ(loads, std::vector<std::string>{"SinglePlayer"});
+    EXPECT_EQ(phone->Faults(), 0);
+}
+
+TEST(Selection, OtherGamesSelectOnTheFirstPressAndStartOnTheSecond) {
+    Phone phone("other");
+    auto& s = phone.S();
+    std::vector<std::string> loads;
+    s.loadScene = [&](const std::string& scene) { loads.push_back(scene); };
+    phone->Tap(kMenu + "/OtherGames");
+    phone->Run(0.5);
+    const std::string list = "MainMenu/Canvas/WindowSinglePlayer/Frame/Lists/TabOther/List/Viewport/Content/";
+    // 2048, chosen last time, is selected again when the tab opens: one press starts it.
+    EXPECT_EQ(phone->Text("MainMenu/Canvas/WindowSinglePlayer/Frame/DiffSelector/Option1/Label"), "8x8");
+    phone->Tap(list + "GameOther2/StartButton");
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(s.Integer("last_selected_other"), 2);
+    EXPECT_TRUE(phone->Visible("MainMenu/Canvas/WindowSinglePlayer/Frame/InfoButton"));
+    EXPECT_EQ(phone->Text("MainMenu/Canvas/WindowSinglePlayer/Frame/DiffSelector/Option1/Label"), "Devil");
+    phone->Tap(list + "GameOther2/StartButton");
+    EXPECT_EQ(loads, std::vector<std::string>{"PuzzleBlock"});
+    // Solitaires load at once; the tab is stored, the other-games tab never is.
+    EXPECT_EQ(s.Integer("last_single_tab"), 1);
+}
