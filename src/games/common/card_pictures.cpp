@@ -22,7 +22,25 @@ std::string CardBackSprite(const std::string& coverPicture) {
     return "covers/" + (coverPicture.empty() ? std::string("1") : coverPicture);
 }
 
-CardPicture MakeCardPicture(engine::SceneObject& parent, const std::string& name, engine::Vec2 size) {
+engine::SceneObject& AddCardGlow(engine::SceneObject& card) {
+    auto& glow = card.AddChild("Selected");
+    glow.Fill(-5, -5, -5, -5);
+    glow.Add<engine::Image>("ui/card-glow", engine::Color::Hex(0xFFC000));
+    glow.SetActive(false);
+    return glow;
+}
+
+engine::SceneObject& AddCardTick(engine::SceneObject& card) {
+    const engine::Vec2 size = card.Size();
+    auto& tick = card.AddChild("Checkbox");
+    tick.Anchor({1, 1}, {1, 1}, {-3, -3}, {size.x * 0.36f, size.x * 0.36f});
+    tick.Add<engine::Image>("ui/checkbox-on");
+    tick.SetActive(false);
+    return tick;
+}
+
+CardPicture MakeCardPicture(engine::SceneObject& parent, const std::string& name, engine::Vec2 size,
+                            bool lean) {
     CardPicture out;
     auto& card = parent.AddChild(name);
     card.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
@@ -40,17 +58,10 @@ CardPicture MakeCardPicture(engine::SceneObject& parent, const std::string& name
     out.face = &face.Add<engine::Image>("covers/1");
     out.face->raycastTarget = true;
 
-    auto& glow = card.AddChild("Selected");
-    glow.Fill(-5, -5, -5, -5);
-    glow.Add<engine::Image>("ui/card-glow", engine::Color::Hex(0xFFC000));
-    glow.SetActive(false);
-    out.glow = &glow;
-
-    auto& tick = card.AddChild("Checkbox");
-    tick.Anchor({1, 1}, {1, 1}, {-3, -3}, {size.x * 0.36f, size.x * 0.36f});
-    tick.Add<engine::Image>("ui/checkbox-on");
-    tick.SetActive(false);
-    out.tick = &tick;
+    if (!lean) {
+        out.glow = &AddCardGlow(card);
+        out.tick = &AddCardTick(card);
+    }
     return out;
 }
 

@@ -29,7 +29,11 @@ struct CardPicture {
     engine::SceneObject* tick = nullptr;    // child "Checkbox", hidden
 };
 // A card of the given size centred in its parent; its own object holds no picture, so that the shadow
-// can lie under the face.
-CardPicture MakeCardPicture(engine::SceneObject& parent, const std::string& name, engine::Vec2 size);
+// can lie under the face. The highlight and the tick are made when first shown (`lean`), as most cards
+// of a deck never show them.
+CardPicture MakeCardPicture(engine::SceneObject& parent, const std::string& name, engine::Vec2 size,
+                            bool lean = false);
+engine::SceneObject& AddCardGlow(engine::SceneObject& card);
+engine::SceneObject& AddCardTick(engine::SceneObject& card);
 
 }  // namespace tarvik

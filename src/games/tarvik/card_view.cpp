@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
+#include "games/common/card_pictures.h"
 #include "games/tarvik/game_manager.h"
 
 namespace tarvik {
@@ -65,10 +66,13 @@ void CardView::SetFace(bool faceUp) {
 }
 
 void CardView::SetSelected(bool on) {
+    if (!selected && on) selected = &AddCardGlow(Owner());
     if (selected) selected->SetActive(on);
 }
 
 void CardView::SetChecked(bool on) {
+    if (!selected && on) selected = &AddCardGlow(Owner());
+    if (!checkbox && on) checkbox = &AddCardTick(Owner());
     if (selected) selected->SetActive(on);
     if (checkbox) checkbox->SetActive(on);
     if (on != isChecked) {

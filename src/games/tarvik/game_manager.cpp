@@ -66,6 +66,7 @@ void GameManager::Awake() {
 void GameManager::FindLayout() {
     engine::SceneObject* gui = GetWorld().Find("GUI Layer");
     if (!gui) throw std::runtime_error("the card table has no 'GUI Layer'");
+    gui_ = gui;
     const engine::Vec2 screen = GetWorld().ScreenSize();
     const bool narrow = screen.x / screen.y <= 1.6f;
     engine::SceneObject* wide = gui->FindChild("Widescreen");
@@ -200,7 +201,7 @@ void GameManager::BuildDeckObjects() {
     cards.clear();
     for (int id = 0; id < table.deck.Size(); ++id) {
         const CardData& data = table.deck[id];
-        CardPicture picture = MakeCardPicture(*cardLayer_, CardName(data), cardSize);
+        CardPicture picture = MakeCardPicture(*cardLayer_, CardName(data), cardSize, true);
         auto& view = picture.object->Add<CardView>();
         view.id = id;
         view.face = picture.face;
@@ -362,8 +363,7 @@ void GameManager::ShowWinWindow() {
 }
 
 bool GameManager::WindowOpen() const {
-    if (!dragLayer_) return false;
-    engine::SceneObject* gui = GetWorld().Find("GUI Layer");
+    engine::SceneObject* gui = gui_;
     if (!gui) return false;
     for (auto& child : gui->Children()) {
         if (!child->IsAlive() || !child->ActiveSelf()) continue;

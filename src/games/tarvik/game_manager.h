@@ -197,6 +197,7 @@ class GameManager : public engine::Component {
     void OpenPersonCard(int id);
     void LayOutTable(float seconds);
 
+    engine::SceneObject* gui_ = nullptr;
     engine::SceneObject* canvas_ = nullptr;
     engine::SceneObject* cardLayer_ = nullptr;
     engine::SceneObject* tableCardLayer_ = nullptr;

@@ -216,8 +216,10 @@ void BuildSinglePlayer(SceneObject& root) {
     wood.Add<engine::Image>("backgrounds/walnut");
     const float height = 784.f * screen.y / screen.x;
     GameManager* table = nullptr;
-    BuildLayout(gui, "Widescreen", std::max(height, 300.f), table);
-    BuildLayout(gui, "Ipad", std::max(height, 300.f), table);
+    // The scene is laid out once for the screen it starts on, so only that screen's layout is made: a
+    // tablet's (at most 1.6 wide to 1 high) or a wide screen's.
+    const bool narrow = screen.x / screen.y <= 1.6f;
+    BuildLayout(gui, narrow ? "Ipad" : "Widescreen", std::max(height, 300.f), table);
     auto& tableObject = root.AddChild("Table");
     tableObject.Add<Achievements>();
     tableObject.Add<GameManager>();
