@@ -28,6 +28,7 @@ struct Table {
         tarvik::RegisterCardTableScenes(world);
         engine::World::Scope scope(world);
         auto& host = tarvik::LocalTableHostOf(world);
+        tarvik::SetTableHost(world, &host);
         host.next.players = seats;
         if (companion) host.person.companion = "cat";
         host.onTable = [this](GameManager& started) {

@@ -272,12 +272,15 @@ int Table(const TableOptions& options) {
         engine::World& world = device.World();
         {
             engine::World::Scope scope(world);
+            // The lab's own host and book, whatever profile the application composed.
             auto& host = tarvik::LocalTableHostOf(world);
+            tarvik::SetTableHost(world, &host);
+            tarvik::SetResultBook(world, &tarvik::LocalResultBookOf(world));
             host.next.players = options.seats;
             host.next.difficulty = options.difficulty;
             host.next.gameTypeName = std::string(info->typeName.substr(5));
             host.next.gameTypeId = options.variant;
-            auto& book = static_cast<tarvik::LocalResultBook&>(tarvik::ResultBookOf(world));
+            auto& book = tarvik::LocalResultBookOf(world);
             book.difficulty = options.difficulty;
             book.players = options.seats;
         }
@@ -366,7 +369,7 @@ int Table(const TableOptions& options) {
         }
         engine::Random choice(seed * 7919 + 13);
         Run run{device, *table, choice};
-        auto& book = static_cast<tarvik::LocalResultBook&>(tarvik::ResultBookOf(world));
+        auto& book = tarvik::LocalResultBookOf(world);
         while (fault.empty()) {
             if (world.ExceptionCount() > 0) {
                 fault = "exception: " + world.ExceptionLog().front();

@@ -16,6 +16,8 @@ class ResultBookHolder : public engine::Component {
   public:
     LocalResultBook local;
     ResultBook* installed = nullptr;
+    std::unique_ptr<ResultBook> profile;
+    bool looked = false;
 };
 
 ResultBookHolder& Holder(engine::World& world) {
@@ -41,7 +43,16 @@ std::int32_t LocalResultBook::SolitaireWon(int moves, int seconds) {
 
 ResultBook& ResultBookOf(engine::World& world) {
     auto& holder = Holder(world);
-    return holder.installed ? *holder.installed : holder.local;
+    if (holder.installed) return *holder.installed;
+    if (!holder.looked) {
+        holder.looked = true;
+        holder.profile = MakeProfileResultBook(world);
+    }
+    return holder.profile ? *holder.profile : holder.local;
+}
+
+LocalResultBook& LocalResultBookOf(engine::World& world) {
+    return Holder(world).local;
 }
 
 void SetResultBook(engine::World& world, ResultBook* book) {

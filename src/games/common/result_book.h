@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,10 @@ class LocalResultBook : public ResultBook {
 // The book of a world: the one the profile installed, else a local one kept by the world's registry
 // object (created on first use, so every table of the world shares it).
 ResultBook& ResultBookOf(engine::World& world);
+// The book over the player's profile when the world's registry has one, else null.
+std::unique_ptr<ResultBook> MakeProfileResultBook(engine::World& world);
+// The world's local book (tools and tests install it to check the bookings).
+LocalResultBook& LocalResultBookOf(engine::World& world);
 // Installs a book for a world (the profile, or a test's own); null returns to the local one.
 void SetResultBook(engine::World& world, ResultBook* book);
 

@@ -51,6 +51,8 @@ class HostHolder : public engine::Component {
   public:
     std::unique_ptr<LocalTableHost> local;
     TableHost* installed = nullptr;
+    std::unique_ptr<TableHost> profile;
+    bool looked = false;
 };
 
 HostHolder& Holder(engine::World& world) {
@@ -128,7 +130,12 @@ void LocalTableHost::StopSound(const std::string& name) {
 
 TableHost& TableHostOf(engine::World& world) {
     auto& holder = Holder(world);
-    return holder.installed ? *holder.installed : *holder.local;
+    if (holder.installed) return *holder.installed;
+    if (!holder.looked) {
+        holder.looked = true;
+        holder.profile = MakeProfileTableHost(world);
+    }
+    return holder.profile ? *holder.profile : *holder.local;
 }
 
 LocalTableHost& LocalTableHostOf(engine::World& world) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,10 @@ class LocalTableHost : public TableHost {
     std::vector<std::pair<std::string, int>> loops_;
 };
 
-// The host of a world: the installed one, else a local host kept for the life of the world.
+// The host over the player's profile when the world's registry has one, else null.
+std::unique_ptr<TableHost> MakeProfileTableHost(engine::World& world);
+// The host of a world: the installed one, else the profile's, else a local host kept for the life of
+// the world.
 TableHost& TableHostOf(engine::World& world);
 LocalTableHost& LocalTableHostOf(engine::World& world);
 void SetTableHost(engine::World& world, TableHost* host);

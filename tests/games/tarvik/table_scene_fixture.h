@@ -29,6 +29,8 @@ struct TableScene {
         RegisterCardTableScenes(world);
         engine::World::Scope scope(world);
         LocalTableHost& host = LocalTableHostOf(world);
+        SetTableHost(world, &host);
+        SetResultBook(world, &LocalResultBookOf(world));
         host.next.players = seats;
         host.next.difficulty = difficulty;
         host.next.gameTypeId = variant;
@@ -48,7 +50,7 @@ struct TableScene {
     }
 
     LocalTableHost& Host() { return LocalTableHostOf(world); }
-    LocalResultBook& Book() { return static_cast<LocalResultBook&>(ResultBookOf(world)); }
+    LocalResultBook& Book() { return LocalResultBookOf(world); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0 / 30);
     }
