@@ -9,6 +9,7 @@
 #include "games/klondike/view_klondike.h"
 #include "games/online/game_manager_multiplayer.h"
 #include "games/spider/view_spider.h"
+#include "games/tarvik/table_view.h"
 #include "net/hub_test_panel.h"
 #include "net/online.h"
 #include "screens/account/auth_window.h"
@@ -37,6 +38,9 @@ void RegisterOnline(engine::World& world) {
 
 namespace {
 
+// The card table: the scene "SinglePlayer" and its windows, the result windows included.
+void RegisterCardTable(engine::World& world) { tarvik::RegisterCardTableScenes(world); }
+
 // The side games: 2048, the block puzzle, Klondike and Spider, with their templates.
 void RegisterSideGames(engine::World& world) {
     world.RegisterScene("2048", tarvik::Build2048Scene);
@@ -58,6 +62,7 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
 
     // The menus and the meta-game.
     tarvik::menus::RegisterMenus(world);
+    RegisterCardTable(world);
     RegisterSideGames(world);
 
     // Online play.
