@@ -1,6 +1,7 @@
 #include "app/scenes.h"
 
 #include "core/app/startup.h"
+#include "core/companions/companion_view.h"
 #include "core/widgets/notice.h"
 #include "core/windows/scene_popups.h"
 #include "engine/world.h"
@@ -39,7 +40,9 @@ void RegisterOnline(engine::World& world) {
 namespace {
 
 // The card table: the scene "SinglePlayer" and its windows, the result windows included.
-void RegisterCardTable(engine::World& world) { tarvik::RegisterCardTableScenes(world); }
+void RegisterCardTable(engine::World& world) {
+    tarvik::RegisterCardTableScenes(world);
+}
 
 // The side games: 2048, the block puzzle, Klondike and Spider, with their templates.
 void RegisterSideGames(engine::World& world) {
@@ -71,6 +74,7 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
     // Templates of the core.
     world.RegisterTemplate(tarvik::kRewardedVideoTemplate, tarvik::BuildRewardedVideoClip);
     world.RegisterTemplate(tarvik::Informer::kNoticeTemplate, tarvik::BuildNotice);
+    tarvik::RegisterCompanionTemplates(world, world.GetPorts().device->AssetFolder());
     tarvik::RegisterExitWindows(world);
 }
 

@@ -57,7 +57,13 @@ void BuildPlace(SceneObject& parent, int place, float h, float w) {
     const PlaceGeometry g = Place(place, h, w);
     auto& root = parent.AddChild("Player" + std::to_string(place));
     root.Fill();
-    auto& companionShadow = Marker(root, "Companion Shadow", g.avatar + Vec2{0, -30}, {70, 14});
+    // The companion's place: the table puts the seat's model in it. A bot's companion takes the place of
+    // its picture, a little larger; the person's sits beside the avatar.
+    const bool person = place == 1;
+    const Vec2 companionAt = g.avatar + Vec2{person ? 84.f : 0.f, 4.f};
+    const Vec2 companionSize = person ? Vec2{84, 84} : Vec2{96, 96};
+    auto& companionShadow =
+        Marker(root, "Companion Shadow", companionAt - Vec2{0, companionSize.y * 0.42f}, {64, 14});
     companionShadow.Add<engine::Image>("kit/shadow", engine::Color(0, 0, 0, 0.35f));
     auto& profile = Marker(root, "Profile", g.avatar, {76, 76});
     auto glow = [&](const std::string& name, engine::Color colour) {
@@ -101,13 +107,7 @@ void BuildPlace(SceneObject& parent, int place, float h, float w) {
         kit::Text(count, "Cards Left", "", {24, 20}, {0, 0}, {.size = 14, .color = kit::colors::kAmber});
     count.Add<CardsLeftPlayer>().label = &countText;
     count.SetActive(false);
-    // The companion's place: a framed stand-in until the models are made.
-    auto& companion =
-        Marker(root, "Companion", g.avatar + Vec2{place == 1 ? 74.f : 0.f, place == 1 ? 6.f : 0.f}, {58, 58});
-    companion.Add<engine::Image>("ui/frame", engine::Color(1, 1, 1, 0.9f)).raycastTarget = true;
-    kit::Picture(companion, "Face", "icons/companion", {34, 34}, {0, 4});
-    kit::Text(companion, "Name", "", {54, 14}, {0, -20}, {.size = 10, .color = kit::colors::kCream});
-    companion.Add<SeatCompanion>();
+    auto& companion = Marker(root, "Companion", companionAt, companionSize);
     companion.Add<CompanionClickHandler>();
     companion.SetActive(false);
     companionShadow.SetActive(false);
@@ -173,9 +173,11 @@ void BuildLayout(SceneObject& gui, const std::string& name, float height, GameMa
     kit::Picture(canvas, "Cookie", "items/biscuit", {34, 34}, {w - 84, h - 28});
 
     // Done and take never share a place: take stands above done.
-    auto& bito = kit::TextButton(canvas, "Bito", "Done", {110, 40}, {w - 165, -h + 40},
+    TableHost& host = TableHostOf(canvas.GetWorld());
+    auto& bito = kit::TextButton(canvas, "Bito", host.Text("done"), {110, 40}, {w - 165, -h + 40},
                                  {.kind = kit::ButtonKind::Wood, .fontSize = 20});
-    auto& grab = kit::TextButton(canvas, "Grab", "Take", {110, 40}, {w - 165, -h + 92}, {.fontSize = 20});
+    auto& grab = kit::TextButton(canvas, "Grab", host.Text("take_button"), {110, 40}, {w - 165, -h + 92},
+                                 {.fontSize = 20});
     auto& exit = kit::IconButton(canvas, "Exit", "icons/exit", 40, {-w + 28, h - 28});
     auto& social = kit::IconButton(canvas, "Social", "icons/chat", 40, {-w + 76, h - 28});
     auto& gadget = kit::IconButton(canvas, "Gadget", "icons/gadget", 40, {-w + 124, h - 28});
