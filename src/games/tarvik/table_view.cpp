@@ -43,7 +43,7 @@ struct PlaceGeometry {
 PlaceGeometry Place(int place, float h, float w) {
     switch (place) {
         case 1:
-            return {{-w + 52, -h + 62}, {-w + 52, -h + 19}, {-215, -h + 56}, {120, -h + 56}};
+            return {{-w + 52, -h + 62}, {-w + 52, -h + 19}, {-266, -h + 56}, {134, -h + 56}};
         case 2:
             return {{-w + 46, h - 82}, {-w + 46, h - 124}, {-w + 58, -h + 130}, {-w + 58, h - 170}, true};
         case 3:
@@ -58,9 +58,9 @@ void BuildPlace(SceneObject& parent, int place, float h, float w) {
     auto& root = parent.AddChild("Player" + std::to_string(place));
     root.Fill();
     // The companion's place: the table puts the seat's model in it. A bot's companion takes the place of
-    // its picture, a little larger; the person's sits beside the avatar.
+    // its picture, a little larger; the person's sits in the corner right of the buttons, looking in.
     const bool person = place == 1;
-    const Vec2 companionAt = g.avatar + Vec2{person ? 84.f : 0.f, 4.f};
+    const Vec2 companionAt = person ? Vec2{w - 50, -h + 50} : g.avatar + Vec2{0, 4};
     const Vec2 companionSize = person ? Vec2{84, 84} : Vec2{96, 96};
     auto& companionShadow =
         Marker(root, "Companion Shadow", companionAt - Vec2{0, companionSize.y * 0.42f}, {64, 14});
@@ -139,7 +139,8 @@ void BuildLayout(SceneObject& gui, const std::string& name, float height, GameMa
     felt.Add<engine::Image>("backgrounds/felt");
     auto& edge = felt.AddChild("Edge");
     edge.Fill();
-    edge.Add<engine::Image>("kit/vignette", engine::Color(0.05f, 0.2f, 0.15f, 0.45f));
+    // Lamp light in the middle, the felt falling off into shade at the rim.
+    edge.Add<engine::Image>("kit/vignette", engine::Color(1, 1, 1, 0.9f));
 
     auto& zone = Marker(canvas, "Active Zone", {0, 8}, {420, std::max(120.f, height - 210)});
     (void)zone;
