@@ -45,11 +45,11 @@ PlaceGeometry Place(int place, float h, float w) {
         case 1:
             return {{-w + 52, -h + 62}, {-w + 52, -h + 19}, {-266, -h + 56}, {134, -h + 56}};
         case 2:
-            return {{-w + 46, h - 82}, {-w + 46, h - 124}, {-w + 58, -h + 130}, {-w + 58, h - 170}, true};
+            return {{-w + 46, h - 104}, {-w + 46, h - 146}, {-w + 58, -h + 132}, {-w + 58, h - 194}, true};
         case 3:
             return {{-200, h - 50}, {-200, h - 94}, {-120, h - 52}, {120, h - 52}};
         default:
-            return {{w - 46, h - 82}, {w - 46, h - 124}, {w - 58, -h + 130}, {w - 58, h - 170}, true};
+            return {{w - 46, h - 104}, {w - 46, h - 146}, {w - 58, -h + 132}, {w - 58, h - 194}, true};
     }
 }
 
@@ -106,7 +106,8 @@ void BuildPlace(SceneObject& parent, int place, float h, float w) {
     auto& countText =
         kit::Text(count, "Cards Left", "", {24, 20}, {0, 0}, {.size = 14, .color = kit::colors::kAmber});
     count.Add<CardsLeftPlayer>().label = &countText;
-    count.SetActive(false);
+    countText.SetEnabled(false);
+    count.Get<engine::Image>()->SetEnabled(false);
     auto& companion = Marker(root, "Companion", companionAt, companionSize);
     companion.Add<CompanionClickHandler>();
     companion.SetActive(false);
@@ -130,9 +131,8 @@ void BuildBubble(SceneObject& parent, int place, float h, float w) {
     bubble.SetActive(false);
 }
 
-void BuildLayout(SceneObject& gui, const std::string& name, float height, GameManager*& tableOut) {
-    (void)tableOut;
-    const float h = height / 2, w = 392;
+void BuildLayout(SceneObject& gui, const std::string& name, float width, float height) {
+    const float h = height / 2, w = width / 2;
     auto& canvas = Layer(gui, name);
     // The felt, darker towards its edge, on the walnut.
     auto& felt = Marker(canvas, "Felt", {0, 0}, {2 * w - 24, height - 24});
@@ -213,16 +213,20 @@ void BuildSinglePlayer(SceneObject& root) {
     auto& gui = root.AddChild("GUI Layer");
     auto& canvas = gui.Add<engine::Canvas>();
     canvas.referenceSize = {784, 441};
-    canvas.matchHeight = 0;
     auto& wood = Layer(gui, "Background");
     wood.Fill(-40, -40, -40, -40);
     wood.Add<engine::Image>("backgrounds/walnut");
-    const float height = 784.f * screen.y / screen.x;
-    GameManager* table = nullptr;
+    // The table is 784 units wide, or 441 high on a screen wider than 16:9, so that a wide phone gets more
+    // felt at the sides rather than a table too low for the side seats' hands.
+    const float aspect = screen.x / std::max(1.f, screen.y);
+    const bool wider = aspect > 784.f / 441.f;
+    canvas.matchHeight = wider ? 1.f : 0.f;
+    const float width = wider ? 441.f * aspect : 784.f;
+    const float height = wider ? 441.f : 784.f / aspect;
     // The scene is laid out once for the screen it starts on, so only that screen's layout is made: a
     // tablet's (at most 1.6 wide to 1 high) or a wide screen's.
-    const bool narrow = screen.x / screen.y <= 1.6f;
-    BuildLayout(gui, narrow ? "Ipad" : "Widescreen", std::max(height, 300.f), table);
+    const bool narrow = aspect <= 1.6f;
+    BuildLayout(gui, narrow ? "Ipad" : "Widescreen", width, height);
     auto& tableObject = root.AddChild("Table");
     tableObject.Add<Achievements>();
     tableObject.Add<GameManager>();

@@ -22,7 +22,8 @@ void CardsLeft::Update() {
     if (count == prevValue) return;
     prevValue = count;
     label->SetText(std::to_string(count));
-    label->Owner().SetActive(count > 1);
+    // The label hides, not its object: the counter must go on watching the pile for the next game.
+    label->SetEnabled(count > 1);
 }
 
 void CardsLeftPlayer::Update() {
@@ -31,7 +32,10 @@ void CardsLeftPlayer::Update() {
     if (count == prevValue) return;
     prevValue = count;
     label->SetText(std::to_string(count));
-    Owner().SetActive(count > 0);
+    // The badge and its text hide; the counter itself stays awake to show the next card taken.
+    const bool shown = count > 0;
+    label->SetEnabled(shown);
+    if (auto* badge = Owner().Get<engine::Image>()) badge->SetEnabled(shown);
 }
 
 void SuitHandler::SetSuit(int suit) {
