@@ -148,14 +148,14 @@ void BuildLayout(SceneObject& gui, const std::string& name, float width, float h
     const float slotsBottom = -h * 0.17f;
     for (int place = 1; place <= 4; ++place) BuildPlace(canvas, place, h, w);
 
-    Marker(canvas, "Deck Placer", {-232, 12}, {64, 88});
-    auto& trump = Marker(canvas, "Trump Placer", {-196, 12}, {64, 88});
+    Marker(canvas, "Deck Placer", {-252, 12}, {64, 88});
+    auto& trump = Marker(canvas, "Trump Placer", {-216, 12}, {64, 88});
     trump.localRotation = 90;
-    auto& sign = Marker(canvas, "Trump Sign", {-232, -54}, {30, 30});
+    auto& sign = Marker(canvas, "Trump Sign", {-252, -54}, {30, 30});
     auto& signImage = sign.Add<engine::Image>("suits/1");
     sign.Add<SuitHandler>().image = &signImage;
     sign.SetActive(false);
-    auto& pileCount = kit::Text(canvas, "Cards Left", "", {40, 22}, {-232, 70},
+    auto& pileCount = kit::Text(canvas, "Cards Left", "", {40, 22}, {-252, 70},
                                 {.size = 16, .color = kit::colors::kCream, .shadow = true});
     pileCount.Owner().Add<CardsLeft>().label = &pileCount;
     Marker(canvas, "Graveyard", {w + 90, 30});

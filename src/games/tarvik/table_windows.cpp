@@ -153,12 +153,14 @@ void MakeTurnUsingSeveralCards::SetCards(int card) {
     const float L = leftMarker ? leftMarker->LocalPosition().x : -200;
     const float R = rightMarker ? rightMarker->LocalPosition().x : 200;
     const float y = leftMarker ? leftMarker->LocalPosition().y : 0;
-    const float b = (R - L) / 5.6f;
+    // Side by side with a gap, so that every card's tick shows; squeezed only when they would not fit.
     const int n = static_cast<int>(cards.size());
-    const float spread = n > 1 ? static_cast<float>(n - 1) : 0.00001f;
+    const float cardWidth = gameManager->cardSize.x * 1.4f * 1.02f;
+    const float b = n > 1 ? std::min(cardWidth + 12, (R - L) / static_cast<float>(n - 1)) : 0.f;
+    const float spread = n > 1 ? static_cast<float>(n - 1) : 0.f;
     for (int i = 0; i < n; ++i) {
         auto& object = cards[static_cast<size_t>(i)]->Owner();
-        object.SetLocalPosition({L + (R - L) / 2 + b * (2 * static_cast<float>(i) - spread) * 0.5f, y});
+        object.SetLocalPosition({L + (R - L) / 2 + b * (static_cast<float>(i) - spread * 0.5f), y});
         object.localScale = {1.02f, 1.02f, 1};
     }
     for (CardView* clone : cards)
@@ -205,14 +207,14 @@ void MultipleCardTurnHandler::OnPointerDown(engine::PointerData&) {
 void BuildSeveralCardsWindow(SceneObject& root) {
     auto& window = root.Add<MakeTurnUsingSeveralCards>();
     auto* w = &window;
-    auto& panel = WindowFrame(root, {560, 290}, Text(root, "lay_several"), [w] { w->Close(); });
+    auto& panel = WindowFrame(root, {600, 330}, Text(root, "lay_several"), [w] { w->Close(); });
     auto& left = panel.AddChild("Left Marker");
-    left.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 16}, {4, 4});
+    left.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {-220, 4}, {4, 4});
     auto& right = panel.AddChild("Right Marker");
-    right.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {200, 16}, {4, 4});
-    kit::Text(panel, "Hint", Text(root, "lay_several_hint"), {420, 26}, {0, 94},
+    right.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {220, 4}, {4, 4});
+    kit::Text(panel, "Hint", Text(root, "lay_several_hint"), {420, 24}, {0, 94},
               {.size = 18, .color = kit::colors::kQuiet});
-    kit::TextButton(panel, "Confirm", Text(root, "lay_them"), {180, 48}, {0, -108}, {.fontSize = 24})
+    kit::TextButton(panel, "Confirm", Text(root, "lay_them"), {180, 48}, {0, -128}, {.fontSize = 24})
         .OnTap([w] { w->PlaceCardsOnTable(); });
 }
 
