@@ -105,7 +105,7 @@ void BuildPuzzleBlockScene(engine::SceneObject& root) {
         if (m) m->GotoMenu();
     });
     manager.menuButton = &menu.Owner();
-    auto& undo = SideButton(canvas, "UndoButton", "Undo", {420, 140}, {700, -580}, "undo");
+    auto& undo = SideButton(canvas, "UndoButton", side::Text("undo"), {420, 140}, {700, -580}, "undo");
     undo.OnTap([m = engine::Ref<GameManagerPuzzleBlock>(manager)] {
         if (m) m->Undo();
     });

@@ -122,7 +122,7 @@ void Build2048Scene(engine::SceneObject& root) {
         if (m) m->GotoMenu();
     });
     manager.menuButton = &menu.Owner();
-    auto& undo = SideButton(canvas, "UndoButton", "Undo", {420, 140}, {640, -570}, "undo");
+    auto& undo = SideButton(canvas, "UndoButton", side::Text("undo"), {420, 140}, {640, -570}, "undo");
     undo.OnTap([m = engine::Ref<GameManager2048>(manager)] {
         if (m) m->Undo();
     });
