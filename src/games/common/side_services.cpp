@@ -9,14 +9,21 @@
 #include "core/scenes/scene_loader.h"
 #include "core/sound/simple_audio_manager.h"
 #include "core/windows/popups.h"
+#include "core/windows/window.h"
 #include "data/data_manager.h"
 #include "data/metrics_types.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
+#include "games/common/game_over_window.h"
 #include "profile/player_data.h"
 
 namespace tarvik::side {
+
+namespace {
+constexpr const char* kSolitaireResult = "GameOverSolitaire";
+}  // namespace
 
 PlayerData& Profile() {
     auto* profile = G::O().PlayerData;
@@ -102,9 +109,20 @@ engine::SceneObject* OpenExitWindow(engine::World& world, const std::string& tem
     return OpenWindow(world, templatePath, *parent);
 }
 
-bool ShowSolitaireResult(engine::World& world, int moves, int seconds) {
-    Profile().solitaireWon(moves, seconds);
-    return false;
+void ShowSolitaireResult(engine::World& world, int moves, int seconds) {
+    auto* canvas = FirstCanvas(world);
+    if (!world.HasTemplate(kSolitaireResult) || !canvas) {
+        engine::Warn("side games: no '{}' to show a solitaire won in {} moves", kSolitaireResult, moves);
+        Profile().solitaireWon(moves, seconds);
+        PlayOneShot("aplo");
+        return;
+    }
+    world.Input().CancelDrag();
+    auto& object = world.Instantiate(kSolitaireResult, *canvas);
+    auto* result = object.Get<GameOverWindow>();
+    if (!result) throw std::runtime_error(std::string(kSolitaireResult) + " has no result window");
+    result->InitSolitaire(moves, seconds);
+    if (auto* window = object.Get<Window>()) window->Open();
 }
 
 void ReturnToSelection() {

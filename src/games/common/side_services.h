@@ -54,11 +54,10 @@ void ReturnToOtherGames();
 engine::SceneObject* OpenExitWindow(engine::World& world, const std::string& templatePath,
                                     const std::string& layer);
 
-// The end of a won solitaire: the result window books the win and shows it. Until the card table's result
-// window is among the templates, the win is booked here and false is returned, so that the scene shows its
-// own result panel.
-bool ShowSolitaireResult(engine::World& world, int moves, int seconds);
-// The result panel's way back: the menu with the game selection reopened.
+// The end of a won solitaire: the result window "GameOverSolitaire", made under the scene's first canvas,
+// books the win and shows the moves, the time and the records. Without the window the win is still booked.
+void ShowSolitaireResult(engine::World& world, int moves, int seconds);
+// The way back from a solitaire when no exit window opens: the menu with the game selection reopened.
 void ReturnToSelection();
 
 // Seconds of the wall clock.

@@ -362,22 +362,13 @@ void KlondikeManager::ThrowCards() {
                      random.Range(0.2f, 1.5f));
         }
     }
-    side::PlayOneShot("aplo");
     Invoke("OnThrowCards", 1.0f, [this] { ShowResult(); });
 }
 
 void KlondikeManager::ShowResult() {
     int seconds = static_cast<int>(side::UnixNow() - startTime_);
     if (seconds <= 0) seconds = static_cast<int>(elapsed_);
-    if (side::ShowSolitaireResult(GetWorld(), game_.moveCounter, seconds)) return;
-    if (!resultPanel) return;
-    if (resultText)
-        resultText->SetText(side::Text("solved") + "  " + side::Text("moves") + " " +
-                            std::to_string(game_.moveCounter) + "   " + side::Text("time") + " " +
-                            std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
-                            std::to_string(seconds % 60));
-    resultPanel->SetActive(true);
-    resultPanel->SetAsLastSibling();
+    side::ShowSolitaireResult(GetWorld(), game_.moveCounter, seconds);
 }
 
 void KlondikeManager::RestartGame() {

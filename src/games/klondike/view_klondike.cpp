@@ -87,19 +87,6 @@ void BuildKlondikeScene(engine::SceneObject& root) {
     auto& notice = info.Add<IngameNotification>();
     notice.title = &infoText;
     manager.info = &notice;
-
-    // The result line, shown while the card table's result window is not in the registry.
-    auto& result = SidePanel(popups, "GameOverSolitaire", {1300, 520}, {0, 0});
-    manager.resultText = &SideText(result, "Text", "", {1200, 200}, {0, 100}, 64, false, true);
-    auto& again =
-        SideButton(result, "NewGame", side::Text("new_game"), {460, 130}, {-260, -140}, "refresh", true);
-    again.OnTap([m = engine::Ref<Klondike::KlondikeManager>(manager)] {
-        if (m) m->RestartGame();
-    });
-    auto& leave = SideButton(result, "Menu", side::Text("menu"), {460, 130}, {260, -140}, "back");
-    leave.OnTap([] { side::ReturnToSelection(); });
-    result.SetActive(false);
-    manager.resultPanel = &result;
 }
 
 }  // namespace tarvik

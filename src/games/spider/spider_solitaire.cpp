@@ -282,15 +282,7 @@ void SpiderSolitaire::stepBack() {
 }
 
 void SpiderSolitaire::ShowResult() {
-    if (side::ShowSolitaireResult(GetWorld(), game_.movesCount, timeLeftRegistered)) return;
-    if (!resultPanel) return;
-    int s = timeLeftRegistered;
-    if (resultText)
-        resultText->SetText(side::Text("solved") + "  " + side::Text("moves") + " " +
-                            std::to_string(game_.movesCount) + "   " + side::Text("time") + " " +
-                            std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60));
-    resultPanel->SetActive(true);
-    resultPanel->SetAsLastSibling();
+    side::ShowSolitaireResult(GetWorld(), game_.movesCount, timeLeftRegistered);
 }
 
 void SpiderSolitaire::RestartGame() {

@@ -111,7 +111,10 @@ TEST(SceneKlondike, TheLastKingOnItsFoundationWinsAndTheWinIsBookedOnce) {
     };
     booked();
     EXPECT_TRUE(table.Get("GameOverSolitaire").ActiveInHierarchy());
-    table.Tap(table.Get("UndoButton"));
+    // The result window covers the table; and the undo itself does nothing after the end.
+    auto* hit = table.HitAt(SideSceneFixture::Center(table.Get("UndoButton")));
+    EXPECT_TRUE(hit && hit->IsDescendantOf(table.Get("GameOverSolitaire")));
+    table.Manager().GoBackOneStep();
     table.Run(2);
     booked();
     EXPECT_EQ(table.Exceptions(), 0);
