@@ -1,5 +1,7 @@
 #include "games/klondike/view_klondike.h"
 
+#include <algorithm>
+
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "games/common/best_scores.h"
@@ -30,6 +32,12 @@ void BuildKlondikeScene(engine::SceneObject& root) {
     SideBackground(canvas, true);
     auto& desk = canvas.AddChild("Desk");
     desk.Fill();
+    // The piles span 1640 units; on a narrow screen the table shrinks so that it stays clear of the buttons
+    // down the left edge and keeps equal margins.
+    const float tableWidth = 6 * kPitch + kCard.x;
+    constexpr float kSideBarRoom = 190;
+    float fit = std::min(1.f, (canvas.Size().x - 2 * kSideBarRoom) / tableWidth);
+    desk.localScale = {fit, fit, 1};
     auto& manager = root.Add<Klondike::KlondikeManager>();
     manager.desk = &desk;
     manager.cardSize = kCard;
