@@ -8,8 +8,11 @@
 #include "core/global_component.h"
 #include "core/l10n/localization_manager.h"
 #include "core/sound/simple_audio_manager.h"
+#include "core/windows/window.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
+#include "net/http_client.h"
+#include "profile/player_data.h"
 
 namespace tarvik {
 
@@ -84,6 +87,17 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
     global.AdsAgent = &ads;
     global.SpareAdsAgent = &adsObject.Add<SpareAdsAgent>();
     adsObject.Add<AnalyticsStarter>();
+
+    // The HTTP client and the profile. The profile's hooks reach the services above it.
+    global.HTTPClient = &ServiceObject(world, objects, "HTTP").Add<HTTPClient>(values.apiBase);
+    auto& player = ServiceObject(world, objects, "PlayerData").Add<PlayerData>();
+    player.hooks.text = [&l10n](const std::string& key) { return l10n.GetText(key); };
+    player.hooks.keysPerChest = [&global] { return global.Variables->KeysPerChest; };
+    player.hooks.gameVersion = [&global] { return global.Settings->appVersion; };
+    player.hooks.openWindow = [](engine::SceneObject& window) {
+        if (auto* w = window.Get<Window>()) w->Open();
+    };
+    global.PlayerData = &player;
 
     // Services of their own engineers, each added here when it lands:
     // HOOK(EventsServer): global.EventsServer = &ServiceObject(world, objects, "Events").Add<EventsServer>();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/device.h"
+#include "core/windows/window.h"
 #include "engine/draw.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -101,8 +102,8 @@ int Shots(const ShotsOptions& options) {
         if (!target.SavePng(file)) report.Fault("cannot write " + file, replayBase);
         Inspect(device.World(), scene, report, replayBase);
     }
-    // Every window template, opened over the menu: a template whose object is not tagged "Window" (a tile,
-    // a row) is a part of something else and has no picture of its own.
+    // Every window template, opened over the menu: a template without a window component (a tile, a row) is
+    // a part of something else and has no picture of its own.
     for (auto& path : templates) {
         std::filesystem::remove_all(data / "window");
         tarvik::Device device({.dataFolder = (data / "window").string(),
@@ -118,7 +119,7 @@ int Shots(const ShotsOptions& options) {
             auto* layer = device.World().Find("PopupLayer");
             if (!layer) break;
             window = &device.World().Instantiate(path, *layer);
-            if (!window->HasTag("Window")) continue;
+            if (!window->Get<tarvik::Window>() && !window->Get<tarvik::WindowUIE>()) continue;
         }
         report.Run();
         device.Run(2);
