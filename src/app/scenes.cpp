@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include "app/developer_scene.h"
 #include "core/app/startup.h"
 #include "engine/world.h"
 #include "screens/menus.h"
@@ -15,6 +16,8 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
 
     // The menus and the meta-game.
     tarvik::menus::RegisterMenus(world);
+    // The developer's test scene, which no normal flow loads.
+    world.RegisterScene(tarvik::kDeveloperScene, tarvik::BuildDeveloperScene);
 
     // Templates of the core.
     world.RegisterTemplate(tarvik::kRewardedVideoTemplate, tarvik::BuildRewardedVideoClip);

@@ -2,9 +2,12 @@
 // Every menu window is the core's window skeleton with a window component on its root: this builds both
 // and binds the frame's close button, so one skeleton and one opening chain serve the whole game.
 
+#include <string>
 #include "core/windows/window.h"
 #include "core/windows/window_frame.h"
+
 #include "engine/scene_object.h"
+#include "engine/ui/button.h"
 
 namespace tarvik::menus {
 
@@ -31,5 +34,14 @@ void Bind(engine::Button& b, T& component, Fn fn) {
         if (ref) fn(*ref.Get());
     });
 }
+
+}  // namespace tarvik::menus
+
+namespace tarvik::menus {
+
+// A scrolling list inside `parent` (filling it): its content arranges the children in a grid of cells
+// (columns 0: as many as fit), a row (horizontal scrolling) or a column. Returns the content.
+engine::SceneObject& ScrollList(engine::SceneObject& parent, const std::string& name, engine::Vec2 cell,
+                                int columns, bool horizontal = false);
 
 }  // namespace tarvik::menus

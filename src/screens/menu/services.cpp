@@ -125,14 +125,15 @@ void LoadScene(const std::string& scene) {
     world.LoadScene(scene);
 }
 
-void Post(const std::string& method, const RequestData& fields, RequestListener listener,
+bool Post(const std::string& method, const RequestData& fields, RequestListener listener,
           const engine::Component* owner) {
     auto* client = G::O().HTTPClient;
     if (!client) {
         engine::Warn("no HTTP client; {} not sent", method);
-        return;
+        return false;
     }
     client->SendRequest(method, fields, std::move(listener), owner);
+    return true;
 }
 
 void PlaySound(const std::string& name) {

@@ -61,8 +61,9 @@ void CloseWindowOf(engine::SceneObject& object);
 
 // Loads a scene through the scene loader, which counts the opening.
 void LoadScene(const std::string& scene);
-// Sends an API request; one that cannot be sent is logged and dropped, and its listener is not called.
-void Post(const std::string& method, const RequestData& fields, RequestListener listener,
+// Sends an API request; one that cannot be sent is logged and dropped, its listener is not called, and the
+// answer is false.
+bool Post(const std::string& method, const RequestData& fields, RequestListener listener,
           const engine::Component* owner = nullptr);
 void PlaySound(const std::string& name);
 // Opens an address in the browser or mail; an empty one opens nothing.

@@ -69,7 +69,7 @@ struct Phone {
                 device->World().RegisterScene(name, [](engine::SceneObject&) {});
     }
     template <class Fn>
-    auto In(Fn fn) {
+    decltype(auto) In(Fn fn) {
         engine::World::Scope scope(device->World());
         return fn();
     }
