@@ -1,9 +1,63 @@
 #include "platform/atlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
+
+namespace {
+
+// Copies rows into the page at (x, y) and repeats the edge pixels into the padding around them, so that
+// filtering never samples a neighbour.
+void Blit(Atlas::Page& page, int x, int y, int w, int h, int width, int height, const std::uint8_t* rgba,
+          int pitch) {
+    constexpr int kSize = Atlas::kPageSize;
+    for (int row = 0; row < h; ++row) {
+        // Nearest sampling when a picture had to shrink to fit a page.
+        int srcRow = height == h ? row : row * height / h;
+        auto* dst = &page.rgba[(static_cast<std::size_t>(y + row) * kSize + x) * 4];
+        const auto* src = rgba + static_cast<std::size_t>(srcRow) * pitch;
+        if (width == w) {
+            std::memcpy(dst, src, static_cast<std::size_t>(w) * 4);
+        } else {
+            for (int col = 0; col < w; ++col) std::memcpy(dst + col * 4, src + (col * width / w) * 4, 4);
+        }
+    }
+    for (int row = -1; row <= h; ++row) {
+        int sy = std::clamp(row, 0, h - 1);
+        for (int col = -1; col <= w; ++col) {
+            if (row >= 0 && row < h && col >= 0 && col < w) continue;
+            int sx = std::clamp(col, 0, w - 1);
+            std::memcpy(&page.rgba[(static_cast<std::size_t>(y + row) * kSize + x + col) * 4],
+                        &page.rgba[(static_cast<std::size_t>(y + sy) * kSize + x + sx) * 4], 4);
+        }
+    }
+    page.dirty = true;
+    ++page.version;
+    page.MarkDirty(x - 1, y - 1, x + w + 1, y + h + 1);
+}
+
+}  // namespace
+
+void Atlas::Page::MarkDirty(int x0, int y0, int x1, int y1) {
+    if (dirtyX0 >= dirtyX1 || dirtyY0 >= dirtyY1) {
+        dirtyX0 = x0, dirtyY0 = y0, dirtyX1 = x1, dirtyY1 = y1;
+        return;
+    }
+    dirtyX0 = std::min(dirtyX0, x0), dirtyY0 = std::min(dirtyY0, y0);
+    dirtyX1 = std::max(dirtyX1, x1), dirtyY1 = std::max(dirtyY1, y1);
+}
+
+void Atlas::Replace(const engine::ImageRegion& region, const std::uint8_t* rgba, int pitch) {
+    if (region.page < 0 || region.page >= static_cast<int>(pages_.size())) return;
+    int x = static_cast<int>(std::lround(region.u0 * kPageSize)),
+        y = static_cast<int>(std::lround(region.v0 * kPageSize));
+    int w = static_cast<int>(std::lround((region.u1 - region.u0) * kPageSize));
+    int h = static_cast<int>(std::lround((region.v1 - region.v0) * kPageSize));
+    Blit(pages_[region.page], x, y, w, h, static_cast<int>(region.size.x), static_cast<int>(region.size.y),
+         rgba, pitch);
+}
 
 engine::ImageRegion Atlas::Add(int width, int height, const std::uint8_t* rgba, int pitch) {
     const int pad = 2;
@@ -22,31 +76,9 @@ engine::ImageRegion Atlas::Add(int width, int height, const std::uint8_t* rgba, 
         page = &pages_.back();
     }
     int x = page->cursorX + pad, y = page->shelfY + pad;
-    for (int row = 0; row < h; ++row) {
-        // Nearest sampling when a picture had to shrink to fit a page.
-        int srcRow = height == h ? row : row * height / h;
-        auto* dst = &page->rgba[(static_cast<std::size_t>(y + row) * kPageSize + x) * 4];
-        const auto* src = rgba + static_cast<std::size_t>(srcRow) * pitch;
-        if (width == w) {
-            std::memcpy(dst, src, static_cast<std::size_t>(w) * 4);
-        } else {
-            for (int col = 0; col < w; ++col) std::memcpy(dst + col * 4, src + (col * width / w) * 4, 4);
-        }
-    }
-    // Repeat the edge pixels into the padding so filtering never samples a neighbour.
-    for (int row = -1; row <= h; ++row) {
-        int sy = std::clamp(row, 0, h - 1);
-        for (int col = -1; col <= w; ++col) {
-            if (row >= 0 && row < h && col >= 0 && col < w) continue;
-            int sx = std::clamp(col, 0, w - 1);
-            std::memcpy(&page->rgba[(static_cast<std::size_t>(y + row) * kPageSize + x + col) * 4],
-                        &page->rgba[(static_cast<std::size_t>(y + sy) * kPageSize + x + sx) * 4], 4);
-        }
-    }
+    Blit(*page, x, y, w, h, width, height, rgba, pitch);
     page->cursorX += w + pad * 2;
     page->shelfHeight = std::max(page->shelfHeight, h + pad * 2);
-    page->dirty = true;
-    ++page->version;
     engine::ImageRegion r;
     r.page = static_cast<int>(pages_.size()) - 1;
     r.u0 = static_cast<float>(x) / kPageSize;

@@ -17,10 +17,16 @@ class Atlas {
         int shelfY = 0, shelfHeight = 0, cursorX = 0;
         bool dirty = true;
         int version = 0;
+        // The area changed since the renderer last copied the page (x0 >= x1: none).
+        int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = kPageSize, dirtyY1 = kPageSize;
+        void MarkDirty(int x0, int y0, int x1, int y1);
     };
 
     // Copies an RGBA picture in and returns where it went; pictures larger than a page are scaled to fit.
     engine::ImageRegion Add(int width, int height, const std::uint8_t* rgba, int pitch);
+    // Writes a picture of the region's own size over it, in place: pictures redrawn at run time (a
+    // companion at a dozen frames a second) keep their room instead of taking new room each time.
+    void Replace(const engine::ImageRegion& region, const std::uint8_t* rgba, int pitch);
     const std::vector<Page>& Pages() const { return pages_; }
     std::vector<Page>& Pages() { return pages_; }
 

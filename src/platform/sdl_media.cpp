@@ -63,7 +63,12 @@ engine::ImageRegion SdlImages::Image(const std::string& path) {
 
 engine::ImageRegion SdlImages::Upload(const std::string& name, int width, int height,
                                       const std::uint8_t* rgba) {
-    // Replacing a picture takes new room; the old room is left (companion renders are few and fixed in size).
+    // A picture drawn again at the same size keeps its room; only a new size takes new room.
+    if (auto it = loaded_.find(name);
+        it != loaded_.end() && it->second.found && it->second.size == engine::Vec2(width, height)) {
+        atlas_->Replace(it->second, rgba, width * 4);
+        return it->second;
+    }
     auto region = atlas_->Add(width, height, rgba, width * 4);
     loaded_[name] = region;
     return region;

@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "screens/collection/award.h"
+#include "screens/collection/companion_picture.h"
 #include "screens/collection/companions_store.h"
 #include "screens/collection/pickers.h"
 #include "screens/leaderboards/ratings.h"
@@ -22,6 +23,7 @@ void RegisterMenus(engine::World& world) {
     RegisterPickerTemplates(world);
     world.RegisterTemplate("Windows/AwardWindow", BuildAwardWindow);
     RegisterStoreTemplates(world);
+    RegisterCompanionModels(world);
     RegisterRatingsTemplates(world);
 }
 

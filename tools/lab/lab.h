@@ -32,4 +32,13 @@ struct ShotsOptions {
 };
 int Shots(const ShotsOptions& options);
 
+struct SideOptions {
+    std::string game = "2048";  // 2048, blocks, klondike, spider
+    int difficulty = 3;
+    Seeds seeds;
+    int actions = 80;
+    bool verbose = false;  // a line a run on how far the game got
+};
+int Side(const SideOptions& options);
+
 }  // namespace lab

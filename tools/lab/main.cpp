@@ -8,6 +8,10 @@
 
 #include "lab.h"
 
+namespace lab {
+void AddCompanionsCommand(CLI::App& cli, int& status);  // companion_sheet.cpp
+}
+
 int main(int argc, char** argv) {
     spdlog::set_level(spdlog::level::warn);
     CLI::App cli{"tarvik-lab: plays the real game headless and reports faults"};
@@ -20,17 +24,39 @@ int main(int argc, char** argv) {
     shotsCommand->add_option("--size", shotSize, "WxH");
     shotsCommand->add_option("--lang", shots.language, "en or ru")->check(CLI::IsMember({"en", "ru"}));
 
+    lab::SideOptions side;
+    std::string sideSeeds = "1-1";
+    auto* sideCommand = cli.add_subcommand("side", "Random moves, undos and returns in the side games");
+    sideCommand->add_option("--game", side.game, "2048, blocks, klondike or spider")
+        ->required()
+        ->check(CLI::IsMember({"2048", "blocks", "klondike", "spider"}));
+    sideCommand->add_option("--difficulty", side.difficulty, "1 (hardest) .. 4")->check(CLI::Range(1, 4));
+    sideCommand->add_option("--seeds", sideSeeds, "A-B");
+    sideCommand->add_option("--actions", side.actions, "Actions a run");
+    sideCommand->add_flag("--verbose", side.verbose, "A line a run on how far the game got");
+
+    int companionsStatus = -1;
+    lab::AddCompanionsCommand(cli, companionsStatus);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (companionsStatus >= 0) return companionsStatus;
     if (*shotsCommand) {
         if (std::sscanf(shotSize.c_str(), "%dx%d", &shots.width, &shots.height) != 2) {
             std::cerr << "tarvik-lab: --size wants WxH\n";
             return 2;
         }
         return lab::Shots(shots);
+    }
+    if (*sideCommand) {
+        if (!lab::ParseSeeds(sideSeeds, side.seeds)) {
+            std::cerr << "tarvik-lab: --seeds wants A-B\n";
+            return 2;
+        }
+        return lab::Side(side);
     }
     return 2;
 }

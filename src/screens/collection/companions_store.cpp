@@ -20,8 +20,6 @@ namespace tarvik::menus {
 
 namespace {
 
-constexpr const char* kModelTag = "CompanionStore";
-
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
     if (auto pos = text.find(what); pos != std::string::npos) text.replace(pos, what.size(), with);
     return text;
@@ -252,7 +250,7 @@ void CompanionsStore::dummyListener(const ResponseData&) {
 }
 
 void CompanionsStore::RemoveModels() {
-    for (auto* o : ObjectsWithTag(GetWorld(), kModelTag)) o->Destroy();
+    for (auto* o : ObjectsWithTag(GetWorld(), kCompanionModelTag)) o->Destroy();
 }
 
 void CompanionsStore::OnDisable() {

@@ -14,23 +14,27 @@ TEST(RateGame, ArrowsStopAtTheEndsAndTheRateIsStored) {
     auto& w = *o->Get<RateGameWindowUIE>();
     const auto path = o->Path();
     auto body = path + "/WindowFrame/Panel/Body/";
+    // These buttons answer once their tap animation is over.
+    auto tap = [&](const std::string& name) {
+        phone->Tap(body + name);
+        phone->Run(0.5);
+    };
     EXPECT_FALSE(phone->Visible(body + "ButtonLeftOn"));  // 5: raising is spent
     phone.In([&] { w.OnLeftButtonPress(); });
     EXPECT_EQ(w.currentRate, 5);
-    phone->Tap(body + "ButtonRightOn");
+    tap("ButtonRightOn");
     EXPECT_EQ(w.currentRate, 4);
     EXPECT_TRUE(phone->Visible(body + "ButtonLeftOn"));
-    for (int i = 0; i < 3; ++i) phone->Tap(body + "ButtonRightOn");
+    for (int i = 0; i < 3; ++i) tap("ButtonRightOn");
     EXPECT_EQ(w.currentRate, 1);
     EXPECT_FALSE(phone->Visible(body + "ButtonRightOn"));
     EXPECT_TRUE(phone->Visible(body + "ButtonRightOff"));
-    phone->Tap(body + "ButtonLeftOn");
-    phone->Tap(body + "ButtonLeftOn");
+    tap("ButtonLeftOn");
+    tap("ButtonLeftOn");
     phone->Run(0.6);
-    phone->Tap(body + "ButtonRate");
+    tap("ButtonRate");
     EXPECT_EQ(phone.Var("game_rate"), 3);
     EXPECT_TRUE(phone->Ports().links->opened.empty());  // no store page off Android
-    phone->Run(0.5);
     EXPECT_EQ(phone->Find(path), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/companions/companion_view.h"
 #include "data/metrics_types.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -39,6 +40,11 @@ TEST(CompanionStore, BuyingNeedsTheWholePriceAndMakesTheCompanionCurrent) {
     auto& store = OpenStore(phone);
     auto& bear = Card(store, kBear);
     EXPECT_EQ(bear.Type(), Face::Buy);
+    // The card shows the companion's own model, face on.
+    auto* model = bear.renderTex->FindDescendant("Bear");
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->Get<tarvik::CompanionView>(), nullptr);
+    EXPECT_TRUE(model->HasTag("CompanionStore"));
     EXPECT_FALSE(bear.buyButton->Get<engine::Button>()->interactable);
     phone.In([&] { bear.OnBuy(); });
     EXPECT_EQ(phone.Var("crystals"), kBearPrice - 1);

@@ -1,0 +1,113 @@
+#include "games/common/side_view.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/world.h"
+#include "kit/theme.h"
+#include "kit/widgets.h"
+
+namespace tarvik {
+
+engine::SceneObject& SideCanvas(engine::SceneObject& root, const std::string& name) {
+    auto& object = root.AddChild(name);
+    auto& canvas = object.Add<engine::Canvas>();
+    canvas.referenceSize = {2560, 1440};
+    canvas.matchHeight = 1;
+    canvas.Fit();
+    return object;
+}
+
+bool IsTabletLayout(const engine::SceneObject& canvas) {
+    engine::Vec2 size = canvas.Size();
+    return size.y > 0 && size.x <= 1.6f * size.y;
+}
+
+engine::SceneObject& SideBackground(engine::SceneObject& canvas, bool felt) {
+    auto& bg = canvas.AddChild("Background");
+    bg.Fill();
+    auto& image = bg.Add<engine::Image>(felt ? "backgrounds/felt" : "backgrounds/walnut");
+    image.raycastTarget = true;
+    return bg;
+}
+
+engine::SceneObject& SidePanel(engine::SceneObject& parent, const std::string& name, engine::Vec2 size,
+                               engine::Vec2 position) {
+    auto& panel = parent.AddChild(name);
+    panel.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    auto& image = panel.Add<engine::Image>("ui/panel");
+    image.type = engine::Image::Type::Sliced;
+    for (float& b : image.border) b = 32;
+    image.borderScale = 1.5f;
+    image.raycastTarget = true;
+    return panel;
+}
+
+engine::Button& SideButton(engine::SceneObject& parent, const std::string& name, const std::string& caption,
+                           engine::Vec2 size, engine::Vec2 position, const std::string& icon, bool main) {
+    auto& button = kit::TextButton(parent, name, caption, size, position,
+                                   {.kind = main ? kit::ButtonKind::Main : kit::ButtonKind::Wood,
+                                    .fontSize = std::min(48.f, size.y * 0.42f),
+                                    .icon = icon.empty() ? "" : "icons/" + icon});
+    if (auto* image = button.Owner().Get<engine::Image>()) {
+        image->sprite = main ? "ui/button-amber" : "ui/button-wood";
+        for (float& b : image->border) b = 40;
+        image->borderScale = std::min(1.5f, size.y / 96.f);
+    }
+    return button;
+}
+
+engine::Label& SideText(engine::SceneObject& parent, const std::string& name, const std::string& text,
+                        engine::Vec2 size, engine::Vec2 position, float fontSize, bool quiet, bool title) {
+    return kit::Text(parent, name, text, size, position,
+                     {.size = fontSize,
+                      .color = quiet ? kit::colors::kQuiet : kit::colors::kCream,
+                      .face = title ? engine::FontFace::Title : engine::FontFace::Body,
+                      .shadow = !quiet});
+}
+
+void Glide::To(engine::Vec2 target, float seconds) {
+    from_ = Owner().LocalPosition();
+    to_ = target;
+    elapsed_ = 0;
+    seconds_ = seconds;
+    moving_ = true;
+    if (seconds <= 0) {
+        Owner().SetLocalPosition(target);
+        moving_ = false;
+        if (onArrived) onArrived();
+    }
+}
+
+void Glide::ScaleTo(float scale, float seconds) {
+    scaleFrom_ = Owner().localScale.x;
+    scaleTo_ = scale;
+    scaleElapsed_ = 0;
+    scaleSeconds_ = seconds;
+    scaling_ = seconds > 0;
+    if (!scaling_) Owner().localScale = {scale, scale, 1};
+}
+
+void Glide::Stop() {
+    moving_ = scaling_ = false;
+}
+
+void Glide::Update() {
+    float dt = GetWorld().DeltaTime();
+    if (scaling_) {
+        scaleElapsed_ += dt;
+        float t = engine::Clamp01(scaleElapsed_ / scaleSeconds_);
+        float s = engine::Lerp(scaleFrom_, scaleTo_, t);
+        Owner().localScale = {s, s, 1};
+        if (t >= 1) scaling_ = false;
+    }
+    if (!moving_) return;
+    elapsed_ += dt;
+    float t = engine::Clamp01(elapsed_ / seconds_);
+    Owner().SetLocalPosition(from_ + (to_ - from_) * t);
+    if (t >= 1) {
+        moving_ = false;
+        if (onArrived) onArrived();
+    }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,53 @@
+#pragma once
+// The pieces the side games' scenes are built from: their canvas, table top, panels and buttons in the
+// pictures of the look, and `Glide`, the straight-line move (and scale) that tiles, figures and cards make.
+
+#include <functional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/geometry.h"
+#include "engine/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+
+namespace tarvik {
+
+// The canvas of a side game: 1440 units high, as wide as the screen's proportions make it.
+engine::SceneObject& SideCanvas(engine::SceneObject& root, const std::string& name);
+// At most 1.6 times as wide as high: the tablet layout.
+bool IsTabletLayout(const engine::SceneObject& canvas);
+
+// A table top over the whole canvas: felt for the solitaires, walnut for the puzzles.
+engine::SceneObject& SideBackground(engine::SceneObject& canvas, bool felt);
+engine::SceneObject& SidePanel(engine::SceneObject& parent, const std::string& name, engine::Vec2 size,
+                               engine::Vec2 position);
+// A button in the look: amber for the main action, wood otherwise; an icon from "icons/".
+engine::Button& SideButton(engine::SceneObject& parent, const std::string& name, const std::string& caption,
+                           engine::Vec2 size, engine::Vec2 position, const std::string& icon = "",
+                           bool main = false);
+engine::Label& SideText(engine::SceneObject& parent, const std::string& name, const std::string& text,
+                        engine::Vec2 size, engine::Vec2 position, float fontSize, bool quiet = false,
+                        bool title = false);
+
+// Moves the object's local position (and scale) in a straight line to a target over a time.
+class Glide : public engine::Component {
+  public:
+    void To(engine::Vec2 target, float seconds);
+    void ScaleTo(float scale, float seconds);
+    void Stop();
+    bool Moving() const { return moving_; }
+    engine::Vec2 Target() const { return to_; }
+    std::function<void()> onArrived;
+
+  protected:
+    void Update() override;
+
+  private:
+    bool moving_ = false, scaling_ = false;
+    engine::Vec2 from_{}, to_{};
+    float scaleFrom_ = 1, scaleTo_ = 1;
+    float elapsed_ = 0, seconds_ = 0, scaleElapsed_ = 0, scaleSeconds_ = 0;
+};
+
+}  // namespace tarvik

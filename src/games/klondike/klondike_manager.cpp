@@ -1,0 +1,388 @@
+#include "games/klondike/klondike_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/world.h"
+#include "games/common/best_scores.h"
+#include "games/common/side_services.h"
+#include "games/common/side_view.h"
+
+namespace tarvik::Klondike {
+
+using klondike::PlaceType;
+
+namespace {
+constexpr float kSpeed = 4500;  // units a second of every animated placement
+int CardKey(klondike::Suits suit, klondike::Ranks rank) {
+    return (static_cast<int>(suit) - 1) * 13 + static_cast<int>(rank) - 1;
+}
+std::string FacePath(klondike::Suits suit, klondike::Ranks rank) {
+    std::string name = klondike::FaceSpriteName({suit, rank, true});
+    if (auto dot = name.rfind(".png"); dot != std::string::npos) name.resize(dot);
+    return "covers/Cards/" + name;
+}
+}  // namespace
+
+// --- Card ---
+
+void Card::Initialize(klondike::Ranks r, klondike::Suits s) {
+    rank = r;
+    suit = s;
+    ShowFace(false);
+}
+
+void Card::ShowFace(bool faceUp) {
+    faceUp_ = faceUp;
+    if (auto* image = Owner().Get<engine::Image>())
+        image->sprite = faceUp ? FacePath(suit, rank) : coverSprite;
+}
+
+void Card::Highlight(bool on) {
+    if (auto* glow = Owner().FindChild("Glow")) glow->SetActive(on);
+}
+
+bool Card::HitArea(engine::Rect& local) const {
+    local = Owner().LocalRect();
+    return true;
+}
+
+void Card::OnBeginDrag(engine::PointerData& data) {
+    if (manager) manager->OnCardDragBegin(*this, data);
+}
+void Card::OnDrag(engine::PointerData& data) {
+    if (manager) manager->OnCardDrag(*this, data);
+}
+void Card::OnEndDrag(engine::PointerData& data) {
+    if (manager) manager->OnCardDrop(*this, data);
+}
+void Card::OnPointerClick(engine::PointerData& data) {
+    if (manager) manager->OnCardClick(*this, data);
+}
+
+// --- KlondikeManager ---
+
+klondike::RandomRange KlondikeManager::Random() {
+    engine::World* world = &GetWorld();
+    return [world](int a, int b) { return world->Rand().Range(a, b); };
+}
+
+void KlondikeManager::Start() {
+    for (int s = 1; s <= 4; ++s)
+        for (int r = 1; r <= 13; ++r) {
+            auto& object = cardsLayer->AddChild("Card" + std::to_string(s) + "-" + std::to_string(r));
+            object.SetSize(cardSize);
+            object.Add<engine::Image>("covers/1").raycastTarget = true;
+            auto& glow = object.AddChild("Glow");
+            glow.Fill(-10, -10, -10, -10);
+            glow.Add<engine::Image>("ui/card-glow");
+            glow.SetActive(false);
+            object.Add<Glide>();
+            auto& card = object.Add<Card>();
+            card.manager = this;
+            card.Initialize(static_cast<klondike::Ranks>(r), static_cast<klondike::Suits>(s));
+            cards_[CardKey(card.suit, card.rank)] = &card;
+            object.SetLocalPosition(PilePosition(stockBase));
+        }
+    Invoke("NewGame", 0.2f, [this] {
+        int difficulty = side::Difficulty(SideGame::Klondike);
+        engine::Debug("Klondike difficulty {}", difficulty);
+        NewGame(difficulty);
+    });
+}
+
+void KlondikeManager::NewGame(int difficulty) {
+    game_ = klondike::NewGame(difficulty, Random());
+    dealt_ = true;
+    ended_ = false;
+    startTime_ = side::UnixNow();
+    elapsed_ = 0;
+    side::SolitaireGameStarted(SideGame::Klondike);
+    side::PlayOneShot("sorvello_flush");
+    LayOut(true);
+}
+
+void KlondikeManager::Prepare(const klondike::Game& game) {
+    CancelInvoke("NewGame");
+    game_ = game;
+    dealt_ = true;
+    ended_ = game.won;
+    LayOut(false);
+}
+
+void KlondikeManager::Update() {
+    if (dealt_ && !ended_) elapsed_ += GetWorld().DeltaTime();
+    UpdateLabels();
+}
+
+void KlondikeManager::UpdateLabels() {
+    if (movesLabel) movesLabel->SetText(std::to_string(game_.moveCounter));
+    if (timeLabel) {
+        int s = static_cast<int>(elapsed_);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
+        timeLabel->SetText(text);
+    }
+}
+
+Card* KlondikeManager::CardObject(const klondike::Card& card) const {
+    auto& ref = cards_[CardKey(card.suit, card.rank)];
+    return ref ? ref.Get() : nullptr;
+}
+
+bool KlondikeManager::Locate(const Card& card, klondike::Pick& pick) const {
+    auto same = [&](const klondike::Card& c) { return c.suit == card.suit && c.rank == card.rank; };
+    auto& t = game_.table;
+    if (!t.waste.empty() && same(t.waste.back())) return pick = {{PlaceType::Deck, 0}, 0}, true;
+    for (int i = 0; i < klondike::kCollections; ++i)
+        if (!t.collections[i].empty() && same(t.collections[i].back()))
+            return pick = {{PlaceType::Collection, i}, 0}, true;
+    for (int i = 0; i < klondike::kColumns; ++i)
+        for (int d = 0; d < static_cast<int>(t.columns[i].size()); ++d)
+            if (same(t.columns[i][d])) return pick = {{PlaceType::Column, i}, d}, true;
+    return false;
+}
+
+engine::Vec2 KlondikeManager::PilePosition(const engine::Ref<engine::SceneObject>& pile) const {
+    return pile ? pile->LocalPosition() : engine::Vec2{0, 0};
+}
+
+float KlondikeManager::FaceUpShift(int column) const {
+    auto& cards = game_.table.columns[column];
+    int n = static_cast<int>(cards.size());
+    // The rule's spacing, for a card 275 units high.
+    float shift = n > 7 ? 60 - 0.2f * (n - 7) : 60;
+    shift = std::max(shift, 10.f) * cardSize.y / 275 * 1.1f;
+    int down = 0, up = 0;
+    for (int i = 0; i + 1 < n; ++i) (cards[i].faceUp ? up : down)++;
+    float room = PilePosition(columns[column]).y - columnBottom - cardSize.y;
+    float need = down * shift / 2 + up * shift;
+    if (need > room && need > 0) shift *= room / need;
+    return shift;
+}
+
+void KlondikeManager::Place(Card& card, engine::Vec2 position, bool animate) {
+    auto& glide = *card.Owner().Get<Glide>();
+    engine::Vec2 d = position - card.Owner().LocalPosition();
+    float distance = std::sqrt(d.x * d.x + d.y * d.y);
+    if (distance * distance < 1e-10f && !glide.Moving()) return;
+    glide.To(position, animate ? distance / kSpeed : 0);
+}
+
+void KlondikeManager::LayOut(bool animate) {
+    auto& t = game_.table;
+    auto place = [&](const klondike::Card& c, engine::Vec2 at, bool visible) {
+        auto* card = CardObject(c);
+        if (!card) return;
+        card->Owner().SetActive(visible);
+        card->ShowFace(c.faceUp);
+        card->Owner().SetAsLastSibling();
+        Place(*card, at, animate && visible);
+    };
+    engine::Vec2 stock = PilePosition(stockBase);
+    for (std::size_t i = 0; i < t.stock.size(); ++i)
+        place(t.stock[i],
+              stock + engine::Vec2{-1.5f, 1.5f} * static_cast<float>(std::min<std::size_t>(i, 12)), true);
+    engine::Vec2 waste = PilePosition(wasteBase);
+    int c = static_cast<int>(t.waste.size()), n = game_.rules.numOpenCardAtTime;
+    for (int p = 0; p < c; ++p) {
+        bool shown = p >= c - n;
+        float x = shown ? 50.f * (p - std::max(0, c - n)) : 0;
+        place(t.waste[p], waste + engine::Vec2{x, 0}, shown || p == c - n - 1);
+    }
+    for (int f = 0; f < klondike::kCollections; ++f) {
+        engine::Vec2 at = PilePosition(collections[f]);
+        for (std::size_t i = 0; i < t.collections[f].size(); ++i)
+            place(t.collections[f][i],
+                  at + engine::Vec2{-1.5f, 1.5f} * static_cast<float>(std::min<std::size_t>(i, 4)), true);
+    }
+    for (int col = 0; col < klondike::kColumns; ++col) {
+        engine::Vec2 at = PilePosition(columns[col]);
+        float up = FaceUpShift(col);
+        for (auto& card : t.columns[col]) {
+            place(card, at, true);
+            at.y -= card.faceUp ? up : up / 2;
+        }
+    }
+}
+
+void KlondikeManager::OnClickedTopCard() {
+    if (!dealt_ || ended_ || dragging_) return;
+    auto tap = klondike::TapStock(game_);
+    if (tap == klondike::StockTap::Locked) {
+        if (info && !info->Showing()) info->Show(side::Text("deck_locked"));
+        return;
+    }
+    if (tap == klondike::StockTap::Nothing) return;
+    side::PlayOneShot("sorvello_click");
+    if (tap == klondike::StockTap::Recycled) side::PlayOneShot("sorvello_click");
+    LayOut(false);
+}
+
+void KlondikeManager::OnCardDragBegin(Card& card, engine::PointerData& data) {
+    dragging_ = false;
+    if (!dealt_ || ended_) return;
+    klondike::Pick pick;
+    if (!Locate(card, pick) || !klondike::CanPickUp(game_, pick)) return;
+    dragPick_ = pick;
+    dragging_ = true;
+    // The card and the cards lying on it leave their pile together.
+    std::vector<klondike::Card> moving;
+    if (pick.place.type == PlaceType::Column) {
+        auto& column = game_.table.columns[pick.place.index];
+        moving.assign(column.begin() + pick.depth, column.end());
+    } else {
+        moving.push_back(klondike::Cards(game_.table, pick.place).back());
+    }
+    dragLayer->SetLocalPosition({0, 0});
+    for (auto& c : moving)
+        if (auto* object = CardObject(c)) {
+            object->Owner().Get<Glide>()->Stop();
+            object->Owner().SetParent(dragLayer.Get(), true);
+        }
+    dragOffset_ = dragLayer->Parent()->WorldMatrix().Inverse().Apply(data.position);
+}
+
+void KlondikeManager::OnCardDrag(Card& card, engine::PointerData& data) {
+    if (!dragging_) return;
+    engine::Vec2 at = dragLayer->Parent()->WorldMatrix().Inverse().Apply(data.position);
+    dragLayer->SetLocalPosition(at - dragOffset_);
+    klondike::Place target;
+    bool over = TargetUnder(data.position, target) && klondike::CanMove(game_, dragPick_, target);
+    if (placeHolderHighliter) {
+        placeHolderHighliter->SetActive(over);
+        if (over) {
+            auto& pile = klondike::Cards(game_.table, target);
+            engine::Vec2 position;
+            if (target.type == PlaceType::Column) {
+                position = PilePosition(columns[target.index]);
+                float up = FaceUpShift(target.index);
+                for (auto& c : pile) position.y -= c.faceUp ? up : up / 2;
+                if (!pile.empty()) position.y += pile.back().faceUp ? up : up / 2;
+            } else {
+                position = PilePosition(collections[target.index]);
+            }
+            placeHolderHighliter->SetLocalPosition(position);
+            placeHolderHighliter->SetAsLastSibling();
+        }
+    }
+}
+
+bool KlondikeManager::TargetUnder(engine::Vec2 screen, klondike::Place& target) {
+    auto* hit = GetWorld().Input().HitTest(screen, dragLayer.Get());
+    if (!hit) return false;
+    if (auto* card = hit->Get<Card>()) {
+        klondike::Pick at;
+        if (!Locate(*card, at)) return false;  // the stock
+        // Only a pile's top card takes a drop.
+        auto& pile = klondike::Cards(game_.table, at.place);
+        if (at.place.type == PlaceType::Column && at.depth + 1 != static_cast<int>(pile.size())) return false;
+        if (at.place.type == PlaceType::Deck) return false;
+        target = at.place;
+        return true;
+    }
+    for (int i = 0; i < klondike::kColumns; ++i)
+        if (columns[i] == hit) return target = {PlaceType::Column, i}, true;
+    for (int i = 0; i < klondike::kCollections; ++i)
+        if (collections[i] == hit) return target = {PlaceType::Collection, i}, true;
+    return false;
+}
+
+void KlondikeManager::OnCardDrop(Card& card, engine::PointerData& data) {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (placeHolderHighliter) placeHolderHighliter->SetActive(false);
+    klondike::Place target;
+    klondike::MoveReport report;
+    if (!data.cancelled && TargetUnder(data.position, target))
+        report = klondike::Move(game_, dragPick_, target);
+    // Back under the cards' layer where they are; the layout sends them to their pile, old or new.
+    std::vector<engine::SceneObject*> held;
+    for (auto& child : dragLayer->Children()) held.push_back(child.get());
+    for (auto* object : held) object->SetParent(cardsLayer.Get(), true);
+    dragLayer->SetLocalPosition({0, 0});
+    if (report.accepted) side::PlayOneShot("sorvello_click");
+    LayOut(true);
+    AfterMove(report);
+}
+
+void KlondikeManager::OnCardClick(Card& card, engine::PointerData& data) {
+    if (!dealt_ || ended_ || data.used) return;
+    klondike::Pick pick;
+    if (!Locate(card, pick)) {
+        // A card of the stock: the stock's tap.
+        data.used = true;
+        return OnClickedTopCard();
+    }
+    if (data.clickCount != 2) return;
+    data.used = true;
+    auto report = klondike::DoubleTap(game_, pick);
+    if (!report.accepted) return;
+    side::PlayOneShot("sorvello_click");
+    LayOut(true);
+    AfterMove(report);
+}
+
+void KlondikeManager::AfterMove(const klondike::MoveReport& report) {
+    if (!report.won || ended_) return;
+    ended_ = true;
+    Invoke("ThrowCards", 0.3f, [this] { ThrowCards(); });
+}
+
+void KlondikeManager::GoBackOneStep() {
+    if (!dealt_ || ended_ || dragging_) return;
+    auto report = klondike::Undo(game_);
+    if (!report.done) return;
+    side::PlayOneShot("sorvello_click");
+    LayOut(true);
+}
+
+void KlondikeManager::ThrowCards() {
+    auto& random = GetWorld().Rand();
+    for (int f = 0; f < klondike::kCollections; ++f) {
+        auto& pile = game_.table.collections[f];
+        for (std::size_t i = 0; i < pile.size(); ++i) {
+            auto* card = CardObject(pile[i]);
+            if (!card) continue;
+            auto& glide = *card->Owner().Get<Glide>();
+            float scale = 1.1f + 0.9f * engine::Clamp01(static_cast<float>(i) / pile.size());
+            glide.ScaleTo(scale, random.Range(0.2f, 1.5f));
+            card->Owner().localRotation = random.Range(-100.f, 100.f);
+            engine::Vec2 at = card->Owner().LocalPosition();
+            glide.To(at + engine::Vec2{random.Range(-400.f, 200.f), random.Range(-200.f, 500.f)},
+                     random.Range(0.2f, 1.5f));
+        }
+    }
+    side::PlayOneShot("aplo");
+    Invoke("OnThrowCards", 1.0f, [this] { ShowResult(); });
+}
+
+void KlondikeManager::ShowResult() {
+    int seconds = static_cast<int>(side::UnixNow() - startTime_);
+    if (seconds <= 0) seconds = static_cast<int>(elapsed_);
+    auto* canvas = popupLayer ? popupLayer.Get() : &Owner();
+    if (side::ShowSolitaireResult(*canvas, game_.moveCounter, seconds)) return;
+    if (!resultPanel) return;
+    if (resultText)
+        resultText->SetText(side::Text("solved") + "  " + side::Text("moves") + " " +
+                            std::to_string(game_.moveCounter) + "   " + side::Text("time") + " " +
+                            std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+                            std::to_string(seconds % 60));
+    resultPanel->SetActive(true);
+    resultPanel->SetAsLastSibling();
+}
+
+void KlondikeManager::RestartGame() {
+    side::LoadScene("Klondike");
+}
+
+void KlondikeManager::ShowGameExitWindow() {
+    if (!popupLayer || !side::OpenExitWindow("ConfirmExitGame", *popupLayer)) side::LoadScene("MainMenu");
+}
+
+}  // namespace tarvik::Klondike

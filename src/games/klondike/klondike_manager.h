@@ -1,0 +1,112 @@
+#pragma once
+// The Klondike scene's controller: deals, turns drags, drops and double taps into the table's rules, lays
+// every pile out from the table after each change (cards glide to their places), keeps the undo, shows the
+// locked-stock notice, and on the win throws the cards and opens the result window. `Card` is a card object.
+
+#include <array>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/geometry.h"
+#include "engine/object.h"
+#include "games/klondike/table.h"
+
+namespace engine {
+class Label;
+class SceneObject;
+}  // namespace engine
+
+namespace tarvik {
+class IngameNotification;
+
+namespace Klondike {
+
+class KlondikeManager;
+
+// A card object: its face or back, its highlight, and the pointer events that it hands to the controller.
+class Card : public engine::Component {
+  public:
+    Card() { pointerEvents = engine::kBeginDrag | engine::kDrag | engine::kEndDrag | engine::kPointerClick; }
+    klondike::Suits suit = klondike::Suits::Bub;
+    klondike::Ranks rank = klondike::Ranks::A;
+    engine::Ref<KlondikeManager> manager;
+    std::string coverSprite = "covers/1";
+
+    void Initialize(klondike::Ranks r, klondike::Suits s);
+    void ShowFace(bool faceUp);
+    bool FaceUp() const { return faceUp_; }
+    void Highlight(bool on);
+
+    bool HitArea(engine::Rect& local) const override;
+    void OnBeginDrag(engine::PointerData& data) override;
+    void OnDrag(engine::PointerData& data) override;
+    void OnEndDrag(engine::PointerData& data) override;
+    void OnPointerClick(engine::PointerData& data) override;
+
+  private:
+    bool faceUp_ = false;
+};
+
+class KlondikeManager : public engine::Component {
+  public:
+    engine::Ref<engine::SceneObject> desk, cardsLayer, dragLayer, stockBase, wasteBase, placeHolderHighliter,
+        popupLayer, resultPanel;
+    std::array<engine::Ref<engine::SceneObject>, klondike::kColumns> columns;
+    std::array<engine::Ref<engine::SceneObject>, klondike::kCollections> collections;
+    engine::Ref<engine::Label> movesLabel, timeLabel, resultText;
+    engine::Ref<IngameNotification> info;
+    engine::Vec2 cardSize{200, 275};
+    float columnBottom = -700;  // the lowest a column's last card may reach, in desk units
+
+    const klondike::Game& Model() const { return game_; }
+    bool Dealt() const { return dealt_; }
+    bool Ended() const { return ended_; }
+    Card* CardObject(const klondike::Card& card) const;
+    // Where a card lies now: its pile and its position in it.
+    bool Locate(const Card& card, klondike::Pick& pick) const;
+
+    void NewGame(int difficulty);
+    // Puts a prepared position on the table (tests and the lab start from one).
+    void Prepare(const klondike::Game& game);
+    void OnClickedTopCard();
+    void GoBackOneStep();
+    void RestartGame();
+    void ShowGameExitWindow();
+
+    // From the cards.
+    void OnCardDragBegin(Card& card, engine::PointerData& data);
+    void OnCardDrag(Card& card, engine::PointerData& data);
+    void OnCardDrop(Card& card, engine::PointerData& data);
+    void OnCardClick(Card& card, engine::PointerData& data);
+
+    // The column spacing: face-up cards as the rule gives it, face-down ones half of it, both closer
+    // when the column would reach past the bottom.
+    float FaceUpShift(int column) const;
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+  private:
+    void LayOut(bool animate);
+    void Place(Card& card, engine::Vec2 position, bool animate);
+    engine::Vec2 PilePosition(const engine::Ref<engine::SceneObject>& pile) const;
+    bool TargetUnder(engine::Vec2 screen, klondike::Place& target);
+    void AfterMove(const klondike::MoveReport& report);
+    void ThrowCards();
+    void ShowResult();
+    void UpdateLabels();
+    klondike::RandomRange Random();
+
+    klondike::Game game_;
+    std::array<engine::Ref<Card>, klondike::kCards> cards_;
+    bool dealt_ = false, ended_ = false;
+    klondike::Pick dragPick_;
+    bool dragging_ = false;
+    engine::Vec2 dragOffset_{0, 0};
+    std::int64_t startTime_ = 0;
+    float elapsed_ = 0;
+};
+
+}  // namespace Klondike
+}  // namespace tarvik

@@ -1,0 +1,72 @@
+// The Spider scene played through pointer events from a prepared position: the Ace that completes the
+// eighth run wins, once; a drop on a card that is not a column's last is refused.
+
+#include <gtest/gtest.h>
+
+#include "../side_scene_fixture.h"
+#include "engine/world.h"
+#include "games/spider/spider_solitaire.h"
+#include "games/spider/view_spider.h"
+
+namespace tarvik {
+namespace {
+
+using testing::SideSceneFixture;
+
+void Register(engine::World& world) {
+    world.RegisterScene("Spider", BuildSpiderScene);
+}
+
+struct Spider : SideSceneFixture {
+    Spider() : SideSceneFixture("Spider", Register, [](SideStandIn& s) { s.difficultySolitaire = 4; }) {}
+    SpiderSolitaire& Manager() { return *Get("Spider").Get<SpiderSolitaire>(); }
+    engine::SceneObject& CardAt(int column, int depth) {
+        return Manager().CardObject(Manager().Model().table.columns[column][depth].cardIndex)->Owner();
+    }
+};
+
+// Seven runs removed; King to two of the last run in column 0, its Ace alone in column 1, a lone Queen
+// in column 2.
+spider::Game LastAce() {
+    spider::Game game;
+    game.difficulty = 4;
+    auto deck = spider::GenerateDeck(4);
+    auto run = [&](int set) {
+        std::vector<spider::SpiderCard> cards;
+        for (int n = spider::kKing; n >= 1; --n) cards.push_back(deck[set * 13 + n - 1]);
+        cards.push_back(deck[set * 13 + spider::kAce - 1]);
+        for (auto& c : cards) c.isShowed = true;
+        return cards;
+    };
+    for (int set = 0; set < 7; ++set) game.table.removed.push_back(run(set));
+    auto last = run(7);
+    game.table.columns[1] = {last.back()};
+    last.pop_back();
+    game.table.columns[0] = last;
+    return game;
+}
+
+TEST(SceneSpider, TheAceThatCompletesTheEighthRunWinsOnce) {
+    Spider table;
+    table.Manager().Prepare(LastAce());
+    table.Step();
+    // Onto the middle of the run: refused, the Ace goes back.
+    table.Drag(SideSceneFixture::Center(table.CardAt(1, 0)), SideSceneFixture::Center(table.CardAt(0, 3)));
+    table.Run(0.3);
+    EXPECT_EQ(table.Manager().Model().movesCount, 0);
+    EXPECT_EQ(table.Manager().Model().table.columns[1].size(), 1u);
+
+    table.Drag(SideSceneFixture::Center(table.CardAt(1, 0)), SideSceneFixture::Center(table.CardAt(0, 11)));
+    EXPECT_TRUE(table.Manager().Model().won);
+    EXPECT_EQ(table.Manager().Model().table.removed.size(), 8u);
+    table.Run(1);
+    EXPECT_EQ(table.StandIn().Count(SideBooking::Kind::SolitaireWon), 1);
+    EXPECT_TRUE(table.Get("GameOverSolitaire").ActiveInHierarchy());
+    table.Tap(table.Get("UndoButton"));
+    table.Run(1);
+    EXPECT_EQ(table.StandIn().Count(SideBooking::Kind::SolitaireWon), 1);
+    EXPECT_EQ(table.Exceptions(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik
