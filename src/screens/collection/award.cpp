@@ -99,7 +99,10 @@ engine::Routine Reveal(engine::Ref<AwardWnd> self) {
         if (auto* m = mask->Get<engine::Mask>()) m->SetEnabled(false);
         if (auto* image = mask->Get<engine::Image>()) image->SetEnabled(false);
     }
-    Play(w.FindDescendant("Rays"), "RaysShow");
+    if (auto* rays = w.FindDescendant("Rays")) {
+        Play(rays, "RaysShow");
+        self->StartRoutine(Transition::FadeIn(&rays->GetOrAdd<engine::FadeGroup>(), 0.4f));
+    }
     Show(w.FindDescendant("Sparks"), true);
     Play(w.FindDescendant("SparksRight"), "SparksRightRotate");
     Play(w.FindDescendant("SparksLeft"), "SparksLeftRotate");
@@ -227,30 +230,41 @@ void BuildAwardWindow(engine::SceneObject& root) {
     auto& body = built.body();
     auto& content = *built.frame.content;
 
-    // Behind the chest: rays and a glow that appear with the award.
-    auto& rays = kit::Picture(body, "Rays", "ui/card-glow", {900, 900}, {0, 60});
-    anims::With(rays.Owner(), anims::Fade("Hidden", 0, 0, 0.01f));
-    anims::With(rays.Owner(), anims::Spin("RaysShow", -360, 20));
-    auto& magic = kit::Picture(body, "Magic", "ui/card-glow", {640, 640}, {0, 20});
-    magic.Owner().Add<engine::FadeGroup>().alpha = 0;
-    auto& light = kit::Picture(body, "LightFromChest", "ui/card-glow", {520, 520}, {0, 120});
-    anims::With(light.Owner(), anims::Fade("Dark", 0, 0, 0.01f));
-    anims::With(light.Owner(), anims::Fade("Light", 0, 0.9f, 0.3f));
-    auto& shine = kit::Picture(body, "Shine", "ui/card-glow", {300, 300}, {0, 160});
-    anims::With(shine.Owner(), anims::Fade("Dark", 0, 0, 0.01f));
-    anims::With(shine.Owner(), anims::Pulse("Shine", 0.1f, 1.2f));
+    // Behind the award: a burst of rays and soft lamp-light glows that come up with it.
+    auto glow = [&](const char* name, float diameter, engine::Vec2 at, float alpha) -> engine::SceneObject& {
+        auto& image = kit::Block(body, name, kit::colors::kAmber.WithAlpha(alpha), {diameter, diameter}, at);
+        image.sprite = kit::sprites::kCircle;
+        return image.Owner();
+    };
+    auto& rays = body.AddChild("Rays");
+    rays.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {10, 10});
+    for (int i = 0; i < 6; ++i)
+        kit::Block(rays, "Ray" + std::to_string(i), kit::colors::kAmber.WithAlpha(0.16f), {40, 900})
+            .Owner()
+            .localRotation = i * 30.f;
+    rays.Add<engine::FadeGroup>().alpha = 0;
+    anims::With(rays, anims::Fade("Hidden", 0, 0, 0.01f));
+    anims::With(rays, anims::Spin("RaysShow", -360, 24));
+    auto& magic = glow("Magic", 620, {0, -150}, 0.18f);
+    magic.Add<engine::FadeGroup>().alpha = 0;
+    auto& light = glow("LightFromChest", 520, {0, 60}, 0.22f);
+    anims::With(light, anims::Fade("Dark", 0, 0, 0.01f));
+    anims::With(light, anims::Fade("Light", 0, 1, 0.3f));
+    auto& shine = glow("Shine", 300, {0, 170}, 0.3f);
+    anims::With(shine, anims::Fade("Dark", 0, 0, 0.01f));
+    anims::With(shine, anims::Pulse("Shine", 0.1f, 1.2f));
 
     // The chest, with its closed and open pictures, under a mask that the award rises out of.
     auto& mask = body.AddChild("ChestMask");
-    mask.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {1200, 900});
+    mask.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {1200, 500});
     auto& chest = mask.AddChild("Chest");
-    chest.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {460, 400});
-    kit::Picture(chest, "Closed", "items/chest", {460, 400});
-    kit::Picture(chest, "Open", "items/chest-open", {460, 400}).Owner().Add<engine::FadeGroup>().alpha = 0;
+    chest.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 350});
+    kit::Picture(chest, "Closed", "items/chest", {400, 350});
+    kit::Picture(chest, "Open", "items/chest-open", {400, 350}).Owner().Add<engine::FadeGroup>().alpha = 0;
     auto& chestAnimator = chest.Add<engine::Animator>();
     chestAnimator.AddClip(anims::Fade("Closed", 1, 1, 0.01f));
     chestAnimator.AddClip(ChestOpen());
-    auto& key = kit::Picture(body, "Key", "items/key", {160, 160}, {-230, 70});
+    auto& key = kit::Picture(body, "Key", "items/key", {150, 150}, {-330, -60});
     auto& keyAnimator = key.Owner().Add<engine::Animator>();
     keyAnimator.AddClip(anims::Fade("Idle", 1, 1, 0.01f));
     keyAnimator.AddClip(KeyMove());
@@ -258,7 +272,7 @@ void BuildAwardWindow(engine::SceneObject& root) {
 
     // The award, one child per kind, shown when the chest has opened.
     auto& award = body.AddChild("Award");
-    award.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 230}, {700, 420});
+    award.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {700, 360});
     anims::With(award, anims::Appear("AwardAppearance"));
     auto kind = [&](const char* name) -> engine::SceneObject& {
         auto& o = award.AddChild(name);
@@ -267,13 +281,13 @@ void BuildAwardWindow(engine::SceneObject& root) {
         return o;
     };
     kit::Picture(kind("Shirt"), "ShirtImg", "covers/1", {230, 330});
-    kit::Picture(kind("Smile"), "SmileIcon", "smiles/1", {280, 280});
+    kit::Picture(kind("Smile"), "SmileIcon", "smiles/1", {260, 260});
     auto& phrase = kind("Phrase");
     kit::Picture(phrase, "Bubble", "ui/bubble", {680, 300});
-    kit::Text(phrase, "PhraseLabel", "", {600, 220}, {0, 10}, {.size = 40, .color = kit::colors::kBlack});
+    kit::Text(phrase, "PhraseLabel", "", {560, 170}, {0, 30}, {.size = 42, .color = kit::colors::kBlack});
     auto& gadget = kind("Gadget");
     gadget.Add<engine::Image>("gadgets/1").preserveAspect = true;
-    kit::Picture(kind("Avatar"), "AvatarImg", "avatars/1", {300, 300});
+    kit::Picture(kind("Avatar"), "AvatarImg", "avatars/1", {280, 280});
     auto& crystals = kind("Crystals");
     kit::Picture(crystals, "Crystal", w.crystalSprite, {240, 240}, {-40, 0});
     kit::Text(crystals, "Amount", "+1", {160, 100}, {150, 0},
@@ -284,9 +298,9 @@ void BuildAwardWindow(engine::SceneObject& root) {
 
     auto& sparks = body.AddChild("Sparks");
     sparks.Fill();
-    auto& left = kit::Picture(sparks, "SparksLeft", "icons/star", {90, 90}, {-380, 300});
+    auto& left = kit::Picture(sparks, "SparksLeft", "icons/star", {90, 90}, {-400, 280});
     anims::With(left.Owner(), anims::Spin("SparksLeftRotate", 360, 3));
-    auto& right = kit::Picture(sparks, "SparksRight", "icons/star", {70, 70}, {380, 360});
+    auto& right = kit::Picture(sparks, "SparksRight", "icons/star", {70, 70}, {400, 340});
     anims::With(right.Owner(), anims::Spin("SparksRightRotate", -360, 2.5f));
     sparks.SetActive(false);
 

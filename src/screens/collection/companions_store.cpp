@@ -267,32 +267,32 @@ void CompanionsStore::OnDestroy() {
 namespace {
 
 void BuildCompanionBlock(engine::SceneObject& root) {
-    root.SetSize({440, 700});
-    auto& card = kit::Panel(root, "Card", {440, 700}, {0, 0}, true);
+    root.SetSize({440, 640});
+    auto& card = kit::Panel(root, "Card", {440, 640}, {0, 0}, true);
     auto& picture = card.AddChild("RenderTex");
-    picture.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {380, 380});
-    kit::Text(card, "Name", "", {400, 60}, {0, -100},
+    picture.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 125}, {360, 340});
+    kit::Text(card, "Name", "", {400, 60}, {0, -85},
               {.size = 40, .face = engine::FontFace::Title, .literal = true});
 
     auto& selected = card.AddChild("SelectedBlock");
     selected.Fill();
-    kit::Picture(selected, "Tick", "icons/tick", {60, 60}, {-120, -170});
-    kit::Text(selected, "Caption", T("selected"), {260, 60}, {30, -170},
+    kit::Picture(selected, "Tick", "icons/tick", {60, 60}, {-120, -160});
+    kit::Text(selected, "Caption", T("selected"), {260, 60}, {30, -160},
               {.size = 34, .color = kit::colors::kAmber});
-    auto& deselect = kit::TextButton(selected, "DeselectButton", T("deselect"), {360, 110}, {0, -275},
+    auto& deselect = kit::TextButton(selected, "DeselectButton", T("deselect"), {360, 110}, {0, -250},
                                      {.kind = kit::ButtonKind::Ghost, .fontSize = 34});
 
     auto& notSelected = card.AddChild("NotSelectedBlock");
     notSelected.Fill();
-    auto& select = kit::TextButton(notSelected, "SelectButton", T("select"), {360, 110}, {0, -240},
+    auto& select = kit::TextButton(notSelected, "SelectButton", T("select"), {360, 110}, {0, -220},
                                    {.kind = kit::ButtonKind::Wood, .fontSize = 36});
 
     auto& buy = card.AddChild("BuyBlock");
     buy.Fill();
-    kit::Picture(buy, "Crystal", "items/crystal", {60, 60}, {-50, -170});
-    kit::Text(buy, "Price", "0", {120, 60}, {30, -170},
+    kit::Picture(buy, "Crystal", "items/crystal", {60, 60}, {-50, -160});
+    kit::Text(buy, "Price", "0", {120, 60}, {30, -160},
               {.size = 40, .color = kit::colors::kCrystal, .align = engine::Label::Align::Left});
-    auto& buyButton = kit::TextButton(buy, "BuyButton", T("buy"), {360, 110}, {0, -275}, {.fontSize = 38});
+    auto& buyButton = kit::TextButton(buy, "BuyButton", T("buy"), {360, 110}, {0, -250}, {.fontSize = 38});
 
     auto& block = root.Add<CompanionBlock>();
     Bind(deselect, block, [](CompanionBlock& b) { b.OnDeselect(); });
@@ -316,12 +316,12 @@ void BuildStore(engine::SceneObject& root) {
     w.crystals = &CrystalsCounter(*built.frame.content, {820, 480});
     auto& list = body.AddChild("Cards");
     list.Fill(0, 0, 0, 0);
-    w.scrollViewContent = &ScrollList(list, "List", {440, 700}, 0, true);
+    w.scrollViewContent = &ScrollList(list, "List", {440, 640}, 4);
 }
 
 void BuildDivision(engine::SceneObject& root, CompanionsStore::PopupType type) {
     const bool up = type == CompanionsStore::PopupType::DivisionUp;
-    auto built = MakeWindow<CompanionsStore>(root, {.size = {1500, 1100}, .title = T("tournament")});
+    auto built = MakeWindow<CompanionsStore>(root, {.size = {1500, 1100}});
     auto& w = built.window;
     auto& body = built.body();
     w.windowType = type;
@@ -354,7 +354,7 @@ void BuildDivision(engine::SceneObject& root, CompanionsStore::PopupType type) {
                                  {.size = 32, .color = kit::colors::kCrystal})
                            .Owner();
     Bind(help, w, [](CompanionsStore& s) { s.HelpDivisionRequest(); });
-    auto& ok = kit::TextButton(body, "ButtonOk", T("ok"), {480, 130}, {360, -320},
+    auto& ok = kit::TextButton(body, "ButtonOk", T("ok"), {420, 130}, {380, -320},
                                {.kind = kit::ButtonKind::Wood, .fontSize = 44});
     Bind(ok, w, [](CompanionsStore& s) { s.UpdateDivisionRequest(); });
 }

@@ -208,6 +208,14 @@ void GadgetItem::Refresh() {
 }
 
 void GadgetItem::Flip() {
+    Show(gadgetFront.Get(), true);
+    Show(gadgetBack.Get(), true);
+    // The face turned away is put aside once it is edge-on, so that nothing of it shows.
+    engine::Ref<engine::SceneObject> away(currentSide == 1 ? gadgetFront.Get() : gadgetBack.Get());
+    CancelInvoke("face-away");
+    Invoke("face-away", 0.15f, [away] {
+        if (away) away->SetActive(false);
+    });
     if (currentSide == 1) {
         PlayOn(gadgetFront.Get(), "GadgetClose");
         PlayOn(gadgetBack.Get(), "GadgetOpen");
@@ -303,6 +311,16 @@ void GadgetSelectWindow::useGadget() {
 
 namespace {
 
+// The lit frame around a chosen tile, stretched from its corners.
+engine::SceneObject& SelectionFrame(engine::SceneObject& parent, const std::string& name, engine::Vec2 size) {
+    auto& o = parent.AddChild(name);
+    o.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    auto& image = o.Add<engine::Image>("ui/frame-selected");
+    image.type = engine::Image::Type::Sliced;
+    for (float& b : image.border) b = 40;
+    return o;
+}
+
 void BuildAvatarTile(engine::SceneObject& root) {
     root.SetSize({200, 200});
     auto& button = kit::TextButton(root, "Button", "", {200, 200}, {0, 0}, {.kind = kit::ButtonKind::Wood});
@@ -310,10 +328,10 @@ void BuildAvatarTile(engine::SceneObject& root) {
     auto& image = kit::Picture(root, "Image", "avatars/1", {170, 170});
     auto& lock = kit::Picture(root, "Lock", "icons/lock", {80, 80});
     (void)lock;
-    auto& selector = kit::Picture(root, "Selector", "ui/frame-selected", {212, 212});
+    auto& selector = SelectionFrame(root, "Selector", {216, 216});
     auto& item = root.Add<AvatarItem>();
     item.avatarImage = &image.Owner();
-    item.avatarSelector = &selector.Owner();
+    item.avatarSelector = &selector;
     Bind(button, item, [](AvatarItem& a) { a.chooseAvatar(); });
 }
 
@@ -324,11 +342,11 @@ void BuildCoverTile(engine::SceneObject& root) {
     auto& button = root.Add<engine::Button>();
     auto& image = kit::Picture(root, "Image", "covers/1", {150, 230});
     auto& lock = kit::Picture(root, "Lock", "icons/lock", {80, 80});
-    auto& selector = kit::Picture(root, "Selector", "ui/frame-selected", {186, 266});
+    auto& selector = SelectionFrame(root, "Selector", {190, 270});
     auto& item = root.Add<CoverItem>();
     item.coverImage = &image.Owner();
     item.lockImage = &lock.Owner();
-    item.selectorBlock = &selector.Owner();
+    item.selectorBlock = &selector;
     Bind(button, item, [](CoverItem& c) { c.SelectCover(); });
 }
 
@@ -356,20 +374,21 @@ void BuildGadgetTile(engine::SceneObject& parent, int id, engine::Vec2 at) {
     auto& back = root.AddChild("Back");
     back.Fill();
     back.localScale = {0, 1, 1};
+    back.SetActive(false);
     auto& backAnimator = back.Add<engine::Animator>();
     backAnimator.AddClip(FlipClip("GadgetClose", false));
     backAnimator.AddClip(FlipClip("GadgetOpen", true));
     auto& desc = kit::Text(back, "Desc", "", {330, 440}, {0, 0}, {.size = 32});
 
-    auto& selector = kit::Picture(root, "Selector", "ui/frame-selected", {400, 520});
-    auto& tick = kit::Picture(root, "Selector2", "icons/tick", {80, 80}, {-140, 200});
+    auto& selector = SelectionFrame(root, "Selector", {404, 524});
+    auto& tick = kit::Picture(root, "Selector2", "icons/tick", {70, 70}, {-135, 190});
     item.gadgetFront = &front;
     item.gadgetBack = &back;
     item.gadgetDesc = &desc.Owner();
     item.gadgetInfo = &info.Owner();
     item.gadgetCountBack = &badge;
-    item.gadgetCountText = badge.FindDescendant("Count");
-    item.gadgetSelector = &selector.Owner();
+    item.gadgetCountText = badge.FindChild("Count");
+    item.gadgetSelector = &selector;
     item.gadgetSelector2 = &tick.Owner();
     Bind(b, item, [](GadgetItem& g) { g.gadgetClick(); });
 }

@@ -128,8 +128,10 @@ void RatingsWnd::ShowTable(int t) {
         auto& object = GetWorld().Instantiate("RatingRow", *shown);
         FillRow(object, row, false);
         if (scroll) {
-            scroll->AddRow(object);
+            auto& line = scroll->AddRow(object);
             object.Fill();
+            if (auto* back = line.Get<engine::Image>())
+                for (float& b : back->border) b = kit::sprites::kSmallBorder;
         }
         if (Field(row, "player_id") == std::to_string(Profile().id)) userData[t] = &row;
     }

@@ -20,7 +20,9 @@ engine::SceneObject& ScrollList(engine::SceneObject& parent, const std::string& 
     auto& content = viewport.AddChild("Content");
     content.layout.anchorMin = {0, 0};
     content.layout.anchorMax = {1, 1};
-    content.layout.pivot = {0, 1};
+    // Pivot at the top middle: the content lines up with its viewport (a pivot on the left edge shifts it by
+    // half its width).
+    content.layout.pivot = {0.5f, 1};
     content.layout.sizeDelta = {0, 0};
     auto& layout = content.Add<engine::LayoutGroup>(horizontal ? engine::LayoutGroup::Kind::Row
                                                                : engine::LayoutGroup::Kind::Grid);

@@ -309,7 +309,6 @@ void BuildRateWnd(engine::SceneObject& root) {
     auto built = MakeWindow(root, {.size = {1500, 1100}, .title = T("rate_game")});
     auto& body = built.body();
     auto& c = root.Add<RateGameWnd>();
-    kit::Text(body, "Title", "", {1300, 90}, {0, 370}, {.size = 48, .face = engine::FontFace::Title});
     auto& wheel = DigitWheel(body, {0, 130});
     wheel.SetName("Frame");
     auto& frameAnimator = wheel.Add<engine::Animator>();
@@ -322,7 +321,7 @@ void BuildRateWnd(engine::SceneObject& root) {
     kit::Block(slider, "Track", kit::colors::kWalnutDark, {900, 18});
     for (int r = 1; r <= 5; ++r) {
         kit::Block(slider, "Stop" + std::to_string(r), kit::colors::kRim, {10, 44}, {c.handlePoses[r], 0});
-        kit::Text(slider, "Mark" + std::to_string(r), std::to_string(r), {60, 44}, {c.handlePoses[r], -60},
+        kit::Text(slider, "Mark" + std::to_string(r), std::to_string(r), {60, 44}, {c.handlePoses[r], -90},
                   {.size = 30, .color = kit::colors::kQuiet});
     }
     auto& handle = kit::IconButton(slider, "SliderHandle", "icons/star", 120, {c.handlePoses[5], 0});
