@@ -80,7 +80,7 @@ void BuildDeveloperScene(engine::SceneObject& root) {
     kit::Background(canvasObject);
     auto& draft = canvasObject.Add<DRAFT>();
     engine::Ref<DRAFT> d(draft);
-    kit::Title(canvasObject, "Title", "DRAFT", {900, 110}, {0, 620}, 72);
+    kit::Title(canvasObject, "Title", "DRAFT", {900, 110}, {0, 580}, 72);
     struct Entry {
         const char* name;
         const char* caption;
@@ -102,8 +102,8 @@ void BuildDeveloperScene(engine::SceneObject& root) {
     };
     int i = 0;
     for (auto& e : entries) {
-        float x = -780 + (i % 4) * 520.f;
-        float y = 330 - (i / 4) * 230.f;
+        float x = -520 + (i % 3) * 520.f;
+        float y = 360 - (i / 3) * 210.f;
         auto& b = kit::TextButton(canvasObject, e.name, e.caption, {480, 170}, {x, y},
                                   {.kind = kit::ButtonKind::Wood, .fontSize = 40});
         auto run = e.run;

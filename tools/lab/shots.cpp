@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "core/windows/window.h"
 #include "engine/draw.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "lab.h"
 #include "platform/renderer.h"
@@ -28,6 +30,23 @@ std::string FileName(const std::string& path) {
     return out + ".png";
 }
 
+// The part of an object that can be seen: inside every mask above it (a scrolling list's viewport).
+// Returns false when nothing of it shows (scrolled away, not lost).
+bool VisibleCorners(const engine::SceneObject& object, engine::Vec2& low, engine::Vec2& high) {
+    engine::Vec2 c[4];
+    object.WorldCorners(c);
+    low = c[0];
+    high = c[2];
+    for (auto* p = object.Parent(); p; p = p->Parent()) {
+        if (!p->Get<engine::Mask>()) continue;
+        engine::Vec2 m[4];
+        p->WorldCorners(m);
+        low = {std::max(low.x, m[0].x), std::max(low.y, m[0].y)};
+        high = {std::min(high.x, m[2].x), std::min(high.y, m[2].y)};
+    }
+    return low.x < high.x && low.y < high.y;
+}
+
 void Inspect(engine::World& world, const std::string& shot, Report& report, const std::string& replay) {
     engine::World::Scope scope(world);
     engine::Vec2 screen = world.ScreenSize();
@@ -42,9 +61,9 @@ void Inspect(engine::World& world, const std::string& shot, Report& report, cons
         std::vector<engine::Button*> buttons;
         root->GetAllInChildren(buttons);
         for (auto* button : buttons) {
-            if (!button->Owner().ActiveInHierarchy()) continue;
-            engine::Vec2 c[4];
-            button->Owner().WorldCorners(c);
+            engine::Vec2 low, high;
+            if (!button->Owner().ActiveInHierarchy() || !VisibleCorners(button->Owner(), low, high)) continue;
+            const engine::Vec2 c[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
             for (auto& p : c)
                 if (p.x < -1 || p.y < -1 || p.x > screen.x + 1 || p.y > screen.y + 1) {
                     report.Fault(shot + ": button off the screen at " + button->Owner().Path(), replay);

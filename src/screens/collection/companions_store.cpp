@@ -267,11 +267,11 @@ void CompanionsStore::OnDestroy() {
 namespace {
 
 void BuildCompanionBlock(engine::SceneObject& root) {
-    root.SetSize({440, 640});
-    auto& card = kit::Panel(root, "Card", {440, 640}, {0, 0}, true);
+    root.SetSize({400, 640});
+    auto& card = kit::Panel(root, "Card", {400, 640}, {0, 0}, true);
     auto& picture = card.AddChild("RenderTex");
-    picture.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 125}, {360, 340});
-    kit::Text(card, "Name", "", {400, 60}, {0, -85},
+    picture.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 125}, {330, 330});
+    kit::Text(card, "Name", "", {360, 60}, {0, -85},
               {.size = 40, .face = engine::FontFace::Title, .literal = true});
 
     auto& selected = card.AddChild("SelectedBlock");
@@ -279,12 +279,12 @@ void BuildCompanionBlock(engine::SceneObject& root) {
     kit::Picture(selected, "Tick", "icons/tick", {60, 60}, {-120, -160});
     kit::Text(selected, "Caption", T("selected"), {260, 60}, {30, -160},
               {.size = 34, .color = kit::colors::kAmber});
-    auto& deselect = kit::TextButton(selected, "DeselectButton", T("deselect"), {360, 110}, {0, -250},
+    auto& deselect = kit::TextButton(selected, "DeselectButton", T("deselect"), {330, 110}, {0, -250},
                                      {.kind = kit::ButtonKind::Ghost, .fontSize = 34});
 
     auto& notSelected = card.AddChild("NotSelectedBlock");
     notSelected.Fill();
-    auto& select = kit::TextButton(notSelected, "SelectButton", T("select"), {360, 110}, {0, -220},
+    auto& select = kit::TextButton(notSelected, "SelectButton", T("select"), {330, 110}, {0, -220},
                                    {.kind = kit::ButtonKind::Wood, .fontSize = 36});
 
     auto& buy = card.AddChild("BuyBlock");
@@ -292,7 +292,7 @@ void BuildCompanionBlock(engine::SceneObject& root) {
     kit::Picture(buy, "Crystal", "items/crystal", {60, 60}, {-50, -160});
     kit::Text(buy, "Price", "0", {120, 60}, {30, -160},
               {.size = 40, .color = kit::colors::kCrystal, .align = engine::Label::Align::Left});
-    auto& buyButton = kit::TextButton(buy, "BuyButton", T("buy"), {360, 110}, {0, -250}, {.fontSize = 38});
+    auto& buyButton = kit::TextButton(buy, "BuyButton", T("buy"), {330, 110}, {0, -250}, {.fontSize = 38});
 
     auto& block = root.Add<CompanionBlock>();
     Bind(deselect, block, [](CompanionBlock& b) { b.OnDeselect(); });
@@ -309,14 +309,14 @@ engine::SceneObject& CrystalsCounter(engine::SceneObject& parent, engine::Vec2 a
 }
 
 void BuildStore(engine::SceneObject& root) {
-    auto built = MakeWindow<CompanionsStore>(root, {.size = {2100, 1160}, .title = T("companions")});
+    auto built = MakeWindow<CompanionsStore>(root, {.size = {1840, 1160}, .title = T("companions")});
     auto& w = built.window;
     auto& body = built.body();
     w.windowType = CompanionsStore::PopupType::Companions;
-    w.crystals = &CrystalsCounter(*built.frame.content, {820, 480});
+    w.crystals = &CrystalsCounter(*built.frame.content, {700, 480});
     auto& list = body.AddChild("Cards");
     list.Fill(0, 0, 0, 0);
-    w.scrollViewContent = &ScrollList(list, "List", {440, 640}, 4);
+    w.scrollViewContent = &ScrollList(list, "List", {400, 640}, 4);
 }
 
 void BuildDivision(engine::SceneObject& root, CompanionsStore::PopupType type) {

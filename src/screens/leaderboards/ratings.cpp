@@ -227,10 +227,10 @@ struct Column {
     float x, width;
 };
 // Place, avatar, name and level, games, wins, win rate, cups, division.
-constexpr Column kColumns[] = {{"NumLabel", -830, 110},       {"Avatar", -700, 96},
-                               {"PlayerNickname", -420, 440}, {"GamesLabel", 40, 170},
-                               {"WinsLabel", 240, 170},       {"PercWinsLabel", 440, 170},
-                               {"CupsLabel", 640, 170},       {"DivisionBlock", 820, 96}};
+constexpr Column kColumns[] = {{"NumLabel", -760, 100},       {"Avatar", -640, 96},
+                               {"PlayerNickname", -380, 400}, {"GamesLabel", 40, 160},
+                               {"WinsLabel", 220, 160},       {"PercWinsLabel", 400, 160},
+                               {"CupsLabel", 580, 160},       {"DivisionBlock", 750, 96}};
 
 void BuildRowParts(engine::SceneObject& root, bool own) {
     for (auto& c : kColumns) {
@@ -251,36 +251,36 @@ void BuildRowParts(engine::SceneObject& root, bool own) {
 }
 
 void BuildRatingRow(engine::SceneObject& root) {
-    root.SetSize({1860, 120});
+    root.SetSize({1700, 120});
     BuildRowParts(root, false);
 }
 
 void BuildRatingsWindow(engine::SceneObject& root) {
-    auto built = MakeWindow<RatingsWnd>(root, {.size = {2000, 1300}, .title = T("leaderboards")});
+    auto built = MakeWindow<RatingsWnd>(root, {.size = {1840, 1300}, .title = T("leaderboards")});
     auto& w = built.window;
     auto& body = built.body();
     w.tabsSprites = {kit::sprites::kTabOn, kit::sprites::kTab, kit::sprites::kTab, kit::sprites::kTab,
                      kit::sprites::kTab};
     auto& tabs = body.AddChild("Tabs");
-    tabs.Anchor({0.5f, 1}, {0.5f, 1}, {0, -10}, {1600, 110});
+    tabs.Anchor({0.5f, 1}, {0.5f, 1}, {0, -10}, {1520, 110});
     const char* captions[] = {"rating_day", "rating_week", "rating_month", "rating_total"};
     for (int i = 1; i <= kTabs; ++i) {
         auto& tab = tabs.AddChild("Tab" + std::to_string(i));
-        tab.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {-600 + (i - 1) * 400.f, 0}, {390, 110});
+        tab.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {-570 + (i - 1) * 380.f, 0}, {370, 110});
         auto& image = tab.Add<engine::Image>(i == 1 ? kit::sprites::kTabOn : kit::sprites::kTab);
         image.type = engine::Image::Type::Sliced;
         for (float& b : image.border) b = kit::sprites::kSmallBorder;
         image.raycastTarget = true;
         auto& button = tab.Add<engine::Button>();
-        kit::Text(tab, "Text", T(captions[i - 1]), {350, 70}, {0, 0}, {.size = 36});
+        kit::Text(tab, "Text", T(captions[i - 1]), {330, 70}, {0, 0}, {.size = 36});
         Bind(button, w, [i](RatingsWnd& r) { r.OnTabClicked(i); });
     }
     // Column heads.
     auto& heads = body.AddChild("Heads");
-    heads.Anchor({0.5f, 1}, {0.5f, 1}, {0, -130}, {1860, 60});
+    heads.Anchor({0.5f, 1}, {0.5f, 1}, {0, -130}, {1700, 60});
     const char* headKeys[] = {"rating_games", "rating_wins", "rating_winrate", "rating_cups"};
     for (int i = 0; i < 4; ++i)
-        kit::Text(heads, std::string("Head") + std::to_string(i + 1), T(headKeys[i]), {180, 50},
+        kit::Text(heads, std::string("Head") + std::to_string(i + 1), T(headKeys[i]), {170, 50},
                   {kColumns[3 + i].x, 0}, {.size = 28, .color = kit::colors::kQuiet});
 
     for (int i = 1; i <= kTabs; ++i) {
@@ -305,8 +305,8 @@ void BuildRatingsWindow(engine::SceneObject& root) {
         table.SetActive(false);
     }
     // The player's own row, under the table.
-    auto& own = kit::Panel(body, "UserRatingRow", {1880, 130}, {0, 0}, false);
-    own.Anchor({0.5f, 0}, {0.5f, 0}, {0, 10}, {1880, 130});
+    auto& own = kit::Panel(body, "UserRatingRow", {1720, 130}, {0, 0}, false);
+    own.Anchor({0.5f, 0}, {0.5f, 0}, {0, 10}, {1720, 130});
     BuildRowParts(own, true);
     own.SetActive(false);
     auto& spinner = kit::Picture(body, "Spinner", "icons/refresh", {140, 140}, {0, 0});

@@ -188,14 +188,14 @@ void ProfileMenu::showCompanion() {
 // --- The template ---
 
 void BuildProfileWindow(engine::SceneObject& root) {
-    auto built = MakeWindow<ProfileMenu>(root, {.size = {2000, 1240}, .title = T("profile")});
+    auto built = MakeWindow<ProfileMenu>(root, {.size = {1840, 1240}, .title = T("profile")});
     auto& body = built.body();
     auto& w = built.window;
     using Fn = void (ProfileMenu::*)();
     auto bind = [&w](engine::Button& b, Fn fn) { Bind(b, w, [fn](ProfileMenu& m) { (m.*fn)(); }); };
 
     // The player, left: avatar (opens the avatar picker), name, level and the account block.
-    auto& user = kit::Panel(body, "userBG", {620, 980}, {-640, -20}, true);
+    auto& user = kit::Panel(body, "userBG", {560, 980}, {-590, -20}, true);
     auto& avatar = kit::IconButton(user, "Avatar", "avatars/1", 300, {0, 260});
     if (auto* icon = avatar.Owner().FindChild("Icon")) {
         icon->SetName("profileAvatar");
@@ -203,40 +203,40 @@ void BuildProfileWindow(engine::SceneObject& root) {
         icon->Fill(14, 14, 14, 14);
     }
     bind(avatar, &ProfileMenu::showAvatar);
-    kit::Text(user, "profileUsername", Profile().username, {540, 80}, {0, 60},
+    kit::Text(user, "profileUsername", Profile().username, {500, 80}, {0, 60},
               {.size = 48, .face = engine::FontFace::Title, .literal = true});
-    kit::Text(user, "profileLevel", "", {540, 70}, {0, -20}, {.size = 42});
+    kit::Text(user, "profileLevel", "", {500, 70}, {0, -20}, {.size = 42});
     auto& auth = user.AddChild("profileBlockAuth");
     auth.Fill();
-    auto& rename = kit::TextButton(auth, "Rename", T("nick_change"), {480, 120}, {0, -200},
+    auto& rename = kit::TextButton(auth, "Rename", T("nick_change"), {460, 120}, {0, -200},
                                    {.kind = kit::ButtonKind::Wood, .fontSize = 38});
     bind(rename, &ProfileMenu::showRename);
     auto& unauth = user.AddChild("profileBlockUnauth");
     unauth.Fill();
-    auto& login = kit::TextButton(unauth, "Login", T("login"), {480, 120}, {0, -200}, {.fontSize = 40});
+    auto& login = kit::TextButton(unauth, "Login", T("login"), {460, 120}, {0, -200}, {.fontSize = 40});
     bind(login, &ProfileMenu::showLogin);
 
     // The cups, top right: six tiles, each a picture, a name and a count.
     auto& cups = body.AddChild("Cups");
-    cups.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {320, 300}, {1260, 380});
+    cups.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300}, {1160, 380});
     const char* names[6] = {"daily_cup", "weekly_cup", "royal_cup", "", "", "division_cup"};
     for (int i = 0; i < 6; ++i) {
         std::string n = std::to_string(i + 1);
-        auto& tile = kit::Block(cups, "Cup" + n, kCupTileOff, {196, 360}, {-525 + i * 210.f, 0});
+        auto& tile = kit::Block(cups, "Cup" + n, kCupTileOff, {182, 360}, {-485 + i * 194.f, 0});
         auto& cup = kit::Picture(tile.Owner(), "CupItem" + n, "cups/off/" + n, {150, 150}, {0, 80});
         (void)cup;
-        kit::Text(tile.Owner(), "CupName" + n, names[i][0] ? T(names[i]) : "", {184, 130}, {0, -60},
+        kit::Text(tile.Owner(), "CupName" + n, names[i][0] ? T(names[i]) : "", {170, 130}, {0, -60},
                   {.size = 26, .color = kCupNameOff});
         kit::Text(tile.Owner(), "CupCount" + n, "0", {120, 50}, {0, -150},
                   {.size = 32, .color = kit::colors::kAmber});
     }
 
     // The current quest, under the cups.
-    auto& quest = kit::Panel(body, "Quest", {1260, 250}, {320, -10}, true);
-    kit::Text(quest, "Caption", T("current_quest"), {1180, 50}, {0, 85},
+    auto& quest = kit::Panel(body, "Quest", {1160, 250}, {300, -10}, true);
+    kit::Text(quest, "Caption", T("current_quest"), {1080, 50}, {0, 85},
               {.size = 30, .color = kit::colors::kQuiet});
-    kit::Text(quest, "currentLevelDescBig", "", {1180, 150}, {0, -25}, {.size = 40});
-    kit::Text(quest, "currentLevelDescSmall", "", {1180, 100}, {0, 0}, {.size = 36});
+    kit::Text(quest, "currentLevelDescBig", "", {1080, 150}, {0, -25}, {.size = 40});
+    kit::Text(quest, "currentLevelDescSmall", "", {1080, 100}, {0, 0}, {.size = 36});
     kit::Text(quest, "currentLevelProgress", "", {600, 60}, {0, -85},
               {.size = 36, .color = kit::colors::kAmber});
 
@@ -254,11 +254,11 @@ void BuildProfileWindow(engine::SceneObject& root) {
         {"Companions", "companions", "icons/companion", "CompanionsCount", &ProfileMenu::showCompanion}};
     for (int i = 0; i < 3; ++i) {
         auto& e = entries[i];
-        auto& b = kit::TextButton(body, e.name, "", {400, 300}, {-100 + i * 420.f, -330},
+        auto& b = kit::TextButton(body, e.name, "", {370, 300}, {-90 + i * 390.f, -330},
                                   {.kind = kit::ButtonKind::Wood});
         auto& picture = kit::Picture(b.Owner(), i == 0 ? "CoverImage" : "Icon", e.icon, {130, 130}, {0, 60});
         if (i == 0) picture.Owner().AddTag("CoverImage");
-        kit::Text(b.Owner(), "Caption", T(e.caption), {360, 56}, {0, -40}, {.size = 34});
+        kit::Text(b.Owner(), "Caption", T(e.caption), {330, 56}, {0, -40}, {.size = 34});
         kit::Text(b.Owner(), e.count, "", {300, 56}, {0, -100}, {.size = 36});
         bind(b, e.fn);
     }

@@ -1,4 +1,6 @@
 // The selection's scene objects: the panel in its two layouts, the tile templates and the small windows.
+#include <algorithm>
+
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -59,11 +61,14 @@ void BuildTile(engine::SceneObject& root, engine::Vec2 size) {
     auto& frame = kit::Panel(root, "FrameImage", size, {0, 0}, true);
     frame.Get<engine::Image>()->sprite = "ui/frame";
     float w = size.x, h = size.y;
-    kit::Picture(root, "GameImage", "game-types/type-perevodnoy", {w - 60, (w - 60) * 0.75f},
-                 {0, h * 0.5f - 40 - (w - 60) * 0.375f});
-    kit::Text(root, "GameName", "", {w - 40, 64}, {0, -h * 0.06f},
-              {.size = 40, .face = engine::FontFace::Title});
-    float statY = -h * 0.2f;
+    // Top down: the picture, the name, the figures, and the button at the foot, none over another.
+    float pictureHeight = std::min((w - 60) * 0.75f, h - 300);
+    float pictureTop = h * 0.5f - 30;
+    kit::Picture(root, "GameImage", "game-types/type-perevodnoy", {w - 60, pictureHeight},
+                 {0, pictureTop - pictureHeight * 0.5f});
+    float nameY = pictureTop - pictureHeight - 36;
+    kit::Text(root, "GameName", "", {w - 40, 60}, {0, nameY}, {.size = 40, .face = engine::FontFace::Title});
+    float statY = nameY - 62;
     kit::Picture(root, "IconStat1", "icons/trophy", {44, 44}, {-w * 0.32f, statY});
     kit::Text(root, "GameStat1", "---", {w * 0.3f, 48}, {-w * 0.12f, statY}, {.size = 32});
     kit::Picture(root, "IconStat2", "icons/star", {44, 44}, {w * 0.12f, statY});
