@@ -245,12 +245,12 @@ void BuildAwardWindow(engine::SceneObject& root) {
     rays.Add<engine::FadeGroup>().alpha = 0;
     anims::With(rays, anims::Fade("Hidden", 0, 0, 0.01f));
     anims::With(rays, anims::Spin("RaysShow", -360, 24));
-    auto& magic = glow("Magic", 620, {0, -150}, 0.18f);
+    auto& magic = glow("Magic", 620, {0, -150}, 0.f);
     magic.Add<engine::FadeGroup>().alpha = 0;
-    auto& light = glow("LightFromChest", 520, {0, 60}, 0.22f);
+    auto& light = glow("LightFromChest", 560, {0, 170}, 0.12f);
     anims::With(light, anims::Fade("Dark", 0, 0, 0.01f));
     anims::With(light, anims::Fade("Light", 0, 1, 0.3f));
-    auto& shine = glow("Shine", 300, {0, 170}, 0.3f);
+    auto& shine = glow("Shine", 300, {0, 170}, 0.f);
     anims::With(shine, anims::Fade("Dark", 0, 0, 0.01f));
     anims::With(shine, anims::Pulse("Shine", 0.1f, 1.2f));
 

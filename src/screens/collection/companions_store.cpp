@@ -344,14 +344,19 @@ void BuildDivision(engine::SceneObject& root, CompanionsStore::PopupType type) {
         return;
     }
     // Keeping the division is the offer; the quieter answer accepts the result.
+    // The price sits inside the button, after its caption.
     auto& help =
-        kit::TextButton(body, "ButtonHelp", T("keep_division"), {600, 130}, {-330, -320}, {.fontSize = 38});
+        kit::TextButton(body, "ButtonHelp", T("keep_division"), {700, 130}, {-300, -320}, {.fontSize = 38});
+    if (auto* caption = help.Owner().FindChild("Text")) {
+        caption->layout.anchoredPosition.x -= 70;
+        caption->SetSize({470, caption->Size().y});
+    }
     auto& price = help.Owner().AddChild("PriceTag");
-    price.Anchor({1, 1}, {0.5f, 0.5f}, {-20, 0}, {160, 64});
-    kit::Block(price, "Back", kit::colors::kPanel, {160, 64});
-    kit::Picture(price, "Icon", "items/crystal", {44, 44}, {-45, 0});
-    w.divisionPrice = &kit::Text(price, "DivisionPrice", "20", {80, 50}, {25, 0},
-                                 {.size = 32, .color = kit::colors::kCrystal})
+    price.Anchor({1, 0.5f}, {0.5f, 0.5f}, {-105, 0}, {160, 78});
+    kit::Block(price, "Back", kit::colors::kWalnutDark.WithAlpha(0.85f), {160, 78});
+    kit::Picture(price, "Icon", "items/crystal", {50, 50}, {-42, 0});
+    w.divisionPrice = &kit::Text(price, "DivisionPrice", "20", {80, 56}, {28, 0},
+                                 {.size = 36, .color = kit::colors::kCrystal})
                            .Owner();
     Bind(help, w, [](CompanionsStore& s) { s.HelpDivisionRequest(); });
     auto& ok = kit::TextButton(body, "ButtonOk", T("ok"), {420, 130}, {380, -320},

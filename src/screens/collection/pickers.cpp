@@ -365,11 +365,12 @@ void BuildGadgetTile(engine::SceneObject& parent, int id, engine::Vec2 at) {
     auto& frontAnimator = front.Add<engine::Animator>();
     frontAnimator.AddClip(FlipClip("GadgetOpen", true));
     frontAnimator.AddClip(FlipClip("GadgetClose", false));
-    kit::Picture(front, "Picture", item.SpriteInactive, {260, 260}, {0, 50});
-    auto& info = kit::Picture(front, "Info", "icons/question", {70, 70}, {140, 200});
-    auto& badge = kit::Badge(front, "0", {130, -80}, 80);
-    kit::Text(front, "Name", T("use_gadget"), {340, 60}, {0, -180},
-              {.size = 30, .color = kit::colors::kQuiet});
+    kit::Picture(front, "Picture", item.SpriteInactive, {280, 280}, {0, 40});
+    // The description is on the back: the question mark says so.
+    auto& info = kit::Picture(front, "Info", "icons/question", {70, 70}, {135, 190});
+    // The uses left, under the picture.
+    auto& badge = kit::Panel(front, "Badge", {150, 76}, {0, -170}, true);
+    kit::Text(badge, "Count", "0", {120, 60}, {0, 0}, {.size = 40, .color = kit::colors::kAmber});
 
     auto& back = root.AddChild("Back");
     back.Fill();

@@ -39,6 +39,9 @@ engine::SceneObject& ListPage(engine::SceneObject& parent, const std::string& na
     layout.alignment = 0;
     for (float& p : layout.padding) p = 24;
     if (!wide) {
+        // The grid sits in the middle of its list, with equal margins; its top stays at the list's top.
+        content.layout.pivot = {0.5f, 1};
+        layout.alignment = 0.5f;
         layout.cellSize = {400, 470};
         layout.columns = 0;
     }
