@@ -3,6 +3,10 @@
 // command that replays each.
 
 #include <string>
+
+namespace CLI {
+class App;
+}
 #include <vector>
 
 namespace lab {
@@ -40,5 +44,20 @@ struct SideOptions {
     bool verbose = false;  // a line a run on how far the game got
 };
 int Side(const SideOptions& options);
+
+// "online": adds the subcommand, which runs and exits with its status when given.
+void AddOnlineCommand(CLI::App& cli);
+
+struct TableOptions {
+    int variant = 1;
+    int seats = 2;
+    int difficulty = 4;
+    Seeds seeds;
+    int rounds = 2;
+    std::string trace;
+    std::string shots;  // pictures of the table now and then, for looking at it
+    int width = 1280, height = 720;
+};
+int Table(const TableOptions& options);
 
 }  // namespace lab
