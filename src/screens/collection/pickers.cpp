@@ -9,6 +9,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
+#include "games/tarvik/game_manager.h"
 #include "kit/widgets.h"
 #include "profile/quest_types.h"
 #include "screens/menu/frame.h"
@@ -277,14 +278,25 @@ void GadgetSelectWindow::Start() {
 
 namespace {
 
-// The card table of the active scene, through the one method the picker needs of it.
-GadgetTarget* TableOfScene(engine::World& world) {
+// The card table of the active scene (or whatever stands for it), through the one method the picker needs.
+std::function<void(int)> TableOfScene(engine::World& world) {
     for (auto& root : world.Roots()) {
         if (!root->IsAlive() || root->Survives()) continue;
+        if (auto* table = root->GetInChildren<GameManager>()) {
+            engine::Ref<GameManager> ref(table);
+            return [ref](int id) {
+                if (ref) ref.Get()->UseGadget(id);
+            };
+        }
         std::vector<engine::Component*> all;
         root->GetAllInChildren(all);
         for (auto* c : all)
-            if (auto* target = dynamic_cast<GadgetTarget*>(c)) return target;
+            if (auto* target = dynamic_cast<GadgetTarget*>(c)) {
+                engine::Ref<engine::Component> ref(c);
+                return [ref, target](int id) {
+                    if (ref) target->UseGadget(id);
+                };
+            }
     }
     return nullptr;
 }
@@ -292,7 +304,7 @@ GadgetTarget* TableOfScene(engine::World& world) {
 }  // namespace
 
 void GadgetSelectWindow::useGadget() {
-    if (auto* table = TableOfScene(GetWorld())) {
+    if (auto table = TableOfScene(GetWorld())) {
         auto& p = Profile();
         const int gadget = p.currentGadget;
         for (auto& row : Player().GetTableData<MetricsTypes::gadgets>()) {
@@ -300,7 +312,7 @@ void GadgetSelectWindow::useGadget() {
             row->number -= 1;
             Player().UpdateRowData(row);
             if (gadget == 1) p.isDoubleKeys = true;
-            table->UseGadget(gadget);
+            table(gadget);
             p.recordAction(kActionGadgetUsed, 1);
         }
     }

@@ -81,7 +81,8 @@ class GadgetItem : public engine::Component {
     void Flip();
 };
 
-// What the card table offers the in-game picker: spending a gadget in the running game.
+// What a card table offers the in-game picker: spending a gadget in the running game (the game's own table
+// is found as it is; this serves anything else that stands for one).
 class GadgetTarget {
   public:
     virtual ~GadgetTarget() = default;

@@ -69,8 +69,11 @@ void SetTextVar(const std::string& key, const std::string& value) {
 }
 
 std::string T(const std::string& key) {
+    // A view built outside the application (no registry, no texts) shows its keys.
+    auto* global = G::Try();
+    if (!global || !global->L10n) return key;
     try {
-        return LocalizationManagerOf().GetText(key);
+        return global->L10n->GetText(key);
     } catch (const LocalizationManagerException& e) {
         engine::Warn("text '{}': {}", key, e.what());
         return key;
