@@ -59,6 +59,15 @@ struct SideSceneFixture {
         EXPECT_EQ(world->ActiveScene(), scene);
     }
 
+    // Back in the main menu, the menu reopens the game selection by itself (the flag the game raised).
+    bool MenuReopenedTheSelection() {
+        Step(60);
+        engine::World::Scope scope(*world);
+        for (const char* name : {"WindowSinglePlayer", "WindowSinglePlayerNarrow"})
+            if (auto* window = world->Find(name); window && window->ActiveInHierarchy()) return true;
+        return false;
+    }
+
     PlayerData& Profile() {
         engine::World::Scope scope(*world);
         return *G::O().PlayerData;

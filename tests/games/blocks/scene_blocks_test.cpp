@@ -125,7 +125,7 @@ TEST(SceneBlocks, TheGameEndsWhenNoFigureFitsAndIsBookedOnce) {
     EXPECT_EQ(phone.Variable(blocks::kSavedGameVariable), "");
     phone.Run(2);
     EXPECT_EQ(phone.world->ActiveScene(), "MainMenu");
-    EXPECT_TRUE(phone.Profile().autoShow2048);
+    EXPECT_TRUE(phone.MenuReopenedTheSelection());
     booked();
     EXPECT_EQ(phone.Exceptions(), 0);
 }

@@ -132,7 +132,7 @@ TEST(Scene2048, TheExitWindowCoversTheBoardAndLeavingKeepsTheGame) {
     phone.Tap(*window.FindDescendant("Leave"));
     phone.Run(0.2);
     EXPECT_EQ(phone.world->ActiveScene(), "MainMenu");
-    EXPECT_TRUE(phone.Profile().autoShow2048);
+    EXPECT_TRUE(phone.MenuReopenedTheSelection());
     EXPECT_EQ(phone.Variable(game2048::kSavedGameVariable), saved);
     EXPECT_EQ(phone.Exceptions(), 0);
 }
@@ -169,7 +169,7 @@ TEST(Scene2048, AWinIsBookedOnceAndEndsTheGame) {
     EXPECT_EQ(phone.Variable(game2048::kSavedGameVariable), "");
     phone.Run(2);
     EXPECT_EQ(phone.world->ActiveScene(), "MainMenu");
-    EXPECT_TRUE(phone.Profile().autoShow2048);
+    EXPECT_TRUE(phone.MenuReopenedTheSelection());
     EXPECT_EQ(phone.Exceptions(), 0);
 }
 

@@ -138,7 +138,7 @@ TEST(SceneKlondike, TheDealIsReportedAsASolitaireStartAndTheExitWindowLeavesForT
     table.Tap(*window.FindDescendant("Leave"));
     table.Run(0.2);
     EXPECT_EQ(table.world->ActiveScene(), "MainMenu");
-    EXPECT_TRUE(table.Profile().autoShowSingleSelect);
+    EXPECT_TRUE(table.MenuReopenedTheSelection());
     EXPECT_EQ(table.Exceptions(), 0);
 }
 
