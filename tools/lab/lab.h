@@ -41,4 +41,24 @@ struct SideOptions {
 };
 int Side(const SideOptions& options);
 
+enum class ServerMode;
+
+struct MonkeyOptions {
+    Seeds seeds;
+    double minutes = 10;            // game minutes a run
+    std::vector<ServerMode> modes;  // each seed runs once in each
+    int jobs = 1;                   // runs at once, each on its own thread and world
+    double stallSeconds = 60;       // wall-clock seconds a single frame may take
+    bool verbose = false;           // a line a run on how far it got
+};
+// "none", "server", "flaky" or "all".
+bool ParseServerMode(const std::string& text, std::vector<ServerMode>& out);
+int Monkey(const MonkeyOptions& options);
+
+struct MemoryOptions {
+    int loads = 200;         // loads of each scene
+    long growthKiB = 16384;  // resident growth allowed over all the loads
+};
+int Memory(const MemoryOptions& options);
+
 }  // namespace lab

@@ -35,6 +35,22 @@ int main(int argc, char** argv) {
     sideCommand->add_option("--actions", side.actions, "Actions a run");
     sideCommand->add_flag("--verbose", side.verbose, "A line a run on how far the game got");
 
+    lab::MonkeyOptions monkey;
+    std::string monkeySeeds = "1-1", monkeyServer = "all";
+    auto* monkeyCommand = cli.add_subcommand("monkey", "Random taps and drags over the whole application");
+    monkeyCommand->add_option("--seeds", monkeySeeds, "A-B");
+    monkeyCommand->add_option("--minutes", monkey.minutes, "Game minutes a run")->check(CLI::PositiveNumber);
+    monkeyCommand->add_option("--server", monkeyServer, "none, server, flaky or all")
+        ->check(CLI::IsMember({"none", "server", "flaky", "all"}));
+    monkeyCommand->add_option("--jobs", monkey.jobs, "Runs at once")->check(CLI::Range(1, 64));
+    monkeyCommand->add_option("--stall", monkey.stallSeconds, "Seconds a frame may take")
+        ->check(CLI::PositiveNumber);
+    monkeyCommand->add_flag("--verbose", monkey.verbose, "A line a run on how far it got");
+
+    lab::MemoryOptions memory;
+    auto* memoryCommand = cli.add_subcommand("memory", "Every scene loaded many times: nothing may pile up");
+    memoryCommand->add_option("--loads", memory.loads, "Loads of each scene")->check(CLI::Range(11, 100000));
+
     int companionsStatus = -1;
     lab::AddCompanionsCommand(cli, companionsStatus);
 
@@ -57,6 +73,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         return lab::Side(side);
+    }
+    if (*memoryCommand) return lab::Memory(memory);
+    if (*monkeyCommand) {
+        if (!lab::ParseSeeds(monkeySeeds, monkey.seeds)) {
+            std::cerr << "tarvik-lab: --seeds wants A-B\n";
+            return 2;
+        }
+        lab::ParseServerMode(monkeyServer, monkey.modes);
+        return lab::Monkey(monkey);
     }
     return 2;
 }
