@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,8 +114,11 @@ class MonkeyRun {
         return faults_;
     }
     std::string Progress() {
-        return std::to_string(scenesSeen_) + " scene loads, " + std::to_string(taps_) + " taps, " +
-               std::to_string(server_->Requests()) + " requests, now in " + device_.World().ActiveScene();
+        std::string names;
+        for (auto& name : scenesVisited_) names += (names.empty() ? "" : ",") + name;
+        return std::to_string(scenesSeen_) + " scene loads (" + names + "), " + std::to_string(taps_) +
+               " taps, " + std::to_string(server_->Requests()) + " requests, now in " +
+               device_.World().ActiveScene();
     }
 
   private:
@@ -160,15 +164,16 @@ class MonkeyRun {
     void Watch() {
         auto& world = World();
         const std::string& scene = world.ActiveScene();
-        if (!probe_ || scene != probeScene_) {
+        if (!probe_.Valid() || scene != probeScene_) {
             probe_ = nullptr;
             if (auto* root = world.Find(scene); root && root->IsAlive()) {
                 engine::World::Scope scope(world);
-                probe_ = &root->Add<Probe>();
+                probe_ = engine::Ref<Probe>(root->Add<Probe>());
                 probeScene_ = scene;
                 probeUpdates_ = 0;
                 probeFrame_ = frames_;
                 ++scenesSeen_;
+                scenesVisited_.insert(scene);
                 heart_.scene = scene;
             }
             return;
@@ -329,11 +334,12 @@ class MonkeyRun {
     int exceptionsSeen_ = 0;
     int advertsSeen_ = 0;
     std::optional<long> advertDue_;
-    Probe* probe_ = nullptr;
+    engine::Ref<Probe> probe_;
     std::string probeScene_;
     long probeUpdates_ = 0, probeFrame_ = 0;
     bool stillReported_ = false;
     int scenesSeen_ = 0, taps_ = 0;
+    std::set<std::string> scenesVisited_;
     std::vector<std::string> faults_;
 };
 
