@@ -61,4 +61,13 @@ struct MemoryOptions {
 };
 int Memory(const MemoryOptions& options);
 
+struct BenchOptions {
+    std::string only;  // "benchmarks", "start" or "scenes"; empty: all
+    int width = 1280, height = 720;
+    int startRuns = 7;  // starts of each program
+    int frames = 600;   // frames measured a scene
+    int loads = 10;     // scene changes and window openings measured each
+};
+int Bench(const BenchOptions& options);
+
 }  // namespace lab

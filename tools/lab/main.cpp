@@ -51,6 +51,15 @@ int main(int argc, char** argv) {
     auto* memoryCommand = cli.add_subcommand("memory", "Every scene loaded many times: nothing may pile up");
     memoryCommand->add_option("--loads", memory.loads, "Loads of each scene")->check(CLI::Range(11, 100000));
 
+    lab::BenchOptions bench;
+    auto* benchCommand = cli.add_subcommand("bench", "The figures of docs/performance.md");
+    benchCommand->add_option("--only", bench.only, "benchmarks, start or scenes")
+        ->check(CLI::IsMember({"benchmarks", "start", "scenes"}));
+    benchCommand->add_option("--starts", bench.startRuns, "Starts of each program")
+        ->check(CLI::Range(1, 100));
+    benchCommand->add_option("--frames", bench.frames, "Frames measured a scene")
+        ->check(CLI::Range(10, 100000));
+
     int companionsStatus = -1;
     lab::AddCompanionsCommand(cli, companionsStatus);
 
@@ -75,6 +84,7 @@ int main(int argc, char** argv) {
         return lab::Side(side);
     }
     if (*memoryCommand) return lab::Memory(memory);
+    if (*benchCommand) return lab::Bench(bench);
     if (*monkeyCommand) {
         if (!lab::ParseSeeds(monkeySeeds, monkey.seeds)) {
             std::cerr << "tarvik-lab: --seeds wants A-B\n";
