@@ -303,7 +303,9 @@ void Scenes(const BenchOptions& options, Report& report) {
         for (auto& line : d->World().ExceptionLog()) report.Fault(scene + ": exception: " + line, replay);
     }
 
-    // A scene change from the menu: the load and the first frame drawn, the first time and then warm.
+    // A scene change from the menu: the load and the first frame drawn, the first time (its pictures not yet
+    // loaded) and then warm.
+    media = Media();
     {
         auto d = device("changes", "MainMenu");
         d->Run(1);
@@ -328,6 +330,7 @@ void Scenes(const BenchOptions& options, Report& report) {
     }
 
     // Each window opened over the menu: the template built and its first frame drawn.
+    media = Media();
     {
         auto d = device("windows", "MainMenu");
         d->Run(1);
@@ -339,17 +342,17 @@ void Scenes(const BenchOptions& options, Report& report) {
                 auto* layer = world.Find("PopupLayer");
                 if (!layer) break;
                 auto start = Clock::now();
-                engine::SceneObject* window = nullptr;
+                engine::Ref<engine::SceneObject> window;
                 {
                     engine::World::Scope scope(world);
-                    window = &world.Instantiate(path, *layer);
+                    window = engine::Ref<engine::SceneObject>(world.Instantiate(path, *layer));
                 }
                 isWindow = window->HasTag("Window");
                 Frame(world, list);
                 ms.push_back(Ms(Clock::now() - start));
                 {
                     engine::World::Scope scope(world);
-                    window->Destroy();
+                    if (window) window->Destroy();
                 }
                 d->Run(0.1);
             }

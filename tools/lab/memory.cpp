@@ -90,6 +90,42 @@ int Memory(const MemoryOptions& options) {
                              replay);
             if (!warmKiB) warmKiB = warm.residentKiB;
         }
+        // Each window opened over the menu and closed again as many times.
+        world.LoadScene("MainMenu");
+        device.Run(0.5);
+        for (const auto& path : world.TemplatePaths()) {
+            Census warm, last;
+            bool isWindow = true;
+            for (int i = 1; i <= options.loads && isWindow; ++i) {
+                auto* layer = world.Find("PopupLayer");
+                if (!layer) break;
+                engine::Ref<engine::SceneObject> window;
+                {
+                    engine::World::Scope scope(world);
+                    window = engine::Ref<engine::SceneObject>(world.Instantiate(path, *layer));
+                    isWindow = window->HasTag("Window");
+                }
+                device.Run(0.1);
+                {
+                    engine::World::Scope scope(world);
+                    if (window) window->Destroy();
+                }
+                device.Run(0.05);
+                if (i == 10) warm = Take(world, *atlas);
+            }
+            if (!isWindow || !warm.objects) continue;
+            last = Take(world, *atlas);
+            report.Run();
+            std::printf(
+                "%-12s objects %ld -> %ld, components %ld -> %ld, atlas pages %zu -> %zu (openings 10 -> "
+                "%d)\n",
+                path.c_str(), warm.objects, last.objects, warm.components, last.components, warm.pages,
+                last.pages, options.loads);
+            if (last.objects > warm.objects || last.components > warm.components || last.pages > warm.pages)
+                report.Fault(path + ": more lives after opening " + std::to_string(options.loads) +
+                                 " than after opening 10",
+                             replay);
+        }
         const long endKiB = ResidentKiB();
         std::printf(
             "resident set: %ld KiB after start, %ld KiB after the first scene's warm-up, %ld KiB at the "
