@@ -5,13 +5,65 @@
 #include "core/ads/ads_agent.h"
 #include "core/app/startup.h"
 #include "core/data/database_component.h"
+#include "core/events/events_server.h"
 #include "core/global_component.h"
 #include "core/l10n/localization_manager.h"
+#include "core/scenes/scene_loader.h"
 #include "core/sound/simple_audio_manager.h"
+#include "core/widgets/notice.h"
+#include "core/windows/scene_popups.h"
+#include "core/windows/scene_routes.h"
+#include "core/windows/window.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
+#include "net/http_client.h"
+#include "profile/player_data.h"
+#include "profile/regional_routing.h"
 
 namespace tarvik {
+
+namespace {
+
+// The profile's answers to the windows that change scenes (the exit and restart buttons).
+class ProfileSceneRoutes : public engine::Component, public SceneRoutes {
+  public:
+    explicit ProfileSceneRoutes(PlayerData& profile) : profile_(&profile) {}
+    void ReopenOnMenu(MenuPanel panel) override {
+        switch (panel) {
+            case MenuPanel::SingleSelect:
+                profile_->autoShowSingleSelect = true;
+                break;
+            case MenuPanel::OtherGames:
+                profile_->autoShow2048 = true;
+                break;
+            case MenuPanel::NetworkSelect:
+                profile_->autoShowNetworkSelect = true;
+                break;
+        }
+    }
+    bool IsNetwork() const override { return profile_->is_network; }
+    void ClearNetwork() override { profile_->is_network = false; }
+    std::string GameTypeScene() const override { return profile_->gameTypeScene; }
+    void ReportSingleGameStart() override { profile_->sendGameStat(1); }
+
+  private:
+    PlayerData* profile_;
+};
+
+// "http://host:port/json/" as the routing wants it: the base and the path.
+void SplitLookup(const std::string& address, std::string& host, std::string& path) {
+    auto scheme = address.find("://");
+    auto slash = address.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (slash == std::string::npos) {
+        host = address + "/";
+        path.clear();
+        return;
+    }
+    host = address.substr(0, slash + 1);
+    path = address.substr(slash + 1);
+}
+
+}  // namespace
 
 SettingsValues LoadShippedSettings(const std::string& assetFolder, const std::string& overlayFile) {
     SettingsValues values = LoadSettingsFile(assetFolder + "/settings.toml");
@@ -85,14 +137,55 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
     global.SpareAdsAgent = &adsObject.Add<SpareAdsAgent>();
     adsObject.Add<AnalyticsStarter>();
 
+    // The event bus with its two channels: the level-up, which the profile publishes, and the one for
+    // trying the bus from the developer scene.
+    auto& eventsObject = ServiceObject(world, objects, "Events");
+    global.EventsServer = &eventsObject.Add<EventsServer>();
+    eventsObject.Add<PlayerEventHost>("PlayerData");
+    eventsObject.Add<TestEventHost>("DeveloperScene");
+
+    auto& loaderObject = ServiceObject(world, objects, "SceneLoader");
+    global.SceneLoader = &loaderObject.Add<SceneLoader>();
+
+    // The offers made on scene changes, with the advert intervals of the settings.
+    auto& invoker = ServiceObject(world, objects, "WindowsInvoker").Add<WindowsInvoker>();
+    invoker.adsInMainMenu = values.ads.inMainMenu;
+    invoker.firstRepetRewardVideo = values.ads.firstRepetRewardVideo;
+
+    global.Informer = &ServiceObject(world, objects, "Informer").Add<Informer>();
+
+    global.HTTPClient = &ServiceObject(world, objects, "HTTP").Add<HTTPClient>(values.apiBase);
+
+    // The player's profile, with the calls it makes upward: the level-up event, windows, texts.
+    auto& profileObject = ServiceObject(world, objects, "PlayerData");
+    auto& profile = profileObject.Add<PlayerData>();
+    global.PlayerData = &profile;
+    profile.hooks.levelUp = [](int level) {
+        if (auto* events = G::O().EventsServer)
+            events->Invoke(PlayerEvent(PlayerEvent::EventName::NewLevel, level));
+    };
+    profile.hooks.openWindow = [](engine::SceneObject& window) {
+        if (auto* w = window.Get<Window>()) w->Open();
+    };
+    profile.hooks.text = [](const std::string& key) {
+        auto* l10n = G::O().L10n;
+        return l10n ? l10n->GetText(key) : key;
+    };
+    profile.hooks.keysPerChest = [] { return G::O().Variables ? G::O().Variables->KeysPerChest : 5; };
+    profile.hooks.gameVersion = [version = values.appVersion] { return version; };
+    profileObject.Add<ProfileSceneRoutes>(profile);
+
+    // The regional routing: the country decides the API base and the hub server.
+    auto& routing = ServiceObject(world, objects, "Routing").Add<RegionalRouting>();
+    SplitLookup(values.countryLookup, routing.lookupHost, routing.lookupPath);
+    routing.language = [] {
+        auto* l10n = G::O().L10n;
+        return l10n && l10n->lang() == Language::Russian ? std::string("Russian") : std::string("English");
+    };
+
     // Services of their own engineers, each added here when it lands:
-    // HOOK(EventsServer): global.EventsServer = &ServiceObject(world, objects, "Events").Add<EventsServer>();
-    // HOOK(SceneLoader): global.SceneLoader = &ServiceObject(world, objects,
-    // "SceneLoader").Add<SceneLoader>(); HOOK(HubClient): global.HubClient = &ServiceObject(world, objects,
-    // "Hub").Add<HubClient>(values.hubHost, values.hubPort); HOOK(PlayerData): global.PlayerData =
-    // &ServiceObject(world, objects, "PlayerData").Add<PlayerData>(); HOOK(HTTPClient): global.HTTPClient =
-    // &ServiceObject(world, objects, "HTTP").Add<HTTPClient>(values.apiBase); HOOK(Informer): global.Informer
-    // = &ServiceObject(world, objects, "Informer").Add<Informer>();
+    // HOOK(HubClient): global.HubClient =
+    //     &ServiceObject(world, objects, "Hub").Add<HubClient>(values.hubHost, values.hubPort);
 
     // Components of "Main" itself, which the first scene load replaces.
     root.Add<FPSUnlock>();

@@ -1,6 +1,8 @@
 #include "app/scenes.h"
 
 #include "core/app/startup.h"
+#include "core/widgets/notice.h"
+#include "core/windows/scene_popups.h"
 #include "engine/world.h"
 #include "games/blocks/view_blocks.h"
 #include "games/game2048/view_2048.h"
@@ -37,6 +39,8 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
 
     // Templates of the core.
     world.RegisterTemplate(tarvik::kRewardedVideoTemplate, tarvik::BuildRewardedVideoClip);
+    world.RegisterTemplate(tarvik::Informer::kNoticeTemplate, tarvik::BuildNotice);
+    tarvik::RegisterExitWindows(world);
 }
 
 }  // namespace app

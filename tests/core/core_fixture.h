@@ -1,5 +1,5 @@
-// A headless world with the resident scene "Main" composed of the interface services, and optionally a
-// player database on a temporary file.
+// A headless world with the resident scene "Main" composed of the interface services and the sound service,
+// and optionally a player database on a temporary file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "core/events/events_server.h"
 #include "core/global_component.h"
 #include "core/scenes/scene_loader.h"
+#include "core/sound/simple_audio_manager.h"
 #include "core/widgets/notice.h"
 #include "core/windows/scene_popups.h"
 #include "data/data_manager.h"
@@ -53,6 +54,13 @@ struct CoreWorld {
             invoker = &root.AddChild("WindowsInvoker").Add<WindowsInvoker>();
             informer = &root.AddChild("Informer").Add<Informer>();
             global->Informer = informer;
+            // The sound service, asleep until its effects are named.
+            auto& audioObject = root.AddChild("Audio");
+            audioObject.SetActive(false);
+            audio = &audioObject.Add<SimpleAudioManager>();
+            audio->audioClips = {"round", "button-press"};
+            audioObject.SetActive(true);
+            global->SimpleAudioManager = audio;
             if (composeMain) composeMain(root);
         });
         // Plain scenes with the layers windows go under.
@@ -89,6 +97,7 @@ struct CoreWorld {
     SceneLoader* loader = nullptr;
     WindowsInvoker* invoker = nullptr;
     Informer* informer = nullptr;
+    SimpleAudioManager* audio = nullptr;
     std::vector<std::string> log, errors;
 };
 

@@ -23,15 +23,18 @@ struct Routes : engine::Component, SceneRoutes {
         calls.push_back("reopen " + std::to_string(static_cast<int>(panel)));
     }
     bool IsNetwork() const override { return network; }
-    void SetNetwork(bool on) override { network = on; }
+    void ClearNetwork() override { network = false; }
     std::string GameTypeScene() const override { return game; }
     void ReportSingleGameStart() override { calls.push_back("game start"); }
 };
 
 struct Popups : ::testing::Test {
     Popups() {
+        // On a resident object of its own, as the profile service is composed.
         f.composeMain = [this](engine::SceneObject& root) {
-            routes = &root.AddChild("Player").Add<Routes>();
+            auto& player = root.GetWorld().CreateRoot("Player");
+            player.DontDestroyOnLoad();
+            routes = &player.Add<Routes>();
         };
         // The offers' own windows, as their screens will register them.
         for (const char* path : {"RateGameWindowUIE", "Windows/FreeKeyWindow"}) {

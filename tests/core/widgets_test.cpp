@@ -3,6 +3,7 @@
 #include "core/widgets/scroll_table.h"
 #include "core/widgets/widgets.h"
 #include "core_fixture.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 
@@ -84,10 +85,13 @@ TEST(Widgets, AOneShotButtonTapsOnceAndRelaysCanBeSilenced) {
     button.OnTap.Add([&] { ++taps; });
     f.world.Step(0.016);
     for (int i = 0; i < 3; ++i) press.Press();
+    f.Run(0.2);
     EXPECT_EQ(taps, 1);
     button.isReusable = true;
     press.Press();
+    f.Run(0.2);
     EXPECT_EQ(taps, 2);
+    EXPECT_TRUE(f.ports.audio->played.empty()) << "no sound service, no sound";
 
     auto& relay = o.Add<ClickHandler>();
     int clicks = 0;
@@ -96,6 +100,61 @@ TEST(Widgets, AOneShotButtonTapsOnceAndRelaysCanBeSilenced) {
     relay.disableHandler = true;
     relay.OnPointerClick(data);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST(Widgets, AnimatedButtonsDipBeforeTheyReactAndPulseWhileAsked) {
+    CoreWorld f;
+    f.StartMain();
+    auto& o = f.world.CreateRoot("Play");
+    o.localScale = {2, 2, 1};
+    auto& press = o.Add<engine::Button>();
+    auto& button = o.Add<ButtonController>();
+    button.isReusable = true;
+    int taps = 0;
+    button.OnTap.Add([&] { ++taps; });
+    f.world.Step(0.016);
+    ASSERT_NE(button.animator(), nullptr);
+    auto& anim = *button.animator();
+
+    press.Press();
+    f.Run(0.05);
+    EXPECT_EQ(taps, 0) << "the button reacts once its dip is over";
+    EXPECT_LT(o.localScale.x, 2);
+    f.Run(0.1);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(o.localScale.x, 2) << "back at its own resting scale";
+    EXPECT_EQ(f.ports.audio->played, (std::vector<std::string>{"button-press"}));
+
+    button.enableBlinking = true;
+    f.Run(0.45);
+    EXPECT_EQ(anim.State(), "Blink");
+    EXPECT_GT(o.localScale.x, 2);
+    // A tap cuts the pulse short; the pulse comes back after it.
+    press.Press();
+    f.Run(0.2);
+    EXPECT_EQ(taps, 2);
+    EXPECT_EQ(anim.State(), "Blink");
+    f.Run(0.3);
+    button.enableBlinking = false;
+    f.world.Step(0.016);
+    EXPECT_EQ(anim.State(), "Idle");
+    EXPECT_EQ(o.localScale.x, 2);
+    // Switched on and off again within one tap, the pulse leaves nothing behind.
+    press.Press();
+    button.enableBlinking = true;
+    f.world.Step(0.016);
+    button.enableBlinking = false;
+    f.Run(0.3);
+    EXPECT_EQ(anim.State(), "Idle");
+
+    // With effects off the tap still comes, in silence.
+    f.audio->SetAudioOnOff(false);
+    f.ports.audio->played.clear();
+    press.Press();
+    f.Run(0.2);
+    EXPECT_EQ(taps, 4);
+    EXPECT_TRUE(f.ports.audio->played.empty());
+    EXPECT_EQ(f.world.ExceptionCount(), 0);
 }
 
 TEST(Widgets, TextFillShowsTheTextOrElseTheNumber) {

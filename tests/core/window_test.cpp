@@ -208,6 +208,7 @@ TEST_F(Windows, DialogDropsIntoPlaceAndAOneShotButtonTapsOnce) {
     auto& button = *object.FindChild("Button");
     button.Get<ButtonUIE>()->OnTap.Add([&](ButtonUIE&) { ++taps; });
     for (int i = 0; i < 3; ++i) button.Get<engine::Button>()->Press();
+    f.Run(0.2);
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(f.ports.audio->played, (std::vector<std::string>{"button-press"}));
 }

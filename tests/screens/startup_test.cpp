@@ -14,14 +14,19 @@
 #include "core/app/settings.h"
 #include "core/app/startup.h"
 #include "core/data/database_component.h"
+#include "core/events/events_server.h"
 #include "core/global_component.h"
 #include "core/l10n/localization_manager.h"
+#include "core/scenes/scene_loader.h"
 #include "core/sound/simple_audio_manager.h"
+#include "core/windows/popups.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
 #include "data/metrics_types.h"
 #include "engine/headless/headless_ports.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
+#include "profile/player_data.h"
 
 using namespace tarvik;
 namespace fs = std::filesystem;
@@ -165,6 +170,84 @@ TEST(StartUp, RegistryIsSetInCreationAndServicesAreReadyBeforeStart) {
     for (int i = 0; i < 5; ++i) a.world->Step(1.0 / 60);
     EXPECT_EQ(menuFrames.Count(), 5);
     EXPECT_TRUE(a.ports.analytics->collecting);
+}
+
+TEST(StartUp, TheFirstMenuIsCountedAndTheCoreServicesServeIt) {
+    Installation install;
+    App a(install);
+    a.ports.device->language = "Russian";
+    a.config.settings = LoadShippedSettings(Assets());
+    a.config.settings->ads.firstRepetRewardVideo = 4;
+    a.Start();
+    std::vector<std::string> changes, warnings;
+    a.world->logSink = [&](engine::LogLevel level, const std::string& line) {
+        if (level >= engine::LogLevel::Warning) warnings.push_back(line);
+    };
+    a.world->RegisterScene(kMainScene, [&](engine::SceneObject& root) {
+        ComposeMain(root, a.config);
+        root.GetWorld()
+            .Find("SceneLoader")
+            ->Get<SceneLoader>()
+            ->OnSceneChanged.Add([&](const std::string& prev, const std::string& next) {
+                changes.push_back(prev + " > " + next);
+            });
+    });
+    a.RunToMenu();
+    engine::World::Scope scope(*a.world);
+    auto& g = G::O();
+    ASSERT_TRUE(g.EventsServer && g.SceneLoader && g.Informer);
+    EXPECT_EQ(changes, (std::vector<std::string>{"Main > MainMenu"}));
+    auto rows = g.Metrics->GetTableData<MetricsTypes::SceneOpeningNumber>();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->id, 1);
+    EXPECT_EQ(rows[0]->scene_name, "first_run");
+    EXPECT_EQ(rows[1]->id, 2);
+    EXPECT_EQ(rows[1]->scene_name, "MainMenu");
+    EXPECT_EQ(rows[1]->openings, 1);
+    EXPECT_EQ(Number(*g.Metrics, "repeat_reward_video"), 4)
+        << "a new player gets the settings' first interval";
+
+    // A level-up of the profile goes over the bus and becomes the banner, in the player's language.
+    ASSERT_NE(g.PlayerData, nullptr);
+    ASSERT_NE(g.HTTPClient, nullptr);
+    ASSERT_TRUE(g.PlayerData->hooks.levelUp);
+    g.PlayerData->hooks.levelUp(7);
+    for (int i = 0; i < 12; ++i) a.world->Step(1.0 / 60);
+    auto* info = a.world->Find("InfoLabel");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Get<engine::Label>()->Text(), "Вы достигли уровня 7");
+
+    // The exit windows read every text from the text database.
+    struct Expected {
+        const char* path;
+        std::vector<std::pair<std::string, std::string>> texts;
+    };
+    const Expected windows[] = {
+        {"ConfirmExitGame",
+         {{"Title", "Выйти из игры?"},
+          {"Message", "Текущая партия будет потеряна."},
+          {"Leave/Text", "Выйти"},
+          {"Stay/Text", "Играть дальше"}}},
+        {"ConfirmExitGameWithSave",
+         {{"Title", "Пауза"},
+          {"Message", "Ваша партия сохранена. Выйти в меню или начать новую игру?"},
+          {"Leave/Text", "Меню"},
+          {"Restart/Text", "Новая игра"}}},
+    };
+    for (const auto& w : windows) {
+        auto* window = OpenWindow(*a.world, w.path, *FirstCanvas(*a.world));
+        ASSERT_NE(window, nullptr) << w.path;
+        a.world->Step(1.0 / 60);
+        for (const auto& [path, text] : w.texts) {
+            auto* label = window->FindDescendant(path.substr(0, path.find('/')));
+            if (label && path.find('/') != std::string::npos)
+                label = label->FindChild(path.substr(path.find('/') + 1));
+            ASSERT_NE(label, nullptr) << w.path << " " << path;
+            EXPECT_EQ(label->Get<engine::Label>()->Text(), text) << w.path << " " << path;
+        }
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(a.world->ExceptionCount(), 0);
 }
 
 TEST(StartUp, FirstRunCarriesTheFirstOldDatabaseOver) {

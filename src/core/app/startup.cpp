@@ -1,7 +1,9 @@
 #include "core/app/startup.h"
 
+#include "core/global.h"
+#include "core/global_component.h"
+#include "core/scenes/scene_loader.h"
 #include "engine/log.h"
-
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
@@ -37,9 +39,15 @@ void onGlobalsLoaded::Start() {
     if (index == 0 || index >= scenesIndexes.size()) return;
     const std::string& name = scenesIndexes[index];
     if (name.empty()) return;
-    // The scene loader counts this opening and raises its scene-changed event once it is on "Main":
-    // HOOK(SceneLoader): G::O().SceneLoader->LoadScene(name); return;
-    GetWorld().LoadScene(name);
+    // Through the scene loader, which counts this opening (on a new database its rows are then "first_run"
+    // and this scene, ids 1 and 2) and raises its scene-changed event.
+    auto* global = G::Try();
+    if (!global || !global->SceneLoader) {
+        engine::Warn("no scene loader: '{}' is loaded without counting its opening", name);
+        GetWorld().LoadScene(name);
+        return;
+    }
+    global->SceneLoader->Load(name);
 }
 
 }  // namespace tarvik

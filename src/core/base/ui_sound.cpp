@@ -1,15 +1,14 @@
 #include "core/base/ui_sound.h"
 
-#include "engine/world.h"
+#include "core/global.h"
+#include "core/global_component.h"
+#include "core/sound/simple_audio_manager.h"
 
 namespace tarvik {
 
 void PlayUiSound(const std::string& name) {
-    auto* world = engine::World::CurrentOrNull();
-    if (!world) return;
-    auto& audio = world->GetPorts().audio;
-    // A machine without sound plays silently.
-    if (audio && audio->HasSound(name)) audio->PlaySound(name, 1, false);
+    auto* global = G::Try();
+    if (global && global->SimpleAudioManager) global->SimpleAudioManager->PlayOneShot(name);
 }
 
 }  // namespace tarvik

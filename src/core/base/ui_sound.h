@@ -1,6 +1,7 @@
 #pragma once
-// Short interface sounds by name ("round", "button-press"). They go through the sound service once it is in
-// the registry, so its effects switch holds; before that, straight to the audio port.
+// Short interface sounds by name ("round", "button-press"). They go through the registry's sound service, so
+// that its effects switch holds; where the registry has no sound service (tests of single pieces) they are
+// silent.
 
 #include <string>
 

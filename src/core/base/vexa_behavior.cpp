@@ -1,8 +1,8 @@
 #include "core/base/vexa_behavior.h"
 
-#include "core/base/animator_seam.h"
 #include "core/widgets/scroll_table.h"
 #include "core/widgets/widgets.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -38,7 +38,7 @@ engine::Button* VexaObject::button() {
 engine::Mask* VexaObject::mask() {
     return Cached(Owner(), mask_);
 }
-AnimatorSeam* VexaObject::animator() {
+engine::Animator* VexaObject::animator() {
     return Cached(Owner(), animator_);
 }
 ScrollTable* VexaObject::scrollTable() {

@@ -24,12 +24,12 @@ class Image;
 class Label;
 class Button;
 class Mask;
+class Animator;
 }  // namespace engine
 
 namespace tarvik {
 
 class VexaObject;
-class AnimatorSeam;
 class ScrollTable;
 class SpritesCollection;
 
@@ -178,9 +178,9 @@ class VexaObject : public VexaBehavior {
     engine::Label* label();
     engine::Button* button();
     engine::Mask* mask();
-    // The named animation states of the object (see animator_seam.h).
-    AnimatorSeam* animation() { return animator(); }
-    AnimatorSeam* animator();
+    // The object's animator: its clips are played as named states (a button's are in button_animations.h).
+    engine::Animator* animation() { return animator(); }
+    engine::Animator* animator();
     ScrollTable* scrollTable();
     SpritesCollection* spritesCollection();
 
@@ -191,7 +191,7 @@ class VexaObject : public VexaBehavior {
     engine::Ref<engine::Label> label_;
     engine::Ref<engine::Button> button_;
     engine::Ref<engine::Mask> mask_;
-    engine::Ref<AnimatorSeam> animator_;
+    engine::Ref<engine::Animator> animator_;
     engine::Ref<ScrollTable> scrollTable_;
     engine::Ref<SpritesCollection> sprites_;
 };

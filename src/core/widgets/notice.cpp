@@ -3,6 +3,7 @@
 #include "core/events/events_server.h"
 #include "core/global.h"
 #include "core/global_component.h"
+#include "core/l10n/localization_manager.h"
 #include "core/tween/transition.h"
 #include "core/windows/popups.h"
 #include "engine/input.h"
@@ -109,8 +110,11 @@ void BuildNotice(engine::SceneObject& root) {
     badge.Add<engine::Image>(kit::sprites::kCircle, kit::colors::kAmber);
     kit::Text(badge, "DigitsLabel", "", {90, 70}, {0, 2},
               {.size = 52, .color = kit::colors::kWalnutDark, .face = engine::FontFace::Bold});
+    // The text comes from the text database when the banner starts, before the level goes into its "N".
     kit::Text(panel, "InfoLabel", "You have reached level N", {520, 100}, {70, 0},
-              {.size = 40, .face = engine::FontFace::Title, .align = engine::Label::Align::Left});
+              {.size = 40, .face = engine::FontFace::Title, .align = engine::Label::Align::Left})
+        .Owner()
+        .Add<Localizator>("level_reached");
     root.Add<Notice>();
 }
 

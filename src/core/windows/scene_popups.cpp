@@ -4,6 +4,7 @@
 
 #include "core/global.h"
 #include "core/global_component.h"
+#include "core/l10n/localization_manager.h"
 #include "core/scenes/scene_loader.h"
 #include "core/windows/popups.h"
 #include "core/windows/scene_routes.h"
@@ -91,7 +92,7 @@ void WindowsInvoker::InvokeFreeKeyWnd() {
 void WindowChangeScene::gotoScene(const std::string& sceneName) {
     if (sceneName.empty()) return;
     if (sceneName == "MainMenuSelectGameSingle") {
-        if (auto* routes = FindResidentService<SceneRoutes>()) routes->ReopenOnMenu(MenuPanel::SingleSelect);
+        if (auto* routes = FindSceneRoutes(GetWorld())) routes->ReopenOnMenu(MenuPanel::SingleSelect);
         LoadThroughLoader(GetWorld(), "MainMenu");
         return;
     }
@@ -100,7 +101,7 @@ void WindowChangeScene::gotoScene(const std::string& sceneName) {
 
 void WindowChangeScene::ExitGame() {
     auto& world = GetWorld();
-    auto* routes = FindResidentService<SceneRoutes>();
+    auto* routes = FindSceneRoutes(world);
     if (routes) {
         const std::string& scene = world.ActiveScene();
         if (routes->IsNetwork())
@@ -111,12 +112,12 @@ void WindowChangeScene::ExitGame() {
             routes->ReopenOnMenu(MenuPanel::SingleSelect);
     }
     LoadThroughLoader(world, "MainMenu");
-    if (routes) routes->SetNetwork(false);
+    if (routes) routes->ClearNetwork();
 }
 
 void WindowChangeScene::RestartGame() {
     auto& world = GetWorld();
-    auto* routes = FindResidentService<SceneRoutes>();
+    auto* routes = FindSceneRoutes(world);
     const std::string game = routes ? routes->GameTypeScene() : world.ActiveScene();
     if (routes && game == "SinglePlayer") routes->ReportSingleGameStart();
     if (auto* metrics = Metrics()) {
@@ -132,28 +133,46 @@ void WindowChangeScene::RestartGame() {
 
 namespace {
 
+// A text of the window: its key in the text database, and what it shows where there is none (tests of single
+// pieces).
+struct WindowText {
+    const char* key;
+    const char* english;
+};
+
 // The shared body of both exit windows: a line of text and two buttons, the main action on the right.
 struct ExitChoice {
-    std::string title, text, leave, stay;
+    WindowText title, text, leave, stay;
     bool restart;
 };
 
+engine::Label& Localized(engine::Label& label, const WindowText& text) {
+    label.Owner().Add<Localizator>(text.key);
+    return label;
+}
+
 void BuildExitWindow(engine::SceneObject& root, const ExitChoice& choice) {
-    auto frame = BuildWindowFrame(root, {.size = {980, 600}, .title = choice.title, .closeButton = true});
+    auto frame =
+        BuildWindowFrame(root, {.size = {980, 600}, .title = choice.title.english, .closeButton = true});
+    if (auto* title = root.FindDescendant("Title")) Localized(*title->Get<engine::Label>(), choice.title);
     auto& window = root.Add<Window>();
     auto& change = root.Add<WindowChangeScene>();
     BindCloseButton(window, frame);
-    auto& text = kit::Text(*frame.body, "Message", choice.text, {840, 170}, {0, 70}, {.size = 38});
+    auto& text =
+        Localized(kit::Text(*frame.body, "Message", choice.text.english, {840, 170}, {0, 70}, {.size = 38}),
+                  choice.text);
     text.color = kit::colors::kCream;
     engine::Ref<Window> w(&window);
     engine::Ref<WindowChangeScene> c(&change);
-    kit::TextButton(*frame.body, "Leave", choice.leave, {360, 110}, {-200, -120},
-                    {.kind = kit::ButtonKind::Wood})
-        .OnTap([c] {
-            if (c) c.Get()->ExitGame();
-        });
-    auto& second = kit::TextButton(*frame.body, choice.restart ? "Restart" : "Stay", choice.stay, {360, 110},
-                                   {200, -120});
+    auto& leave = kit::TextButton(*frame.body, "Leave", choice.leave.english, {360, 110}, {-200, -120},
+                                  {.kind = kit::ButtonKind::Wood});
+    Localized(*leave.Owner().FindChild("Text")->Get<engine::Label>(), choice.leave);
+    leave.OnTap([c] {
+        if (c) c.Get()->ExitGame();
+    });
+    auto& second = kit::TextButton(*frame.body, choice.restart ? "Restart" : "Stay", choice.stay.english,
+                                   {360, 110}, {200, -120});
+    Localized(*second.Owner().FindChild("Text")->Get<engine::Label>(), choice.stay);
     if (choice.restart) {
         second.OnTap([c] {
             if (c) c.Get()->RestartGame();
@@ -168,19 +187,20 @@ void BuildExitWindow(engine::SceneObject& root, const ExitChoice& choice) {
 }  // namespace
 
 void BuildConfirmExitGame(engine::SceneObject& root) {
-    BuildExitWindow(root, {.title = "Leave the game?",
-                           .text = "The game in progress will be lost.",
-                           .leave = "Leave",
-                           .stay = "Play on",
+    BuildExitWindow(root, {.title = {"leave_game_title", "Leave the game?"},
+                           .text = {"leave_game_text", "The game in progress will be lost."},
+                           .leave = {"leave", "Leave"},
+                           .stay = {"play_on", "Play on"},
                            .restart = false});
 }
 
 void BuildConfirmExitGameWithSave(engine::SceneObject& root) {
-    BuildExitWindow(root, {.title = "Pause",
-                           .text = "Your game is kept for later. Go to the menu or start a new game?",
-                           .leave = "Menu",
-                           .stay = "New game",
-                           .restart = true});
+    BuildExitWindow(
+        root, {.title = {"pause", "Pause"},
+               .text = {"game_kept_text", "Your game is kept for later. Go to the menu or start a new game?"},
+               .leave = {"menu", "Menu"},
+               .stay = {"new_game", "New game"},
+               .restart = true});
 }
 
 void RegisterExitWindows(engine::World& world) {

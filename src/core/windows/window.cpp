@@ -1,6 +1,6 @@
 #include "core/windows/window.h"
 
-#include "core/base/animator_seam.h"
+#include "core/base/button_animations.h"
 #include "core/base/ui_sound.h"
 #include "core/tween/transition.h"
 #include "engine/input.h"
@@ -95,32 +95,38 @@ template <class Base>
 void AnimatedButton<Base>::Start() {
     if (auto* press = this->Owner().template Get<engine::Button>())
         clickToken_ = press->onClick.Add([this] { Tap(); });
-    if (auto* anim = this->animator())
-        animationToken_ = anim->stateEnded.Add([this](const std::string& name) { OnButtonAnimation(name); });
+    auto& anim = ButtonAnimations::Add(this->Owner());
+    animationToken_ = anim.onEvent.Add([this](const std::string& event, const std::string& clip) {
+        if (event == ButtonAnimations::kTapEnded) OnButtonAnimation(clip);
+    });
 }
 
 template <class Base>
 void AnimatedButton<Base>::OnDestroy() {
     if (auto* press = this->Owner().template Get<engine::Button>(); press && clickToken_)
         press->onClick.Remove(clickToken_);
-    if (auto* anim = this->animator(); anim && animationToken_) anim->stateEnded.Remove(animationToken_);
+    if (auto* anim = this->animator(); anim && animationToken_) anim->onEvent.Remove(animationToken_);
 }
 
 template <class Base>
 void AnimatedButton<Base>::Tap() {
     if (!isReusable && used) return;
     used = true;
-    if (auto* anim = this->animator()) {
-        anim->Play("ButtonTap");
+    auto* anim = this->animator();
+    if (anim && anim->FindClip(ButtonAnimations::kTap)) {
+        anim->Play(ButtonAnimations::kTap);
     } else {
-        // No animation to wait for: its end comes at once.
-        OnButtonAnimation("ButtonTap");
+        // Not started yet, so no animation to wait for: its end comes at once.
+        OnButtonAnimation(ButtonAnimations::kTap);
     }
 }
 
 template <class Base>
 void AnimatedButton<Base>::OnButtonAnimation(const std::string& animName) {
-    if (animName != "ButtonTap") return;
+    if (animName != ButtonAnimations::kTap) return;
+    // The tap cut a pulse short; it comes back once the tap is over.
+    if (blinkingEnabled)
+        if (auto* anim = this->animator()) ButtonAnimations::SetBlinking(*anim, true);
     PlayUiSound("button-press");
     RaiseTap();
 }
@@ -130,10 +136,10 @@ void AnimatedButton<Base>::Update() {
     auto* anim = this->animator();
     if (enableBlinking && !blinkingEnabled) {
         blinkingEnabled = true;
-        if (anim) anim->SetTrigger("BlinkOn");
+        if (anim) ButtonAnimations::SetBlinking(*anim, true);
     } else if (!enableBlinking && blinkingEnabled) {
         blinkingEnabled = false;
-        if (anim) anim->SetTrigger("BlinkOff");
+        if (anim) ButtonAnimations::SetBlinking(*anim, false);
     }
 }
 

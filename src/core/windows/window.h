@@ -77,7 +77,8 @@ class WindowUIE : public BasicWindow<WindowUIE, UIElement> {
 };
 
 // The rate dialog's button: a tap plays "ButtonTap" and, when that animation ends, the sound "button-press"
-// and OnTap. A button that is not reusable reacts to its first tap only.
+// and OnTap. A button that is not reusable reacts to its first tap only. It gives its object the button
+// animations (button_animations.h) when it starts, unless the object's animator brings its own.
 template <class Base>
 class AnimatedButton : public Base {
   public:

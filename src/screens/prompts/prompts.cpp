@@ -195,7 +195,7 @@ void SettingsWindow::Start() {
     auto& s = Services(GetWorld());
     for (int i = 1; i <= 3; ++i)
         if (auto* item = Owner().FindDescendant("SettingItem" + std::to_string(i)))
-            kit::SetTick(*item, s.Integer(kSettingKeys[i], i == 3 ? 1 : 1) == 1);
+            kit::SetTick(*item, s.Integer(kSettingKeys[i], 1) == 1);
 }
 
 void SettingsWindow::onSelectSettingItem(int i) {

@@ -111,7 +111,9 @@ TEST(PlayerVariables, ShippedDeclarationKeepsTheFixedDefaults) {
     };
     for (const char* zero :
          {"id", "registered", "is_authorized", "level_progress", "chest_open", "joker_progress",
-          "solitaire_progress", "starter_bonus", "adid_sent", "left_review", "game_rate"})
+          "solitaire_progress", "starter_bonus", "adid_sent", "left_review", "game_rate",
+          // 0 lets the first start write the settings' first free-key interval.
+          "repeat_reward_video"})
         EXPECT_EQ(number(zero), 0) << zero;
     EXPECT_GE(number("level"), 1);
     for (const char* difficulty : {"diff_level", "diff_2048", "diff_blocks"}) {
@@ -120,7 +122,6 @@ TEST(PlayerVariables, ShippedDeclarationKeepsTheFixedDefaults) {
     }
     EXPECT_GE(number("sound_state"), 0);
     EXPECT_LE(number("sound_state"), 2);
-    EXPECT_GE(number("repeat_reward_video"), 0);
     ASSERT_TRUE(byName["last_daily_bonus"].text);
     const std::string bonus = *byName["last_daily_bonus"].text;
     EXPECT_FALSE(bonus.empty());
