@@ -50,6 +50,7 @@ struct MonkeyOptions {
     int jobs = 1;                   // runs at once, each on its own thread and world
     double stallSeconds = 60;       // wall-clock seconds a single frame may take
     bool verbose = false;           // a line a run on how far it got
+    bool trace = false;             // a line a tap or drag, on standard error
 };
 // "none", "server", "flaky" or "all".
 bool ParseServerMode(const std::string& text, std::vector<ServerMode>& out);

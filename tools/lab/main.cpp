@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <iostream>
 
 #include <spdlog/spdlog.h>
 
+#include "app/options.h"
 #include "lab.h"
 
 namespace lab {
@@ -14,6 +16,10 @@ void AddCompanionsCommand(CLI::App& cli, int& status);  // companion_sheet.cpp
 
 int main(int argc, char** argv) {
     spdlog::set_level(spdlog::level::warn);
+    // The assets beside the build, as the game finds them, unless the caller names others.
+    if (const char* env = std::getenv("TARVIK_ASSETS"); !env || !*env)
+        if (std::string assets = app::FindAssetFolder(argv[0]); !assets.empty())
+            setenv("TARVIK_ASSETS", assets.c_str(), 1);
     CLI::App cli{"tarvik-lab: plays the real game headless and reports faults"};
     cli.require_subcommand(1);
 
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
     monkeyCommand->add_option("--stall", monkey.stallSeconds, "Seconds a frame may take")
         ->check(CLI::PositiveNumber);
     monkeyCommand->add_flag("--verbose", monkey.verbose, "A line a run on how far it got");
+    monkeyCommand->add_flag("--trace", monkey.trace, "A line a tap or drag, on standard error");
 
     lab::MemoryOptions memory;
     auto* memoryCommand = cli.add_subcommand("memory", "Every scene loaded many times: nothing may pile up");

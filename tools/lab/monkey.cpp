@@ -24,6 +24,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/world.h"
 #include "lab.h"
 #include "monkey_server.h"
@@ -215,8 +216,15 @@ class MonkeyRun {
         return (corners[0] + corners[2]) * 0.5f;
     }
 
+    void Trace(const char* what, Vec2 at) {
+        if (!options_.trace) return;
+        auto* hit = World().Input().HitTest(at);
+        std::fprintf(stderr, "%8.2f s %-10s %s %4.0f,%4.0f on %s\n", GameSeconds(),
+                     World().ActiveScene().c_str(), what, at.x, at.y, hit ? hit->Path().c_str() : "nothing");
+    }
     void Tap(Vec2 at) {
         ++taps_;
+        Trace("tap", at);
         auto& input = World().Input();
         input.PointerDown(at);
         Step();
@@ -224,6 +232,7 @@ class MonkeyRun {
         Step();
     }
     void Drag(Vec2 from, Vec2 to, int steps) {
+        Trace("drag", from);
         auto& input = World().Input();
         input.PointerDown(from);
         Step();
@@ -313,16 +322,40 @@ class MonkeyRun {
         const std::string from = World().ActiveScene();
         while (World().ActiveScene() != "MainMenu" && GameSeconds() < until && faults_.empty()) {
             auto home = Tappable(true);
-            if (!home.empty() && Pick(0, 4) != 0)
-                Tap(CenterOf(*home[Pick(0, static_cast<int>(home.size()))]));
-            else
+            if (!home.empty() && Pick(0, 4) != 0) {
+                auto* button = home[Pick(0, static_cast<int>(home.size()))];
+                if (options_.verbose) std::fprintf(stderr, "  home: %s\n", button->Path().c_str());
+                Tap(CenterOf(*button));
+            } else
                 Tap(Anywhere());
             Wait(Pick(20, 60));
             Check();
         }
         if (faults_.empty() && World().ActiveScene() != "MainMenu")
-            Fault("a screen that cannot be left: " + from + " (time scale " +
-                  std::to_string(World().timeScale) + ")");
+            Fault("a screen that cannot be left: " + from + " (" + Describe() + ")");
+    }
+
+    // What a fault report says of the screen: what the pointer lands on at the centre, and the buttons.
+    std::string Describe() {
+        auto* hit = World().Input().HitTest(World().ScreenSize() * 0.5f);
+        std::string out = "the centre catches " + (hit ? hit->Path() : std::string("nothing"));
+        auto buttons = Tappable(false);
+        out += "; " + std::to_string(buttons.size()) + " buttons reachable";
+        for (std::size_t i = 0; i < buttons.size() && i < 6; ++i)
+            out += (i ? ", " : ": ") + buttons[i]->Path();
+        if (World().timeScale != 1) out += "; time scale " + std::to_string(World().timeScale);
+        if (std::getenv("MONKEY_DUMP") && hit) {
+            std::vector<engine::Button*> all;
+            for (auto& root : World().Roots()) root->GetAllInChildren(all);
+            for (auto* b : all) {
+                Vec2 c = CenterOf(b->Owner());
+                auto* h = World().Input().HitTest(c);
+                std::fprintf(stderr, "button %s active %d interactable %d at %.0f,%.0f hit %s\n",
+                             b->Owner().Path().c_str(), b->Owner().ActiveInHierarchy(), b->interactable, c.x,
+                             c.y, h ? h->Path().c_str() : "-");
+            }
+        }
+        return out;
     }
 
     const MonkeyOptions& options_;
@@ -437,6 +470,7 @@ int Monkey(const MonkeyOptions& options) {
                     std::string what = faults[0];
                     for (std::size_t f = 1; f < faults.size() && f < 3; ++f) what += "\n  then: " + faults[f];
                     report.Fault(what, replay);
+                    std::fprintf(stderr, "fault in %s\n", replay.c_str());
                 }
             }
         });

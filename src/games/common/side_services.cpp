@@ -6,6 +6,7 @@
 
 #include "core/global.h"
 #include "core/global_component.h"
+#include "core/windows/popups.h"
 #include "data/data_manager.h"
 #include "data/metrics_types.h"
 #include "engine/log.h"
@@ -177,8 +178,9 @@ void LoadScene(const std::string& scene) {
 bool OpenExitWindow(const std::string& templatePath, engine::SceneObject& parent) {
     auto& world = CurrentWorld();
     if (!world.HasTemplate(templatePath)) return false;
-    world.Instantiate(templatePath, parent);
-    return true;
+    // Opened, not only made: a window that is never opened keeps its panel parked below the screen while
+    // its backdrop already catches every tap, and the game cannot be left.
+    return OpenWindow(world, templatePath, parent) != nullptr;
 }
 
 std::int64_t UnixNow() {
