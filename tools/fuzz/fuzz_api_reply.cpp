@@ -31,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     response.code = kCodes[(flags >> 2) % 9];
     response.body = std::string(body);
     auto verdict = tarvik::http::Interpret(response, flags & 64);
-    if (verdict.status == tarvik::RequestStatus::OK && (!envelope || response.code < 200 || response.code >= 300))
+    if (verdict.status == tarvik::RequestStatus::OK &&
+        (!envelope || response.code < 200 || response.code >= 300))
         std::abort();
-    // The logged form never holds the bytes of a body that is not JSON.
+    // A body that is not JSON is logged by its length only, never by its bytes.
     auto logged = tarvik::http::LoggedBody(body);
-    if (!envelope && body.size() > 16 && logged.find(body) != std::string::npos) std::abort();
+    if (!envelope && logged != "<" + std::to_string(body.size()) + " bytes, not JSON>") std::abort();
     return 0;
 }
