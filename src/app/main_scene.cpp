@@ -17,8 +17,11 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "net/http_client.h"
+#include "net/hub_client.h"
+#include "net/online_context.h"
 #include "profile/player_data.h"
 #include "profile/regional_routing.h"
+#include "screens/lobby/online_profile_link.h"
 
 namespace tarvik {
 
@@ -183,9 +186,15 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
         return l10n && l10n->lang() == Language::Russian ? std::string("Russian") : std::string("English");
     };
 
-    // Services of their own engineers, each added here when it lands:
-    // HOOK(HubClient): global.HubClient =
-    //     &ServiceObject(world, objects, "Hub").Add<HubClient>(values.hubHost, values.hubPort);
+    // The hub client, which the routing points at the relay the API names, and what online play needs of
+    // the profile and the HTTP client.
+    auto& hub = ServiceObject(world, objects, "Hub").Add<HubClient>(values.hubHost, values.hubPort);
+    global.HubClient = &hub;
+    engine::Ref<HubClient> hubRef(hub);
+    routing.setHubServer = [hubRef](const std::string& node) {
+        if (hubRef) hubRef.Get()->serverName = node;
+    };
+    LinkOnlineToProfile(ServiceObject(world, objects, "Online").Add<OnlineContext>());
 
     // Components of "Main" itself, which the first scene load replaces.
     root.Add<FPSUnlock>();

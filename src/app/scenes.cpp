@@ -7,12 +7,39 @@
 #include "games/blocks/view_blocks.h"
 #include "games/game2048/view_2048.h"
 #include "games/klondike/view_klondike.h"
+#include "games/online/game_manager_multiplayer.h"
 #include "games/spider/view_spider.h"
+#include "games/tarvik/table_view.h"
+#include "net/hub_test_panel.h"
+#include "net/online.h"
+#include "screens/account/auth_window.h"
+#include "screens/lobby/friend_games_view.h"
+#include "screens/lobby/netplay_wnd.h"
 #include "screens/menus.h"
 
 namespace app {
 
+// Online play: the lobby window and the online table, each with its own hub component.
+void RegisterOnline(engine::World& world) {
+    world.RegisterTemplate("AwaitingPlayers", tarvik::BuildAwaitingPlayers);
+    world.RegisterTemplate("Windows/NetplayWnd", tarvik::BuildNetplayWnd);
+    world.RegisterTemplate("AuthWindow", tarvik::BuildAuthWindow);
+    world.RegisterTemplate("Windows/FriendJoinOrCreate", tarvik::BuildFriendJoinOrCreate);
+    world.RegisterTemplate("Windows/GameWithFriends", tarvik::BuildGameWithFriends);
+    world.RegisterTemplate("Windows/FriendJoin", tarvik::BuildFriendJoin);
+    world.RegisterTemplate("Windows/FriendJoinCheckPin", tarvik::BuildFriendJoinCheckPin);
+    world.RegisterScene("MultiPlayer", [](engine::SceneObject& root) {
+        root.Add<tarvik::Online>();
+        root.Add<tarvik::GameManagerMultiplayer>();
+    });
+    // For the developer scene: two hub clients of its own and their buttons.
+    world.RegisterTemplate("HubTestPanel", tarvik::BuildHubTestPanel);
+}
+
 namespace {
+
+// The card table: the scene "SinglePlayer" and its windows, the result windows included.
+void RegisterCardTable(engine::World& world) { tarvik::RegisterCardTableScenes(world); }
 
 // The side games: 2048, the block puzzle, Klondike and Spider, with their templates.
 void RegisterSideGames(engine::World& world) {
@@ -35,7 +62,11 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
 
     // The menus and the meta-game.
     tarvik::menus::RegisterMenus(world);
+    RegisterCardTable(world);
     RegisterSideGames(world);
+
+    // Online play.
+    RegisterOnline(world);
 
     // Templates of the core.
     world.RegisterTemplate(tarvik::kRewardedVideoTemplate, tarvik::BuildRewardedVideoClip);

@@ -13,5 +13,7 @@ namespace app {
 inline constexpr const char* kFirstScene = tarvik::kStartScene;
 
 void RegisterScenes(engine::World& world, const tarvik::StartConfig& config = {});
+// The online lobby window and table.
+void RegisterOnline(engine::World& world);
 
 }  // namespace app

@@ -3,6 +3,10 @@
 // command that replays each.
 
 #include <string>
+
+namespace CLI {
+class App;
+}
 #include <vector>
 
 namespace lab {
@@ -70,5 +74,20 @@ struct BenchOptions {
     int loads = 10;     // scene changes and window openings measured each
 };
 int Bench(const BenchOptions& options);
+
+// "online": adds the subcommand, which runs and exits with its status when given.
+void AddOnlineCommand(CLI::App& cli);
+
+struct TableOptions {
+    int variant = 1;
+    int seats = 2;
+    int difficulty = 4;
+    Seeds seeds;
+    int rounds = 2;
+    std::string trace;
+    std::string shots;  // pictures of the table now and then, for looking at it
+    int width = 1280, height = 720;
+};
+int Table(const TableOptions& options);
 
 }  // namespace lab

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     shotsCommand->add_option("--size", shotSize, "WxH");
     shotsCommand->add_option("--lang", shots.language, "en or ru")->check(CLI::IsMember({"en", "ru"}));
 
+    lab::AddOnlineCommand(cli);
+
     lab::SideOptions side;
     std::string sideSeeds = "1-1";
     auto* sideCommand = cli.add_subcommand("side", "Random moves, undos and returns in the side games");
@@ -70,6 +72,21 @@ int main(int argc, char** argv) {
     int companionsStatus = -1;
     lab::AddCompanionsCommand(cli, companionsStatus);
 
+    lab::TableOptions table;
+    std::string tableSeeds = "1";
+    auto* tableCommand = cli.add_subcommand("table", "Series of card games, seat 1 by random legal moves");
+    tableCommand->add_option("--variant", table.variant, "Variant id")->required()->check(CLI::Range(1, 20));
+    tableCommand->add_option("--seats", table.seats, "Seats")->required()->check(CLI::Range(2, 4));
+    tableCommand->add_option("--difficulty", table.difficulty, "1 devil .. 4 noob")
+        ->required()
+        ->check(CLI::Range(1, 4));
+    tableCommand->add_option("--seeds", tableSeeds, "A-B")->required();
+    tableCommand->add_option("--rounds", table.rounds, "Games a seed")->check(CLI::Range(1, 1000));
+    tableCommand->add_option("--trace", table.trace, "JSON Lines trace");
+    std::string tableSize = "1280x720";
+    tableCommand->add_option("--shots", table.shots, "A folder for pictures of the table now and then");
+    tableCommand->add_option("--size", tableSize, "WxH of the pictures");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -99,6 +116,17 @@ int main(int argc, char** argv) {
         }
         lab::ParseServerMode(monkeyServer, monkey.modes);
         return lab::Monkey(monkey);
+    }
+    if (*tableCommand) {
+        if (!lab::ParseSeeds(tableSeeds, table.seeds)) {
+            std::cerr << "tarvik-lab: --seeds wants A-B\n";
+            return 2;
+        }
+        if (std::sscanf(tableSize.c_str(), "%dx%d", &table.width, &table.height) != 2) {
+            std::cerr << "tarvik-lab: --size wants WxH\n";
+            return 2;
+        }
+        return lab::Table(table);
     }
     return 2;
 }

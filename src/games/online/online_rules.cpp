@@ -1,0 +1,95 @@
+#include "games/online/online_rules.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tarvik::online {
+
+int GlobalToLocalPlayer(int global, int myGlobalID, int seats) {
+    int local = global - myGlobalID + 1;
+    if (global < myGlobalID) local += seats;
+    return local;
+}
+
+int LocalToGlobalPlayer(int local, int myGlobalID, int seats) {
+    int global = local + myGlobalID - 1;
+    if (global > seats) global -= seats;
+    return global;
+}
+
+int FindCard(const TableState& table, std::string_view name) {
+    for (int id = 0; id < table.deck.Size(); ++id)
+        if (CardName(table.deck[id]) == name) return id;
+    return -1;
+}
+
+void StartOnlineGame(TableState& table, int hostLocalSeat, int myGlobalID, const RandomInt& draw) {
+    InitSettings(table);
+    // The plain shuffle of the variant with no set-up step: every device ends with the same pile.
+    ShuffleDeck(table.deck, Variant::Classic, draw);
+    DealCards(table, hostLocalSeat);
+    const int seats = table.Seats();
+    // A drawn first attacker is a global seat, so that every device picks the same one.
+    RandomInt global = [&](int min, int maxExclusive) {
+        return GlobalToLocalPlayer(DrawIn(draw, min, maxExclusive), myGlobalID, seats);
+    };
+    FindFirstPlayer(table, global);
+    SortHands(table);
+    table.playersWhoAttackedInThisRound.clear();
+    ++table.gameTurn;
+    table.gameState = GameState::PlayerAttackerTurn;
+}
+
+int FirstWinnerInGlobalOrder(const TableState& table, int myGlobalID) {
+    for (int g = 1; g <= table.Seats(); ++g) {
+        const int seat = GlobalToLocalPlayer(g, myGlobalID, table.Seats());
+        if (table.Seat(seat).cards.empty() && seat != table.defender) return seat;
+    }
+    return table.Seat(table.defender).cards.empty() ? table.defender : 0;
+}
+
+bool IsMoveAction(std::string_view action) {
+    return action == "attack_phase" || action == "defend_phase" || action == "transfer_card" ||
+           action == "iam_done" || action == "give_me_more_cards_to_grab";
+}
+
+HubMove ToHub(const TableState& table, const Move& move) {
+    auto name = [&](int id) { return CardName(table.deck[id]); };
+    switch (move.kind) {
+        case MoveKind::Attack:
+            return {"attack_phase", name(move.cards.at(0))};
+        case MoveKind::Beat: {
+            nlohmann::ordered_json record;
+            record["cardToBeat"] = name(move.target);
+            record["cardName"] = name(move.cards.at(0));
+            return {"defend_phase", record.dump()};
+        }
+        case MoveKind::Transfer:
+            return {"transfer_card", name(move.cards.at(0))};
+        case MoveKind::Pass:
+            return {"iam_done", ""};
+        case MoveKind::Take:
+            return {"give_me_more_cards_to_grab", ""};
+    }
+    return {};
+}
+
+std::optional<Move> FromHub(const TableState& table, const std::string& action, const std::string& message) {
+    if (action == "iam_done") return Move::Pass();
+    if (action == "give_me_more_cards_to_grab") return Move::Take();
+    if (action == "attack_phase" || action == "transfer_card") {
+        const int card = FindCard(table, message);
+        if (card < 0) return std::nullopt;
+        return action == "attack_phase" ? Move::Attack(card) : Move::Transfer(card);
+    }
+    if (action == "defend_phase") {
+        auto record = nlohmann::json::parse(message, nullptr, false);
+        if (!record.is_object()) return std::nullopt;
+        const int card = FindCard(table, record.value("cardName", ""));
+        const int target = FindCard(table, record.value("cardToBeat", ""));
+        if (card < 0 || target < 0) return std::nullopt;
+        return Move::Beat(card, target);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tarvik::online

@@ -1,0 +1,430 @@
+// The flow of a game at the table: one move at a time, by the person or a bot, applied through the
+// rules and then shown: the cards fly, the phrases and companions react, the hands are laid out again,
+// and the next mover is asked.
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "games/tarvik/achievements.h"
+#include "games/tarvik/bots.h"
+#include "games/tarvik/card_view.h"
+#include "games/tarvik/game_manager.h"
+#include "games/tarvik/table_widgets.h"
+
+namespace tarvik {
+
+namespace {
+
+const char* KindName(MoveKind kind) {
+    switch (kind) {
+        case MoveKind::Attack:
+            return "attack";
+        case MoveKind::Beat:
+            return "beat";
+        case MoveKind::Transfer:
+            return "transfer";
+        case MoveKind::Pass:
+            return "pass";
+        case MoveKind::Take:
+            return "take";
+    }
+    return "?";
+}
+
+}  // namespace
+
+float GameManager::CardTime(int seat) const {
+    return seat == 1 ? placeCardTime : aiPlaceCardTime / static_cast<float>(std::max(1, gameSpeed));
+}
+
+bool GameManager::PlayMove(const Move& move) {
+    if (busy_ || table.finished || windowShown_) return false;
+    if (!IsLegal(table, table.mover, move)) return false;
+    busy_ = true;
+    pendingCard_ = -1;
+    bito_->SetActive(false);
+    grab_->SetActive(false);
+    const int mover = table.mover;
+    engine::Debug("move {} by player{}", KindName(move.kind), mover);
+    if (onMove) onMove(table, move);
+    if (move.kind == MoveKind::Take && achievements_) {
+        if (mover == 1) achievements_->PlayerGrabs();
+        if (table.attacker == 1) achievements_->OpponentGrabsBecauseOfPlayer();
+    }
+    MoveContext context;
+    context.move = move;
+    context.mover = mover;
+    context.defender = table.defender;
+    context.defenderCards = table.Seat(table.defender).CardsOnHands();
+    context.pileEmpty = table.deck.pile.empty();
+    for (int slot = 1; slot <= kSlots; ++slot)
+        if (!table.slotOccupied.at(static_cast<size_t>(slot - 1))) context.freeSlots.push_back(slot);
+    context.attackCards = AttackCardCount(table);
+    if (move.kind == MoveKind::Beat) context.targetSlot = table.Card(move.target).tableSlot;
+    context.attackers = table.playersWhoAttackedInThisRound;
+    EventLog log;
+    Apply(table, move, Draws(), &log);
+    if (table.fast) gameSpeed = fastSpeed;
+    // Started beside the routine that may have asked for this move; a routine never stops itself.
+    flow_ = StartRoutine(PlayEvents(std::move(context), std::move(log)));
+    return true;
+}
+
+void GameManager::ShowBotPhrase(int seat, int percent, std::initializer_list<int> ids) {
+    if (Rand().Range(1, 101) > percent) return;
+    const int id = *(ids.begin() + Rand().Range(0, static_cast<int>(ids.size())));
+    if (!botReplicas) return;
+    SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
+    if (info.chatBubble) info.chatBubble->ShowText(Host().Phrase(id), 5);
+}
+
+engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
+    const Move& move = context.move;
+    const int moverBefore = context.mover;
+    const int defenderBefore = context.defender;
+    size_t laid = 0;
+    float wait = 0;
+    auto settle = [&]() -> float {
+        const float w = wait;
+        wait = 0;
+        return w;
+    };
+    for (size_t i = 0; i < log.size(); ++i) {
+        const Event& event = log[i];
+        switch (event.kind) {
+            case EventKind::Laid: {
+                Host().PlaySound("sorvello_click", false);
+                if (!isOnline && event.seat != 1 && table.IsTrump(event.card))
+                    ShowBotPhrase(event.seat, 20, {18, 19});
+                if (move.kind == MoveKind::Transfer)
+                    ChangeCompanionAnimation(moverBefore,
+                                             static_cast<int>(CompanionHandler::AnimationType::Joy), 0);
+                CardView* view = cards.at(static_cast<size_t>(event.card));
+                view->Owner().SetParent(tableCardLayer_);
+                view->Owner().SetAsLastSibling();
+                view->SetFace(true);
+                view->SetSelected(false);
+                const int slot = laid < context.freeSlots.size() ? context.freeSlots[laid] : 1;
+                ++laid;
+                const bool zones = context.attackCards + static_cast<int>(laid) >= 4;
+                if (zones && context.attackCards + static_cast<int>(laid) == 4 && context.attackCards == 3)
+                    LayOutTable(0.2f);
+                engine::Vec2 position;
+                float scale = 1;
+                SlotPlace(slot, zones, position, scale);
+                const float tilt = Rand().Range(cardRotationRange[0], cardRotationRange[1]);
+                const float seconds = CardTime(event.seat == 0 ? moverBefore : event.seat);
+                view->FlyTo(position, tilt, seconds, scale);
+                wait = std::max(wait, seconds);
+                const bool nextLaid = i + 1 < log.size() && log[i + 1].kind == EventKind::Laid;
+                if (!nextLaid) co_await engine::Seconds{settle()};
+                break;
+            }
+            case EventKind::Beaten: {
+                Host().PlaySound("sorvello_click", false);
+                CardView* view = cards.at(static_cast<size_t>(event.card));
+                CardView* target = cards.at(static_cast<size_t>(event.other));
+                view->Owner().SetParent(tableCardLayer_);
+                view->Owner().SetAsLastSibling();
+                view->SetFace(true);
+                view->SetSelected(false);
+                (void)target;
+                engine::Vec2 position;
+                float targetScale = 1;
+                SlotPlace(context.targetSlot, context.attackCards >= 4, position, targetScale);
+                const float d = targetScale * 31 * 0.55f;
+                position += engine::Vec2{d, -d};
+                const float tilt = Rand().Range(cardRotationRange[0], cardRotationRange[1]);
+                const float seconds = CardTime(event.seat == 0 ? moverBefore : event.seat);
+                view->FlyTo(position, tilt, seconds, targetScale);
+                co_await engine::Seconds{seconds};
+                break;
+            }
+            case EventKind::WantsToTake: {
+                const int taker = event.seat;
+                const int attacker = table.attacker;
+                bool spoke = false;
+                if (attacker != 1 && attacker >= 1) ShowBotPhrase(attacker, 30, {16, 17});
+                if (taker != 1) {
+                    if (Rand().Range(1, 101) <= 80) {
+                        static constexpr int kIds[] = {4, 7, 8, 9, 15, 20};
+                        const int id = kIds[Rand().Range(0, 6)];
+                        if (botReplicas) {
+                            auto* bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble;
+                            if (bubble) bubble->ShowText(Host().Phrase(id), 5);
+                            spoke = true;
+                        }
+                    }
+                }
+                if (!spoke) {
+                    auto* bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble;
+                    if (bubble) bubble->ShowText(Host().Text("take"), 0);
+                }
+                break;
+            }
+            case EventKind::MoverChanged:
+                UpdateTimers();
+                break;
+            case EventKind::Took: {
+                const int taker = event.seat;
+                ChangeCompanionAnimation(taker, static_cast<int>(CompanionHandler::AnimationType::Sad), 0);
+                for (int seat = 1; seat <= table.Seats(); ++seat) {
+                    // The attackers of the bout are listed once per card; a companion reacts once.
+                    const bool attacked = std::find(context.attackers.begin(), context.attackers.end(),
+                                                    seat) != context.attackers.end();
+                    if (seat != taker && attacked)
+                        ChangeCompanionAnimation(seat, static_cast<int>(CompanionHandler::AnimationType::Joy),
+                                                 0);
+                }
+                if (auto* bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble) bubble->Disable();
+                for (int id : event.cards) {
+                    CardView* view = cards.at(static_cast<size_t>(id));
+                    view->Owner().SetParent(cardLayer_);
+                    const bool open = taker == 1 || openBotCards || activeGadgets[2];
+                    view->SetFace(open);
+                }
+                SortDeck();
+                co_await engine::Seconds{0.5f};
+                break;
+            }
+            case EventKind::HandDiscarded:
+                for (int id : event.cards) {
+                    CardView* view = cards.at(static_cast<size_t>(id));
+                    view->FlyTo(LayerPositionOf(*graveyard_), view->Owner().localRotation, 0.2f, 1);
+                }
+                co_await engine::Seconds{0.2f};
+                break;
+            case EventKind::Discarded:
+            case EventKind::ReturnedToPile: {
+                const bool back = event.kind == EventKind::ReturnedToPile;
+                ChangeCompanionAnimation(defenderBefore,
+                                         static_cast<int>(CompanionHandler::AnimationType::Joy), 0);
+                if (event.cards.size() == 2 * kSlots && defenderBefore != 1)
+                    ShowBotPhrase(defenderBefore, 50, {2, 11, 21, 22});
+                else if (move.kind == MoveKind::Beat && context.defenderCards <= 1 && context.pileEmpty &&
+                         table.Card(move.cards.front()).status != CardStatus::InDeck) {
+                    if (Rand().Range(1, 101) <= 60) {
+                        static constexpr int kIds[] = {2, 10, 11, 12, 14};
+                        const int id = kIds[Rand().Range(0, 5)];
+                        auto* bubble = seats.at(static_cast<size_t>(defenderBefore - 1)).chatBubble;
+                        if (botReplicas && bubble) bubble->ShowText(Host().Phrase(id), 5);
+                    }
+                }
+                for (int id : event.cards) {
+                    CardView* view = cards.at(static_cast<size_t>(id));
+                    view->Owner().SetParent(cardLayer_);
+                    view->Owner().SetAsFirstSibling();
+                    if (back) {
+                        view->SetFace(false);
+                        view->FlyTo(LayerPositionOf(*deckPlacer_), deckPlacer_->localRotation, 0.2f, 1);
+                    } else {
+                        view->FlyTo(LayerPositionOf(*graveyard_), view->Owner().localRotation, 0.2f, 1);
+                    }
+                }
+                co_await engine::Seconds{0.2f};
+                if (back) {
+                    co_await engine::Seconds{0.5f};
+                    LayOutPile(table.deck.pile, false);
+                }
+                break;
+            }
+            case EventKind::Drew: {
+                Host().PlaySound("sorvello_click", false);
+                const bool hidden = table.rules.variant == Variant::HiddenTrump &&
+                                    table.Card(event.card).nextSuitForHiddenTarvik;
+                CardView* view = cards.at(static_cast<size_t>(event.card));
+                view->Owner().SetAsLastSibling();
+                if (hidden) {
+                    view->SetFace(true);
+                } else {
+                    view->SetFace(event.seat == 1 || openBotCards);
+                    FlyToHand(event.card, event.seat, 0.2f);
+                }
+                co_await engine::Seconds{0.1f};
+                break;
+            }
+            case EventKind::TrumpChanged: {
+                if (table.rules.variant == Variant::HiddenTrump) {
+                    co_await engine::Seconds{0.5f};
+                    cards.at(static_cast<size_t>(event.card))->SetFace(true);
+                    if (suitController_) suitController_->SetSuit(event.other);
+                    co_await engine::Seconds{1.0f};
+                } else if (suitController_) {
+                    suitController_->SetSuit(event.other);
+                }
+                break;
+            }
+            case EventKind::TopCardShown: {
+                CardView* view = cards.at(static_cast<size_t>(event.card));
+                view->SetFace(true);
+                view->Owner().SetAsLastSibling();
+                break;
+            }
+            case EventKind::NewBout:
+                if (activeGadgets[3] && !table.deck.pile.empty())
+                    cards.at(static_cast<size_t>(table.deck.pile.front()))->SetFace(true);
+                if (achievements_) achievements_->CheckAchievement();
+                UpdateTimers();
+                break;
+            case EventKind::GameOver:
+            case EventKind::Passed:
+            case EventKind::SeatLeft:
+            case EventKind::Dealt:
+            case EventKind::FirstAttacker:
+            case EventKind::PileDiscarded:
+                break;
+        }
+    }
+    if (wait > 0) co_await engine::Seconds{settle()};
+    SortDeck();
+    co_await engine::NextFrame{};
+    busy_ = false;
+    AskNextMover();
+}
+
+engine::Routine GameManager::DealAnimation(EventLog log, std::vector<int> deckOrder) {
+    Host().PlaySound("sorvello_flush", false);
+    if (suitController_)
+        suitController_->SetSuit(
+            table.Card(TrumpCardId(table.deck) >= 0 ? TrumpCardId(table.deck) : deckOrder.back()).suit);
+    LayOutPile(deckOrder, table.rules.variant == Variant::HiddenTrump);
+    if (suitController_ && table.deck.trump == kNoTrump) suitController_->SetSuit(4);
+    for (auto& seat : seats) {
+        for (auto* o :
+             {seat.attackingIndicator, seat.defendingIndicator, seat.attackingGlow, seat.defendingGlow})
+            if (o) o->SetActive(false);
+        if (seat.inactiveIndicator) seat.inactiveIndicator->SetActive(true);
+    }
+    co_await engine::NextFrame{};
+    int shown = -1;
+    for (const Event& event : log) {
+        if (event.kind == EventKind::Dealt) {
+            CardView* view = cards.at(static_cast<size_t>(event.card));
+            view->SetFace(event.seat == 1 || openBotCards);
+            view->Owner().SetAsLastSibling();
+            FlyToHand(event.card, event.seat, 0.2f);
+            co_await engine::Seconds{0.1f};
+        } else if (event.kind == EventKind::FirstAttacker) {
+            shown = event.card;
+        } else if (event.kind == EventKind::TopCardShown) {
+            cards.at(static_cast<size_t>(event.card))->SetFace(true);
+        } else if (event.kind == EventKind::PileDiscarded) {
+            co_await engine::Seconds{0.5f};
+            const engine::Vec2 away = LayerPositionOf(*deckPlacer_) + engine::Vec2{Canvas()->Size().x, 0};
+            for (int id : event.cards) {
+                CardView* view = cards.at(static_cast<size_t>(id));
+                view->FlyTo(away, view->Owner().localRotation, 0.5f, 1);
+            }
+            co_await engine::Seconds{0.5f};
+        }
+    }
+    co_await engine::Seconds{0.2f};
+    SortDeck();
+    if (shown >= 0) co_await ShowMyCard(shown);
+    if (achievements_) achievements_->CheckAchievement();
+    co_await engine::Seconds{0.3f};
+    busy_ = false;
+    AskNextMover();
+}
+
+engine::Routine GameManager::ShowMyCard(int card) {
+    co_await engine::Seconds{0.5f};
+    CardView* view = cards.at(static_cast<size_t>(card));
+    const int owner = table.Card(card).player;
+    const engine::Vec2 home = view->Owner().LocalPosition();
+    const bool side = SidePlace(owner);
+    const engine::Vec2 shift = side ? engine::Vec2{50, 0} : engine::Vec2{0, -50};
+    view->Owner().SetAsLastSibling();
+    view->FlyTo(home + shift, view->Owner().localRotation, 0.5f, view->Owner().localScale.x);
+    co_await engine::Seconds{1.0f};
+    view->Flip(true);
+    co_await engine::Seconds{1.4f};
+    view->Flip(openBotCards);
+    co_await engine::Seconds{0.9f};
+    view->FlyTo(home, view->Owner().localRotation, 0.25f, view->Owner().localScale.x);
+    co_await engine::Seconds{0.75f};
+}
+
+engine::Routine GameManager::BotTurn() {
+    engine::Debug("Manager: {}",
+                  table.gameState == GameState::PlayerDefenderTurn ? "beat_phase" : "attack_phase");
+    const float think = Rand().Range(0.2f, 1.2f);
+    co_await engine::Seconds{gameSpeed == fastSpeed ? 0.35f : think};
+    std::optional<Move> move = BotMove(table, Draws());
+    if (!move) co_return;
+    if (!PlayMove(*move)) throw std::runtime_error("a bot chose a move the table refused");
+    co_await engine::NextFrame{};
+}
+
+void GameManager::AskNextMover() {
+    if (busy_) return;
+    if (table.finished) {
+        if (!windowShown_) ShowWinWindow();
+        return;
+    }
+    SetButtons();
+    if (table.mover == 1) {
+        UpdateSelectedCards();
+        return;
+    }
+    flow_ = StartRoutine(BotTurn());
+}
+
+void GameManager::SetButtons() {
+    const bool mine = table.mover == 1 && !table.finished && !busy_;
+    grab_->SetActive(mine && IsLegal(table, 1, Move::Take()));
+    bito_->SetActive(mine && IsLegal(table, 1, Move::Pass()));
+}
+
+void GameManager::IamDone() {
+    if (table.mover == 1) Host().PlaySound("button-press", false);
+    engine::Debug("IamDone: {}", table.mover);
+    PlayMove(Move::Pass());
+}
+
+void GameManager::GiveMeMoreCardsToGrab() {
+    if (table.mover == 1) Host().PlaySound("button-press", false);
+    engine::Debug("GiveMeMoreCardsToGrab: player{}", table.mover);
+    PlayMove(Move::Take());
+}
+
+void GameManager::BeatCard() {
+    const int card = currentCardInHand, target = cardToBeat;
+    currentCardInHand = cardToBeat = -1;
+    if (card < 0 || target < 0 || !PlayMove(Move::Beat(card, target))) CancelPending();
+}
+
+void GameManager::TransferCard() {
+    const int card = currentCardInHand;
+    currentCardInHand = cardToBeat = -1;
+    if (card < 0 || !PlayMove(Move::Transfer(card))) CancelPending();
+}
+
+void GameManager::PlaceCardsOnTable(const std::vector<int>& selectedCards) {
+    std::vector<int> ids;
+    for (int id : selectedCards) {
+        // A chosen card that is no longer in the mover's hand is skipped.
+        const auto& hand = table.Seat(std::max(1, table.mover)).cards;
+        if (std::find(hand.begin(), hand.end(), id) != hand.end() &&
+            std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    if (ids.size() > static_cast<size_t>(kSlots)) ids.resize(kSlots);
+    const bool played =
+        !ids.empty() && PlayMove(ids.size() == 1 ? Move::Attack(ids.front()) : Move::AttackMany(ids));
+    if (!played) CancelPending();
+}
+
+void GameManager::ShowChatMessage(int id, int type) {
+    if (id == 0 || type == 0) return;
+    Host().PlaySound(Rand().Range(1, 3) == 1 ? "message1" : "message2", false);
+    Chat* bubble = seats[0].chatBubble;
+    if (!bubble) return;
+    if (type == 1)
+        bubble->ShowText(Host().Phrase(id), 5);
+    else
+        bubble->ShowImage(Host().SmilePicture(id), 5);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,125 @@
+// The small components around the card table: the pile and hand counters, the trump sign, the turn
+// rings, the speech bubbles and the companions' places. All of them read or are driven by the table.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/geometry.h"
+
+namespace engine {
+class Image;
+class Label;
+class SceneObject;
+}  // namespace engine
+
+namespace tarvik {
+
+class GameManager;
+
+// The pile counter: shows the cards left to draw while more than the trump card is left.
+class CardsLeft : public engine::Component {
+  public:
+    GameManager* gameManager = nullptr;
+    engine::Label* label = nullptr;
+    int prevValue = -1;
+
+  protected:
+    void Update() override;
+};
+
+// A seat's hand counter; hidden at 0 cards.
+class CardsLeftPlayer : public engine::Component {
+  public:
+    GameManager* gameManager = nullptr;
+    engine::Label* label = nullptr;
+    int playerID = 0;
+    int prevValue = -1;
+
+  protected:
+    void Update() override;
+};
+
+// The trump sign.
+class SuitHandler : public engine::Component {
+  public:
+    engine::Image* image = nullptr;
+    int shown = 0;
+    void SetSuit(int suit);
+    void Enable();
+    void Disable();
+};
+
+// A seat's turn ring: it empties while the seat is to move. Offline only the person's refills; online a
+// ring that runs out tells the table, and the seat's next ring is short.
+class TimerFiller : public engine::Component {
+  public:
+    engine::Color red = engine::Color::Hex(0xC62F2F), yellow = engine::Color::Hex(0xFFC000),
+                  green = engine::Color::Hex(0x5FBF5A);
+    engine::Image* image = nullptr;
+    GameManager* gameManager = nullptr;
+    bool infinite = false;
+    float timePassed = 0;
+    float totalTime = 20;
+    float penaltyTime = 5;
+    bool lastTurnSkipped = false;
+
+    void StartTimer(int player);
+    void ResetTimer();
+    void StopTimer() { running_ = false; }
+    void DisableTimer();
+    bool Running() const { return running_; }
+    float Fill() const;
+    // The ring's colour for a fill: green full, yellow half, red empty.
+    engine::Color ColourFor(float fill) const;
+
+  protected:
+    void Update() override;
+
+  private:
+    bool running_ = false;
+    bool firstStep_ = true;
+    int player_ = 0;
+};
+
+// A seat's speech bubble.
+class Chat : public engine::Component {
+  public:
+    engine::Label* label = nullptr;
+    engine::Image* image = nullptr;
+    engine::SceneObject* shape = nullptr;
+    void ShowText(const std::string& text, float seconds);
+    void ShowImage(const std::string& smilePicture, float seconds);
+    void Disable();
+    bool Shown() const;
+    void OnPointerUp(engine::PointerData&) override { Disable(); }
+
+    Chat() { pointerEvents = engine::kPointerUp | engine::kPointerDown; }
+};
+
+// A companion sitting at a seat. The 3D companions are not made yet; their place shows a framed
+// stand-in that reacts with a small movement, behind the same calls the models will take.
+class CompanionHandler : public engine::Component {
+  public:
+    enum class AnimationType : int { Sad = 0, Joy = 1, Aggression = 2 };
+    std::string state = "Idle";
+    std::string picture;
+    void SetAnimation(int animationType);
+
+  protected:
+    void Update() override;
+
+  private:
+    float t_ = 0;
+};
+
+// The tappable companion of a seat.
+class CompanionClickHandler : public engine::Component {
+  public:
+    CompanionClickHandler() { pointerEvents = engine::kPointerClick; }
+    GameManager* gameManager = nullptr;
+    int companionNumber = 0;
+    void OnPointerClick(engine::PointerData&) override;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,195 @@
+#include "screens/account/auth_window.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/world.h"
+#include "net/hub_client.h"
+#include "net/online_context.h"
+
+namespace tarvik {
+
+namespace {
+
+// Length in 16-bit units, as the text fields count it.
+std::size_t Utf16Length(const std::string& text) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        units += bytes == 4 ? 2 : 1;
+        i += static_cast<std::size_t>(bytes);
+    }
+    return units;
+}
+
+}  // namespace
+
+bool EmailPasses(const std::string& email) {
+    return email.find('@') != std::string::npos && email.find('.') != std::string::npos;
+}
+
+bool NamePasses(const std::string& text) {
+    return Utf16Length(text) > 3;
+}
+
+void AuthWindow::Start() {
+    context_ = OnlineContext::Find(GetWorld());
+    if (context_) context_->Pull();
+    if (isAuthorized)
+        ShowRename();
+    else
+        ShowRegister();
+}
+
+// The view shows the visible tab, the marks and whether each button may be pressed.
+void AuthWindow::LateUpdate() {
+    auto show = [this](const char* name, bool on) {
+        if (auto* object = Owner().FindDescendant(name)) object->SetActive(on);
+    };
+    show("tabRename", tab == AuthTab::Rename);
+    show("tabRegister", tab == AuthTab::Register);
+    show("tabLogin", tab == AuthTab::Login);
+    show("regEmailCheck", regEmailCheck);
+    show("regEmailUsed", regEmailUsed);
+    show("regPasswordNotMatch", regPasswordNotMatch);
+    show("loginEmailCheck", loginEmailCheck);
+    show("loginEmailWrong", loginEmailWrong);
+    show("loginPasswordWrong", loginPasswordWrong);
+    auto enable = [this](const char* name, bool on) {
+        if (auto* object = Owner().FindDescendant(name))
+            if (auto* button = object->Get<engine::Button>()) button->interactable = on;
+    };
+    enable("buttonRename", buttonRenameEnabled);
+    enable("regButton", regIsFormReady);
+    enable("loginButton", regIsFormReady);
+}
+
+void AuthWindow::ShowLogin() {
+    engine::Debug("ShowLogin");
+    tab = AuthTab::Login;
+    regIsFormReady = false;
+}
+
+void AuthWindow::ShowRename() {
+    tab = AuthTab::Rename;
+    buttonRenameEnabled = false;
+}
+
+void AuthWindow::ShowRegister() {
+    if (isAuthorized) {
+        ShowRename();
+        return;
+    }
+    tab = AuthTab::Register;
+    regIsFormReady = false;
+}
+
+void AuthWindow::renameCheckFormCompleted() {
+    buttonRenameEnabled = NamePasses(usernameInput);
+}
+
+void AuthWindow::renameMe() {
+    if (!NamePasses(usernameInput)) return;
+    Send("renameUser", {{"new_name", usernameInput}});
+    Owner().Destroy();
+}
+
+void AuthWindow::regTypeEmail() {
+    regEmailUsed = false;
+    regEmailCheck = EmailPasses(regEmailInput);
+    regCheckFormCompleted();
+}
+
+void AuthWindow::regTypePassword() {
+    regPasswordNotMatch = regPasswordInput != regPasswordReInput;
+    regCheckFormCompleted();
+}
+
+void AuthWindow::regCheckFormCompleted() {
+    regIsFormReady = regPasswordInput == regPasswordReInput && EmailPasses(regEmailInput) &&
+                     NamePasses(regUsernameInput) && NamePasses(regPasswordInput);
+}
+
+void AuthWindow::sendRegister() {
+    if (!regIsFormReady) return;
+    Send("authorizeUser", {{"email", regEmailInput},
+                           {"username", regUsernameInput},
+                           {"password", HubClient::ComputeHash(regPasswordInput)}});
+}
+
+void AuthWindow::loginTypeEmail() {
+    loginEmailCheck = EmailPasses(loginEmailInput);
+    loginCheckFormCompleted();
+}
+
+void AuthWindow::loginCheckFormCompleted() {
+    regIsFormReady = EmailPasses(loginEmailInput) && NamePasses(loginPasswordInput);
+}
+
+void AuthWindow::sendLogin() {
+    if (!regIsFormReady) return;
+    Send("loginUser", {{"email", loginEmailInput}, {"password", HubClient::ComputeHash(loginPasswordInput)}});
+}
+
+void AuthWindow::Send(const std::string& action, std::vector<std::pair<std::string, std::string>> fields) {
+    if (!context_) return;
+    ApiFields all{{"action", action}, {"id", std::to_string(context_->choice.playerId)}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    context_->api(
+        "user_data", std::move(all),
+        [self = engine::Ref<AuthWindow>(this), renamed = onRenamed](bool ok, const std::string& data) {
+            if (!ok || data.empty()) return;
+            if (self) {
+                self->netListener(data);
+                return;
+            }
+            // A rename closes the window at once; its answer still names the player.
+            auto reply = nlohmann::json::parse(data, nullptr, false);
+            if (reply.is_object() && reply.value("action", "") == "renameUser" && renamed &&
+                !reply.value("new_name", "").empty())
+                renamed(reply.value("new_name", ""));
+        });
+}
+
+void AuthWindow::netListener(const std::string& data) {
+    engine::Debug("jsonData: {}", data);
+    auto reply = nlohmann::json::parse(data, nullptr, false);
+    if (!reply.is_object()) return;
+    const std::string action = reply.value("action", "");
+    const int result = reply.value("result", 0);
+    if (action == "renameUser") {
+        const std::string name = reply.value("new_name", "");
+        engine::Debug("NEW NAME: {}", name);
+        if (!name.empty() && onRenamed) onRenamed(name);
+    } else if (action == "authorizeUser") {
+        engine::Debug("RESULT: {}", result);
+        if (result == -2) {
+            regEmailUsed = true;
+            regEmailCheck = false;
+        } else if (result == 1) {
+            CloseAfterSuccess();
+        }
+    } else if (action == "loginUser") {
+        engine::Debug("RESULT: {}", result);
+        if (result == -2) {
+            loginEmailWrong = true;
+            loginEmailCheck = false;
+        } else if (result == -1) {
+            loginPasswordWrong = true;
+        } else if (result == 1 && context_) {
+            context_->choice.playerId = reply.value("id", context_->choice.playerId);
+            context_->Push();
+            CloseAfterSuccess();
+        }
+    }
+}
+
+void AuthWindow::CloseAfterSuccess() {
+    Owner().Destroy();
+    if (onAccountChanged) onAccountChanged();
+}
+
+}  // namespace tarvik

@@ -1,0 +1,119 @@
+// The account window's template: three tabs (rename, register, log in), each a form of text fields
+// whose checks run as the player types, and the marks that are its only error display.
+
+#include "engine/ui/button.h"
+#include "engine/ui/text_field.h"
+#include "engine/world.h"
+#include "kit/widgets.h"
+#include "screens/account/auth_window.h"
+#include "screens/menu/services.h"
+#include "screens/menu/window_frame.h"
+
+namespace tarvik {
+
+namespace {
+
+// The field's placeholder, set once the field has woken and made its labels.
+class Placeholder : public engine::Component {
+  public:
+    explicit Placeholder(std::string text) : text_(std::move(text)) {}
+
+  protected:
+    void Start() override {
+        if (auto* field = Owner().Get<engine::TextField>()) field->SetPlaceholder(text_);
+    }
+
+  private:
+    std::string text_;
+};
+
+std::string Text(engine::World& world, const std::string& key) {
+    auto text = menus::Services(world).T(key);
+    return text.empty() ? key : text;
+}
+
+engine::TextField& Field(engine::SceneObject& parent, const std::string& name, const std::string& placeholder,
+                         float y, bool password = false) {
+    auto& box = kit::Panel(parent, name, {760, 90}, {0, y}, true);
+    auto& field = box.Add<engine::TextField>();
+    field.password = password;
+    field.characterLimit = 64;
+    box.Add<Placeholder>(placeholder);
+    return field;
+}
+
+engine::SceneObject& Mark(engine::SceneObject& parent, const std::string& name, const std::string& text,
+                          float y) {
+    auto& mark = kit::Text(parent, name, text, {300, 60}, {560, y},
+                           {.size = 28, .color = kit::colors::kQuiet, .literal = true});
+    mark.Owner().SetActive(false);
+    return mark.Owner();
+}
+
+}  // namespace
+
+void BuildAuthWindow(engine::SceneObject& root) {
+    auto& world = root.GetWorld();
+    auto parts = menus::WindowFrame(root, {.size = {1500, 1000}, .title = Text(world, "registration")});
+    auto& window = root.Add<AuthWindow>();
+    engine::Ref<AuthWindow> ref(window);
+    auto& body = parts.body;
+    auto& tabs = body.AddChild("Tabs");
+    tabs.Fill();
+    auto& rename = tabs.AddChild("tabRename");
+    auto& reg = tabs.AddChild("tabRegister");
+    auto& login = tabs.AddChild("tabLogin");
+    for (auto* tab : {&rename, &reg, &login}) tab->Fill();
+
+    // Every field copies its text into the window and runs that form's checks.
+    auto bind = [ref](engine::TextField& field, std::string AuthWindow::*member,
+                      void (AuthWindow::*check)()) {
+        field.onChange.Add([ref, member, check](const std::string& text) {
+            if (!ref) return;
+            ref.Get()->*member = text;
+            (ref.Get()->*check)();
+        });
+    };
+    bind(Field(rename, "usernameInput", Text(world, "nickname"), 120), &AuthWindow::usernameInput,
+         &AuthWindow::renameCheckFormCompleted);
+    kit::TextButton(rename, "buttonRename", Text(world, "nick_change"), {460, 110}, {0, -120}).OnTap([ref] {
+        if (ref) ref->renameMe();
+    });
+
+    bind(Field(reg, "regUsernameInput", Text(world, "nickname"), 260), &AuthWindow::regUsernameInput,
+         &AuthWindow::regCheckFormCompleted);
+    bind(Field(reg, "regEmailInput", "e-mail", 150), &AuthWindow::regEmailInput, &AuthWindow::regTypeEmail);
+    bind(Field(reg, "regPasswordInput", Text(world, "password"), 40, true), &AuthWindow::regPasswordInput,
+         &AuthWindow::regTypePassword);
+    bind(Field(reg, "regPasswordReInput", Text(world, "password"), -70, true),
+         &AuthWindow::regPasswordReInput, &AuthWindow::regTypePassword);
+    Mark(reg, "regEmailCheck", "✓", 150);
+    Mark(reg, "regEmailUsed", Text(world, "email_used"), 150);
+    Mark(reg, "regPasswordNotMatch", "≠", -70);
+    kit::TextButton(reg, "regButton", Text(world, "registration"), {460, 110}, {-260, -230}).OnTap([ref] {
+        if (ref) ref->sendRegister();
+    });
+    kit::TextButton(reg, "ShowLogin", Text(world, "login"), {460, 110}, {260, -230},
+                    {.kind = kit::ButtonKind::Ghost})
+        .OnTap([ref] {
+            if (ref) ref->ShowLogin();
+        });
+
+    bind(Field(login, "loginEmailInput", "e-mail", 150), &AuthWindow::loginEmailInput,
+         &AuthWindow::loginTypeEmail);
+    bind(Field(login, "loginPasswordInput", Text(world, "password"), 40, true),
+         &AuthWindow::loginPasswordInput, &AuthWindow::loginCheckFormCompleted);
+    Mark(login, "loginEmailCheck", "✓", 150);
+    Mark(login, "loginEmailWrong", "?", 150);
+    Mark(login, "loginPasswordWrong", "✗", 40);
+    kit::TextButton(login, "loginButton", Text(world, "login"), {460, 110}, {-260, -120}).OnTap([ref] {
+        if (ref) ref->sendLogin();
+    });
+    kit::TextButton(login, "ShowRegister", Text(world, "registration"), {460, 110}, {260, -120},
+                    {.kind = kit::ButtonKind::Ghost})
+        .OnTap([ref] {
+            if (ref) ref->ShowRegister();
+        });
+}
+
+}  // namespace tarvik

@@ -1,0 +1,121 @@
+#include "screens/lobby/friend_games.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "net/online_context.h"
+
+namespace tarvik {
+
+namespace {
+
+void OpenLobby(engine::Component& from, engine::SceneObject* popupLayer) {
+    // The lobby reads the choice from the profile when it opens.
+    if (auto* context = OnlineContext::Find(from.GetWorld())) context->Push();
+    from.GetWorld().Instantiate("AwaitingPlayers", popupLayer ? *popupLayer : from.Owner());
+}
+
+}  // namespace
+
+int WheelDigit(const std::string& itemName) {
+    if (itemName.size() <= 5) return 0;
+    try {
+        return std::stoi(itemName.substr(5));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int PinFromWheels(const std::array<std::string, 3>& itemNames) {
+    return 100 * WheelDigit(itemNames[0]) + 10 * WheelDigit(itemNames[1]) + WheelDigit(itemNames[2]);
+}
+
+void FriendGamesController::Start() {
+    context_ = OnlineContext::Find(GetWorld());
+    if (context_) context_->Pull();
+    LoadList();
+}
+
+void FriendGamesController::LoadList() {
+    rows.clear();
+    if (!context_) return;
+    context_->api("lobby", {{"action", "getPrivateGames"}, {"id", std::to_string(context_->choice.playerId)}},
+                  [self = engine::Ref<FriendGamesController>(this)](bool ok, const std::string& data) {
+                      if (ok && self) self->ListListener(data);
+                  });
+}
+
+void FriendGamesController::ListListener(const std::string& data) {
+    engine::Debug("jsonData: {}", data);
+    auto reply = nlohmann::json::parse(data, nullptr, false);
+    if (!reply.is_object() || reply.value("action", "") != "getPrivateGames" ||
+        !reply.contains("games_list") || !reply["games_list"].is_array())
+        return;
+    rows.clear();
+    for (const auto& game : reply["games_list"]) {
+        if (static_cast<int>(rows.size()) >= kMaxRows) break;
+        GameListItem row;
+        row.lobbyId = game.value("id", 0);
+        row.pinCode = game.value("pin", 0);
+        row.joined = game.value("joined", 0);
+        row.playersNumber = game.value("players_number", 2);
+        row.avatar = game.value("avatar", 0);
+        row.ownerName = game.value("owner_name", "");
+        engine::Debug("FOUND LOBBY: {}", row.lobbyId);
+        rows.push_back(row);
+    }
+    if (onListChanged) onListChanged();
+}
+
+bool FriendGamesController::JoinGameButton(const GameListItem& row) {
+    engine::Debug("CONNECTING LOBBY {}", row.lobbyId);
+    if (row.pinCode != 0) return false;  // the PIN window asks first
+    StartJoin(row, 0);
+    return true;
+}
+
+bool FriendGamesController::CheckPin(const GameListItem& row, int typedPin) {
+    if (typedPin != row.pinCode) return false;
+    Invoke("join", 1, [this, row, typedPin] { StartJoin(row, typedPin); });
+    return true;
+}
+
+void FriendGamesController::StartJoin(const GameListItem& row, int pin) {
+    if (!context_) return;
+    auto& c = context_->choice;
+    c.gameTypeID = 2;
+    c.isPrivate = 1;
+    c.is_tournament = false;
+    c.joinLobby = row.lobbyId;
+    // The joined table decides the seats; the count of the last search would leave the table waiting
+    // for a player who never comes, or deal to one who is not there.
+    c.playersCount = row.playersNumber;
+    // The server checks the typed PIN against the table's.
+    c.pin_code = pin;
+    OpenLobby(*this, popupLayer);
+}
+
+void FriendGameCreate::selectNumber(int plNum) {
+    playersCount = plNum;
+    if (auto* context = OnlineContext::Find(GetWorld())) context->choice.playersCount = plNum;
+}
+
+void FriendGameCreate::StartGame(const std::array<std::string, 3>& wheelItems) {
+    pinCode = isPrivate ? PinFromWheels(wheelItems) : 0;
+    engine::Debug("isPrivate: {} pinCode: set", isPrivate);
+    auto* context = OnlineContext::Find(GetWorld());
+    if (!context) return;
+    context->Pull();
+    auto& c = context->choice;
+    c.joinLobby = 0;
+    c.isPrivate = 1;
+    c.pin_code = pinCode;
+    c.is_tournament = false;
+    if (playersCount != 2 && playersCount != 4) return;
+    c.playersCount = playersCount;
+    c.gameTypeID = 2;
+    OpenLobby(*this, popupLayer);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,180 @@
+// The friend-game windows: the chooser, the create window with its PIN wheels, the list of open friend
+// games and the PIN window.
+
+#include <array>
+
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/picker_wheel.h"
+#include "engine/world.h"
+#include "kit/widgets.h"
+#include "screens/lobby/friend_games.h"
+#include "screens/lobby/friend_games_view.h"
+#include "screens/menu/services.h"
+#include "screens/menu/window_frame.h"
+
+namespace tarvik {
+
+namespace {
+
+std::string Text(engine::World& world, const std::string& key) {
+    auto text = menus::Services(world).T(key);
+    return text.empty() ? key : text;
+}
+
+void OpenOnPopupLayer(engine::SceneObject& from, const std::string& path) {
+    auto& world = from.GetWorld();
+    auto* layer = world.Find("PopupLayer");
+    world.Instantiate(path, layer ? *layer : *from.Parent());
+}
+
+// Three digit wheels whose items are named "digit0" to "digit9".
+std::array<engine::PickerWheel*, 3> PinWheels(engine::SceneObject& parent, float y) {
+    std::array<engine::PickerWheel*, 3> wheels{};
+    for (int i = 0; i < 3; ++i) {
+        auto& holder = parent.AddChild("pickerWheel" + std::to_string(i + 1));
+        holder.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {-130 + i * 130.f, y}, {110, 200});
+        // The items stand in "Content" before the wheel wakes; it lays them out when it does.
+        auto& content = holder.AddChild("Content");
+        content.Fill();
+        auto& wheel = holder.Add<engine::PickerWheel>();
+        wheel.wrap = true;
+        for (int d = 0; d <= 9; ++d) {
+            auto& item = content.AddChild("digit" + std::to_string(d));
+            item.layout.anchorMin = {0, 0.5f};
+            item.layout.anchorMax = {1, 0.5f};
+            item.layout.sizeDelta = {0, wheel.itemHeight};
+            item.Add<engine::FadeGroup>();
+            kit::Text(item, "Digit", std::to_string(d), {100, 60}, {0, 0}, {.size = 48, .literal = true});
+        }
+        wheels[static_cast<std::size_t>(i)] = &wheel;
+    }
+    return wheels;
+}
+
+std::array<std::string, 3> WheelNames(const std::array<engine::PickerWheel*, 3>& wheels) {
+    std::array<std::string, 3> names;
+    for (int i = 0; i < 3; ++i)
+        if (auto* item = wheels[static_cast<std::size_t>(i)]->SelectedItem())
+            names[static_cast<std::size_t>(i)] = item->Name();
+    return names;
+}
+
+void Close(engine::SceneObject& window) {
+    auto& s = menus::Services(window.GetWorld());
+    if (s.closeWindow)
+        s.closeWindow(window);
+    else
+        window.Destroy();
+}
+
+}  // namespace
+
+void BuildFriendJoinOrCreate(engine::SceneObject& root) {
+    auto& world = root.GetWorld();
+    auto parts = menus::WindowFrame(root, {.size = {1100, 560}, .title = Text(world, "with_friends")});
+    engine::SceneObject* self = &root;
+    kit::TextButton(parts.body, "ShowCreate", Text(world, "create_game"), {440, 130}, {-240, 0})
+        .OnTap([self] {
+            OpenOnPopupLayer(*self, "Windows/GameWithFriends");
+            Close(*self);
+        });
+    kit::TextButton(parts.body, "ShowJoin", Text(world, "join_game"), {440, 130}, {240, 0},
+                    {.kind = kit::ButtonKind::Wood})
+        .OnTap([self] {
+            OpenOnPopupLayer(*self, "Windows/FriendJoin");
+            Close(*self);
+        });
+}
+
+void BuildGameWithFriends(engine::SceneObject& root) {
+    auto& world = root.GetWorld();
+    auto parts = menus::WindowFrame(root, {.size = {1200, 900}, .title = Text(world, "create_game")});
+    auto& create = root.Add<FriendGameCreate>();
+    engine::Ref<FriendGameCreate> ref(create);
+    for (int n : {2, 4})
+        kit::TextButton(parts.body, "button" + std::to_string(n), Text(world, std::to_string(n) + "_players"),
+                        {400, 110}, {n == 2 ? -230.f : 230.f, 280}, {.kind = kit::ButtonKind::Wood})
+            .OnTap([ref, n] {
+                if (ref) ref->selectNumber(n);
+            });
+    auto& privacy =
+        kit::TickRow(parts.body, "privateBlock", Text(world, "pin_code"), {700, 90}, {0, 150}, false);
+    engine::SceneObject* privacyRow = &privacy.Owner();
+    privacy.OnTap([ref, privacyRow] {
+        if (!ref) return;
+        ref->togglePrivate();
+        kit::SetTick(*privacyRow, ref->isPrivate != 0);
+    });
+    auto wheels = PinWheels(parts.body, -50);
+    kit::TextButton(parts.body, "StartGame", Text(world, "play"), {420, 120}, {0, -300}).OnTap([ref, wheels] {
+        if (ref) ref->StartGame(WheelNames(wheels));
+    });
+}
+
+void BuildFriendJoin(engine::SceneObject& root) {
+    auto& world = root.GetWorld();
+    auto parts = menus::WindowFrame(root, {.size = {1300, 1000}, .title = Text(world, "join_game")});
+    auto& list = root.Add<FriendGamesController>();
+    auto& container = parts.body.AddChild("listContainer");
+    container.Fill();
+    engine::Ref<FriendGamesController> ref(list);
+    engine::SceneObject* containerObject = &container;
+    // Rows are laid out again whenever the list has been read.
+    list.onListChanged = [ref, containerObject] {
+        if (!ref) return;
+        containerObject->DestroyChildren();
+        for (std::size_t i = 0; i < ref->rows.size(); ++i) {
+            const GameListItem row = ref->rows[i];
+            auto& item = kit::Panel(*containerObject, "GameListItem" + std::to_string(i + 1), {1160, 90},
+                                    {0, 380 - static_cast<float>(i) * 100}, true);
+            kit::Text(item, "playerName", row.ownerName, {600, 60}, {-240, 0},
+                      {.size = 30, .align = engine::Label::Align::Left, .literal = true});
+            kit::Text(item, "playerCount", row.CountText(), {140, 60}, {170, 0},
+                      {.size = 30, .literal = true});
+            kit::Text(item, row.pinCode ? "closedGame" : "openGame", row.pinCode ? "PIN" : "", {100, 60},
+                      {290, 0}, {.size = 26, .literal = true});
+            engine::SceneObject* itemObject = &item;
+            kit::TextButton(item, "joinButton", "→", {140, 70}, {490, 0}).OnTap([ref, row, itemObject] {
+                if (!ref || ref->JoinGameButton(row)) return;
+                auto& world = itemObject->GetWorld();
+                auto* layer = world.Find("PopupLayer");
+                auto& pin = world.Instantiate("Windows/FriendJoinCheckPin", layer ? *layer : ref->Owner());
+                if (auto* popup = pin.Get<FriendGamePopup>()) {
+                    popup->row = row;
+                    popup->JoinController = ref;
+                }
+            });
+        }
+    };
+}
+
+void BuildFriendJoinCheckPin(engine::SceneObject& root) {
+    auto& world = root.GetWorld();
+    auto parts = menus::WindowFrame(root, {.size = {900, 720}, .title = Text(world, "pin_code")});
+    auto& popup = root.Add<FriendGamePopup>();
+    engine::Ref<FriendGamePopup> ref(popup);
+    auto wheels = PinWheels(parts.body, 60);
+    auto& ok = kit::Text(parts.body, "pinOK", "✓", {100, 80}, {300, 60}, {.size = 60, .literal = true});
+    auto& notOk = kit::Text(parts.body, "pinNOTOK", "✗", {100, 80}, {300, 60}, {.size = 60, .literal = true});
+    ok.Owner().SetActive(false);
+    notOk.Owner().SetActive(false);
+    auto& join = kit::TextButton(parts.body, "JoinButton", Text(world, "join_game"), {420, 120}, {0, -220});
+    engine::SceneObject* okObject = &ok.Owner();
+    engine::SceneObject* notOkObject = &notOk.Owner();
+    engine::Button* joinButton = &join;
+    join.OnTap([ref, wheels, okObject, notOkObject, joinButton] {
+        if (!ref || !ref->JoinController) return;
+        // Pressed once: the button stops reacting while the answer shows.
+        joinButton->interactable = false;
+        joinButton->Owner().localScale = {1, 1, 1};
+        const bool right = ref->JoinController->CheckPin(ref->row, PinFromWheels(WheelNames(wheels)));
+        (right ? okObject : notOkObject)->SetActive(true);
+        if (!right)
+            ref->Invoke("close", 1, [r = ref] {
+                if (r) Close(r->Owner());
+            });
+    });
+}
+
+}  // namespace tarvik

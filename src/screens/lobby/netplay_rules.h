@@ -1,0 +1,25 @@
+#pragma once
+// The arithmetic of the online play window: the division gauge and the tournament countdown text.
+
+#include <array>
+#include <string>
+
+namespace tarvik {
+
+struct DivisionGauge {
+    float step = 0;                // height per win
+    std::array<float, 3> marks{};  // heights of threshold marks 1 to 3
+    float result = 0;              // height of the result mark
+    float fill = 0;                // 0 to 1
+};
+
+// Heights run from `gaugeMin` (no wins) to `gaugeMax` (the third threshold). A third threshold of 0 or less
+// gives an empty gauge with every mark at the bottom, where the division by it would have no answer.
+DivisionGauge LayOutDivisionGauge(float gaugeMin, float gaugeMax, const std::array<int, 3>& thresholds,
+                                  int wins);
+
+// "D <days>, HH:MM" while a day or an hour is left, else "D <days>, MM:SS"; the colon shows on odd seconds.
+// Empty when no time is left (the caller then leaves the text as it is).
+std::string CountdownText(long secondsLeft, const std::string& daysWord);
+
+}  // namespace tarvik

@@ -1,0 +1,72 @@
+#include "screens/lobby/online_profile_link.h"
+
+#include "core/global.h"
+#include "core/global_component.h"
+#include "net/http_client.h"
+#include "net/online_context.h"
+#include "profile/player_data.h"
+
+namespace tarvik {
+
+void LinkOnlineToProfile(OnlineContext& context) {
+    context.api = [](const std::string& method, ApiFields fields, ApiReply reply) {
+        auto* global = G::Try();
+        if (!global || !global->HTTPClient) {
+            reply(false, {});
+            return;
+        }
+        RequestData data;
+        for (auto& [name, value] : fields) data.Set(name, value);
+        global->HTTPClient->SendRequest(method, data, [reply](const ResponseData& response) {
+            reply(response.status == RequestStatus::OK && response.data.has_value(),
+                  response.data.value_or(""));
+        });
+    };
+    context.pull = [](NetGameChoice& c) {
+        auto* global = G::Try();
+        if (!global || !global->PlayerData) return;
+        const PlayerData& p = *global->PlayerData;
+        c.playerId = p.id;
+        c.playerName = p.username;
+        c.playerLevel = p.level;
+        c.playersCount = p.playersCount;
+        c.gameTypeID = p.gameTypeID;
+        c.lobbyId = p.lobbyId;
+        c.isPrivate = p.isPrivate;
+        c.pin_code = p.pin_code;
+        c.joinLobby = p.joinLobby;
+        c.is_tournament = p.is_tournament;
+        c.is_network = p.is_network;
+        c.botGroup = p.botGroup;
+        c.cupCurrent = p.cupCurrent;
+        c.transfer = p.gameTypeName == "perevodnoy";
+    };
+    context.push = [](const NetGameChoice& c) {
+        auto* global = G::Try();
+        if (!global || !global->PlayerData) return;
+        PlayerData& p = *global->PlayerData;
+        p.id = c.playerId;
+        p.playersCount = c.playersCount;
+        p.gameTypeID = c.gameTypeID;
+        p.lobbyId = c.lobbyId;
+        p.isPrivate = c.isPrivate;
+        p.pin_code = c.pin_code;
+        p.joinLobby = c.joinLobby;
+        p.is_tournament = c.is_tournament;
+        p.is_network = c.is_network;
+        p.botGroup = c.botGroup;
+    };
+    context.bookResult = [&context](int winner, int loser) {
+        auto* global = G::Try();
+        if (!global || !global->PlayerData) return;
+        // The table reports global seats; this device's person sits at the one it was given.
+        if (winner != 0 && winner == context.ownGlobalSeat)
+            global->PlayerData->networkGameWon();
+        else if (loser != 0 && loser == context.ownGlobalSeat)
+            global->PlayerData->networkGameLose();
+        else
+            global->PlayerData->networkGameNeutral();
+    };
+}
+
+}  // namespace tarvik

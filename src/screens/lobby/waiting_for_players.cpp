@@ -1,0 +1,242 @@
+#include "screens/lobby/waiting_for_players.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "kit/widgets.h"
+#include "net/hub_client.h"
+#include "net/online.h"
+#include "net/online_context.h"
+#include "screens/menu/window_frame.h"
+
+namespace tarvik {
+
+void WaitingForPlayers::Start() {
+    context_ = OnlineContext::Find(GetWorld());
+    if (!online) online = Owner().GetInChildren<Online>();
+    if (!context_ || !online) {
+        engine::Warn("WaitingForPlayers: no online context or hub component");
+        return;
+    }
+    online->listener.Add([this](const std::string& a, const std::string& m) { MainThreadListener(a, m); });
+    context_->Pull();
+    auto& choice = context_->choice;
+    choice.botGroup = 0;
+    seats.push_back({});  // one free tile
+    if (choice.is_tournament) {
+        cupType = static_cast<float>(choice.cupCurrent);
+        choice.playersCount = choice.cupCurrent == 3 ? 4 : 2;
+    }
+    try_number = 1;
+    DoSearch();
+}
+
+void WaitingForPlayers::DoSearch() {
+    auto& c = context_->choice;
+    if (!c.isPrivate) c.joinLobby = 0;
+    const std::string node = online->hubClient ? online->hubClient->serverName : "";
+    context_->api("lobby",
+                  {{"action", "findOpponent"},
+                   {"game_type", std::to_string(c.gameTypeID)},
+                   {"id", std::to_string(c.playerId)},
+                   {"players_count", std::to_string(c.playersCount)},
+                   {"cup_type", fmt::format("{}", cupType)},
+                   {"try_number", std::to_string(try_number)},
+                   {"is_private", std::to_string(c.isPrivate)},
+                   {"pin_code", std::to_string(c.pin_code)},
+                   {"join_lobby", std::to_string(c.joinLobby)},
+                   {"node", node}},
+                  [self = engine::Ref<WaitingForPlayers>(this)](bool ok, const std::string& data) {
+                      if (!ok || !self || data.empty()) return;
+                      engine::Debug("jsonData: {}", data);
+                      auto reply = nlohmann::json::parse(data, nullptr, false);
+                      const int id = reply.is_object() ? reply.value("lobby_id", 0) : 0;
+                      if (id > 0) {
+                          self->lobbyNumber = id;
+                          engine::Debug("FOUND GAME: {}", id);
+                          self->LobbyGotNumber();
+                      } else {
+                          self->Owner().Destroy();
+                      }
+                  });
+}
+
+void WaitingForPlayers::LobbyGotNumber() {
+    RequestGameData();
+    online->ConnectToTheChannel("tarvik_" + std::to_string(lobbyNumber));
+    Invoke("hello", 3,
+           [this] { online->Publish("hello_search", std::to_string(context_->choice.playerId)); });
+}
+
+void WaitingForPlayers::RequestGameData() {
+    context_->api("lobby",
+                  {{"action", "getGameData"},
+                   {"id", std::to_string(context_->choice.playerId)},
+                   {"lobby_id", std::to_string(lobbyNumber)}},
+                  [self = engine::Ref<WaitingForPlayers>(this)](bool ok, const std::string& data) {
+                      if (ok && self) self->GameDataListener(data);
+                  });
+}
+
+// The tiles, one per seat shown, and the close button, which goes once a table is on its way.
+void WaitingForPlayers::RefreshView() {
+    menus::SetText(Owner().FindDescendant("timerText"), timerText);
+    if (moveScheduled) menus::Show(Owner().FindDescendant("Close"), false);
+    auto* container = Owner().FindDescendant("UsersCountainer");
+    if (!container) return;
+    container->DestroyChildren();
+    const float width = 300, gap = 20;
+    const float left = -(static_cast<float>(seats.size()) - 1) * (width + gap) / 2;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        const Seat& seat = seats[i];
+        auto& tile = kit::Panel(*container, "PlayerBlockUnit" + std::to_string(i + 1), {width, 320},
+                                {left + static_cast<float>(i) * (width + gap), 0}, true);
+        kit::Text(tile, "PlayerName", seat.player_number == 0 ? "…" : seat.name, {width - 20, 60}, {0, -100},
+                  {.size = 30, .literal = true});
+    }
+}
+
+void WaitingForPlayers::FillPlayerSlot(Seat seat) {
+    [&] {
+        for (auto& tile : seats)
+            if (tile.player_number == seat.player_number) {
+                tile = seat;
+                return;
+            }
+        for (auto& tile : seats)
+            if (tile.player_number == 0) {
+                tile = seat;
+                return;
+            }
+        seats.push_back(seat);
+    }();
+    RefreshView();
+}
+
+void WaitingForPlayers::GameDataListener(const std::string& data) {
+    auto reply = nlohmann::json::parse(data, nullptr, false);
+    if (!reply.is_object() || !reply.contains("game_data")) return;
+    const auto& game = reply["game_data"];
+    const int n = game.value("players_number", 0);
+    bool anyFree = false;
+    for (int i = 1; i <= n; ++i) {
+        const std::string key = std::to_string(i);
+        if (reply.contains("player_data") && reply["player_data"].contains(key)) {
+            const auto& p = reply["player_data"][key];
+            FillPlayerSlot({i, p.value("id", 0LL), p.value("name", std::string())});
+        }
+        if (game.value("player" + key, 0LL) == 0) anyFree = true;
+    }
+    if ((n <= 0 || !anyFree) && !moveScheduled) {
+        // Scheduled once: a later reply that finds the table full does not schedule it again.
+        moveScheduled = true;
+        RefreshView();
+        Invoke("go", 5, [this] { GoToGame(); });
+    }
+    if (game.value("status", 0) == 2) AbortSearch(0);
+}
+
+void WaitingForPlayers::MainThreadListener(const std::string& action, const std::string& message) {
+    if (action == "warm up") return;
+    engine::Debug("MainThreadListener: {}", action);
+    const std::string own = std::to_string(context_->choice.playerId);
+    if (action == "hello_search" && message != own) {
+        RequestGameData();
+    } else if (action == "cancel_search" && message != own) {
+        if (context_->choice.playersCount == 2) {
+            LeaveChannel();
+        } else {
+            for (std::size_t i = seats.size(); i-- > 1;)
+                if (std::to_string(seats[i].player_id) == message) seats.erase(seats.begin() + i);
+        }
+    }
+}
+
+void WaitingForPlayers::Update() {
+    if (!context_ || moveScheduled) return;
+    timeLeft += GetWorld().DeltaTime();
+    const int whole = static_cast<int>(timeLeft);
+    if (whole <= timeLeftRegistered) return;
+    timeLeftRegistered = whole;
+    timerText = fmt::format("{}:{:02}", whole / 60, whole % 60);
+    menus::SetText(Owner().FindDescendant("timerText"), timerText);
+    const bool alone = seats.size() <= 1;
+    const bool isPrivate = context_->choice.isPrivate != 0;
+    if (whole > 30 && alone && try_number == 1 && cupType > 0 && !isPrivate) {
+        needClose = false;
+        try_number = 2;
+        LeaveChannel();
+        AbortSearch(1);
+        Invoke("again", 3, [this] { DoSearch(); });
+    } else if (whole > 60 && alone && !isPrivate) {
+        timeLeft = 0;
+        timeLeftRegistered = 0;
+        needClose = true;
+        // Groups are numbered from 1; 0 means none and would end the search with nobody to play.
+        context_->choice.botGroup = GetWorld().Rand().Range(1, context_->botGroupRows + 1);
+        engine::Debug("G.O.PlayerData.botGroup: {}", context_->choice.botGroup);
+        AbortSearch(1);
+    } else if (whole > 180 && isPrivate) {
+        needClose = true;
+        timeLeft = 0;
+        timeLeftRegistered = 0;
+        AbortSearch(0);
+    }
+}
+
+void WaitingForPlayers::AbortSearch(int destroy) {
+    engine::Debug("SENDING ABORT: {}", destroy);
+    context_->api("lobby",
+                  {{"action", "abortGame"},
+                   {"id", std::to_string(context_->choice.playerId)},
+                   {"lobby_id", std::to_string(lobbyNumber)},
+                   {"destroy", std::to_string(destroy)}},
+                  [self = engine::Ref<WaitingForPlayers>(this)](bool ok, const std::string& data) {
+                      if (!ok || !self || data.empty()) return;
+                      if (self->context_->choice.botGroup != 0) {
+                          self->moveScheduled = true;
+                          for (int seat = 2; seat <= self->context_->choice.playersCount; ++seat)
+                              self->Invoke("bot" + std::to_string(seat),
+                                           self->GetWorld().Rand().Range(1.0f, 3.0f), [s = self] {
+                                               if (!s || s->playerIndex >= 3) return;
+                                               ++s->playerIndex;
+                                               s->FillPlayerSlot({s->playerIndex + 1, -1, "bot"});
+                                           });
+                          self->Invoke("fake", 6, [s = self] { s->GoToFakeGame(); });
+                      } else {
+                          self->online->Publish("cancel_search",
+                                                std::to_string(self->context_->choice.playerId));
+                          self->Invoke("leave", 1, [s = self] { s->LeaveChannel(); });
+                      }
+                  });
+    if (destroy == 0) Invoke("leave", 1, [this] { LeaveChannel(); });
+    if (destroy == 1 && cupType <= 0 && !IsInvoking("fake21"))
+        Invoke("fake21", 21, [this] { GoToFakeGame(); });
+}
+
+void WaitingForPlayers::LeaveChannel() {
+    online->DisconnectFromTheChannel();
+    if (needClose) Owner().Destroy();
+}
+
+void WaitingForPlayers::GoToGame() {
+    context_->choice.is_network = true;
+    context_->choice.lobbyId = lobbyNumber;
+    online->DisconnectFromTheChannel();
+    context_->Push();
+    GetWorld().LoadScene("MultiPlayer");
+}
+
+void WaitingForPlayers::GoToFakeGame() {
+    if (IsInvoking("fake")) CancelInvoke("fake");
+    CancelInvoke("fake21");
+    context_->choice.is_network = true;
+    online->DisconnectFromTheChannel();
+    context_->Push();
+    if (GetWorld().HasScene("SinglePlayer")) GetWorld().LoadScene("SinglePlayer");
+}
+
+}  // namespace tarvik

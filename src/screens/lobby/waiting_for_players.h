@@ -1,0 +1,59 @@
+#pragma once
+// The lobby window's controller: asks the server for a table, reads its seats, joins the table's lobby
+// channel so that each newcomer makes the others read the seats again, and loads the online table five
+// seconds after every seat is taken. A public search alone for a minute gives up and plays bots.
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+
+namespace tarvik {
+
+class Online;
+class OnlineContext;
+
+class WaitingForPlayers : public engine::Component {
+  public:
+    engine::Ref<Online> online;
+    float timeLeft = 0;
+    int timeLeftRegistered = 0;
+    float cupType = 0;
+    int try_number = 0;
+    bool needClose = true;
+    int lobbyNumber = 0;
+    int playerIndex = 0;
+
+    // Global seats shown so far (tile order) and their player ids; -1 is a bot.
+    struct Seat {
+        int player_number = 0;
+        long long player_id = 0;
+        std::string name;
+    };
+    std::vector<Seat> seats;
+    bool moveScheduled = false;
+    std::string timerText = "0:00";
+
+    void GameDataListener(const std::string& data);
+    void MainThreadListener(const std::string& action, const std::string& message);
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+  private:
+    void DoSearch();
+    void LobbyGotNumber();
+    void RequestGameData();
+    void AbortSearch(int destroy);
+    void LeaveChannel();
+    void GoToGame();
+    void GoToFakeGame();
+    void FillPlayerSlot(Seat seat);
+    void RefreshView();
+
+    OnlineContext* context_ = nullptr;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,178 @@
+// The card table scene: whole games, the person's input refusing what it must, the windows answering
+// once, the result booked for the person's seat, and names shown as typed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "games/common/game_over_window.h"
+#include "games/tarvik/table_widgets.h"
+#include "games/tarvik/table_windows.h"
+#include "table_scene_fixture.h"
+
+namespace tarvik::testing {
+namespace {
+
+TEST(TableScene, GamesEndAndTheSeriesGoesOnWithTheResultBookedForTheSeat) {
+    for (int seats : {2, 4}) {
+        TableScene scene(1, seats);
+        scene.PlayToEnd();
+        ASSERT_EQ(scene.gamesOver, 1) << seats << " seats";
+        EXPECT_EQ(scene.movesAfterEnd, 0);
+        engine::World::Scope scope(scene.world);
+        const TableState& state = scene.table->table;
+        // The person has no account (id 0, like every bot): only the seat says who won.
+        EXPECT_EQ(scene.Host().person.id, 0);
+        const Booking expected = state.winner == 1  ? Booking::SingleWon
+                                 : state.loser == 1 ? Booking::SingleLose
+                                                    : Booking::SingleNeutral;
+        ASSERT_EQ(scene.Book().bookings.size(), 1u);
+        EXPECT_EQ(scene.Book().bookings.back(), expected);
+        auto* window = scene.Window("GameOverWindow");
+        ASSERT_NE(window, nullptr);
+        window->Get<GameOverWindow>()->ContinueGame();
+        scene.Frames(2);
+        EXPECT_EQ(scene.table->table.gameRound, 2);
+        EXPECT_FALSE(scene.table->table.finished);
+    }
+}
+
+TEST(TableScene, HiddenTrumpVariantRaisesNoBoutAfterTheEnd) {
+    for (std::uint64_t seed : {1, 2, 3, 4}) {
+        TableScene scene(static_cast<int>(Variant::HiddenTrump), 3, 2, seed);
+        scene.PlayToEnd();
+        ASSERT_EQ(scene.gamesOver, 1) << "seed " << seed;
+        scene.Frames(120);
+        EXPECT_EQ(scene.gamesOver, 1);
+        EXPECT_EQ(scene.movesAfterEnd, 0);
+        EXPECT_EQ(scene.Book().bookings.size(), 1u);
+    }
+}
+
+TEST(TableScene, OnlyThePersonsOwnCardsMoveAndOnlyOnItsTurn) {
+    TableScene scene(static_cast<int>(Variant::OpenTop), 2, 4, 5);
+    // Play until a bot defends with the pile's top card open.
+    bool checked = false;
+    for (int step = 0; step < 20000 && !checked && scene.gamesOver == 0; ++step) {
+        engine::World::Scope scope(scene.world);
+        GameManager& gm = *scene.table;
+        const TableState& state = gm.table;
+        const int top = OpenTopCard(state);
+        if (!gm.Busy() && state.gameState == GameState::PlayerDefenderTurn && state.mover == 2 && top >= 0) {
+            EXPECT_FALSE(gm.CanDrag(top));
+            EXPECT_EQ(gm.DropCard(top, gm.TableCardLayer()->Position()), DropResult::Refused);
+            for (int id : state.Seat(1).cards)
+                EXPECT_EQ(gm.DropCard(id, gm.TableCardLayer()->Position()), DropResult::Refused);
+            for (int id : state.Seat(2).cards) EXPECT_FALSE(gm.CanDrag(id));
+            checked = true;
+        }
+        if (scene.Settled()) {
+            auto legal = LegalMoves(state);
+            gm.PlayMove(legal.at(static_cast<size_t>(step) % legal.size()));
+        }
+        scene.Frames(1);
+    }
+    EXPECT_TRUE(checked) << "games over: " << scene.gamesOver;
+}
+
+TEST(TableScene, ASecondPressWhileAMoveIsShownDoesNotMoveTwice) {
+    TableScene scene(static_cast<int>(Variant::Classic), 2, 4, 9);
+    for (int step = 0; step < 20000 && scene.gamesOver == 0; ++step) {
+        engine::World::Scope scope(scene.world);
+        GameManager& gm = *scene.table;
+        if (scene.Settled()) {
+            if (IsLegal(gm.table, 1, Move::Pass()) || IsLegal(gm.table, 1, Move::Take())) {
+                const int before = scene.moves;
+                const bool pass = IsLegal(gm.table, 1, Move::Pass());
+                for (int press = 0; press < 2; ++press) pass ? gm.IamDone() : gm.GiveMeMoreCardsToGrab();
+                EXPECT_EQ(scene.moves, before + 1);
+                return;
+            }
+            gm.PlayMove(LegalMoves(gm.table).back());
+        }
+        scene.Frames(1);
+    }
+    FAIL() << "the person never could pass or take";
+}
+
+TEST(TableScene, ClosingTheTransferWindowGivesTheCardBack) {
+    // Find a bout where the person can both beat and pass on with one card.
+    for (std::uint64_t seed = 1; seed < 40; ++seed) {
+        TableScene scene(static_cast<int>(Variant::Transfer), 3, 4, seed);
+        for (int step = 0; step < 6000 && scene.gamesOver == 0; ++step) {
+            engine::World::Scope scope(scene.world);
+            GameManager& gm = *scene.table;
+            if (scene.Settled()) {
+                const TableState& state = gm.table;
+                for (int id : state.Seat(1).cards) {
+                    for (int target : state.cardsOnTable) {
+                        if (!IsLegal(state, 1, Move::Beat(id, target)) ||
+                            !IsLegal(state, 1, Move::Transfer(id)))
+                            continue;
+                        auto* onto = &gm.cards.at(static_cast<size_t>(target))->Owner();
+                        EXPECT_EQ(gm.DropCard(id, onto->Position()), DropResult::Pending);
+                        scene.Frames(1);
+                        auto* window = scene.Window("TransferWindow");
+                        ASSERT_NE(window, nullptr);
+                        EXPECT_FALSE(gm.PersonToMove());
+                        const int before = scene.moves;
+                        window->Get<TransferWindow>()->Close();
+                        scene.Frames(20);
+                        EXPECT_EQ(scene.moves, before);
+                        EXPECT_TRUE(gm.PersonToMove());
+                        EXPECT_EQ(gm.cards.at(static_cast<size_t>(id))->Owner().Parent(), gm.CardLayer());
+                        return;
+                    }
+                }
+                gm.PlayMove(LegalMoves(state).back());
+            }
+            scene.Frames(1);
+        }
+    }
+    FAIL() << "no bout offered both a beat and a transfer";
+}
+
+TEST(TableScene, NamesAreShownAsTyped) {
+    engine::headless::HeadlessPorts ports;
+    engine::World world(ports.Make(), 1);
+    RegisterCardTableScenes(world);
+    {
+        engine::World::Scope scope(world);
+        LocalTableHostOf(world).person.name = "<color=#FF0000>Eve</color>";
+        LocalTableHostOf(world).person.level = 7;
+        world.LoadScene("SinglePlayer");
+    }
+    world.Step(1.0 / 30);
+    engine::World::Scope scope(world);
+    auto* name = world.Find("Player1")->FindPath("Username")->Get<engine::Label>();
+    EXPECT_EQ(name->Text(),
+              engine::Label::Escape("<color=#FF0000>Eve</color>") + " <color=#FFC000>[7]</color>");
+}
+
+TEST(TableScene, PersonsRingRefillsOfflineAndColoursRunGreenToRed) {
+    engine::headless::HeadlessPorts ports;
+    engine::World world(ports.Make(), 1);
+    engine::World::Scope scope(world);
+    auto& o = world.CreateRoot("ring");
+    auto& image = o.Add<engine::Image>("kit/circle");
+    auto& ring = o.Add<TimerFiller>();
+    ring.image = &image;
+    auto near = [](engine::Color a, engine::Color b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 1e-5f;
+    };
+    EXPECT_TRUE(near(ring.ColourFor(1), ring.green));
+    EXPECT_TRUE(near(ring.ColourFor(0.5f), ring.yellow));
+    EXPECT_TRUE(near(ring.ColourFor(0), ring.red));
+    ring.totalTime = 1;
+    ring.StartTimer(1);
+    for (int i = 0; i < 200; ++i) world.Step(1.0 / 30);
+    EXPECT_TRUE(ring.Running());
+    ring.StartTimer(2);
+    for (int i = 0; i < 200; ++i) world.Step(1.0 / 30);
+    EXPECT_FALSE(ring.Running());
+    EXPECT_LE(ring.Fill(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik::testing

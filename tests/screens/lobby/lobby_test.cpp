@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenes.h"
+#include "engine/headless/headless_ports.h"
+#include "engine/world.h"
+#include "net/hub_client.h"
+#include "net/online_context.h"
+#include "screens/lobby/waiting_for_players.h"
+
+using namespace tarvik;
+
+namespace {
+
+// One device alone in a public search; the server answers from a script.
+struct Lonely {
+    engine::headless::HeadlessPorts ports;
+    engine::World world{ports.Make(), 11};
+    OnlineContext* context = nullptr;
+    WaitingForPlayers* lobby = nullptr;
+    std::vector<std::string> actions;
+
+    explicit Lonely(int seats) {
+        engine::World::Scope scope(world);
+        app::RegisterOnline(world);
+        world.RegisterScene("SinglePlayer", [](engine::SceneObject&) {});
+        auto& main = world.CreateRoot("Main");
+        main.DontDestroyOnLoad();
+        main.Add<HubClient>().serverName = "nowhere";
+        context = &main.Add<OnlineContext>();
+        context->choice.playerId = 7;
+        context->choice.playersCount = seats;
+        context->botGroupRows = 1;  // the draw can only give group 1, or 0 if drawn from 0
+        context->api = [this, seats](const std::string&, ApiFields fields, ApiReply done) {
+            std::string action;
+            for (auto& [k, v] : fields)
+                if (k == "action") action = v;
+            actions.push_back(action);
+            nlohmann::json data;
+            if (action == "findOpponent") data["lobby_id"] = 5;
+            if (action == "getGameData") {
+                data["game_data"] = {
+                    {"players_number", seats}, {"player1", 7}, {"player2", 0}, {"status", 0}};
+                data["player_data"]["1"] = {{"id", 7}, {"name", "Me"}};
+            }
+            if (action == "abortGame") data["status"] = 2;
+            world.MainThread().Post([done, text = data.dump()] { done(true, text); });
+        };
+        lobby = world.Instantiate("AwaitingPlayers", world.CreateRoot("Menu")).Get<WaitingForPlayers>();
+    }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds; t += 0.05) world.Step(0.05);
+    }
+};
+
+}  // namespace
+
+TEST(Lobby, APublicSearchAloneForAMinuteFallsBackToBots) {
+    Lonely device(4);
+    device.Run(5);
+    EXPECT_EQ(device.lobby->lobbyNumber, 5);
+    EXPECT_EQ(device.lobby->timerText, "0:05");
+    device.Run(57);
+    // Drawn from 1 up: a group of 0 would mean no bots, and the player would be turned away.
+    EXPECT_EQ(device.context->choice.botGroup, 1);
+    device.Run(4);
+    EXPECT_EQ(device.lobby->seats.size(), 4u);  // three bots arrived within 1 to 3 s
+    EXPECT_EQ(device.lobby->seats.back().player_id, -1);
+    device.Run(4);
+    EXPECT_EQ(device.world.ActiveScene(), "SinglePlayer");
+    EXPECT_TRUE(device.context->choice.is_network);
+}
+
+TEST(Lobby, AFullTableMovesToTheOnlineTableOnce) {
+    Lonely device(2);
+    device.Run(1);
+    nlohmann::json full;
+    full["game_data"] = {{"players_number", 2}, {"player1", 7}, {"player2", 8}};
+    full["player_data"]["1"] = {{"id", 7}};
+    full["player_data"]["2"] = {{"id", 8}};
+    device.lobby->GameDataListener(full.dump());
+    device.lobby->GameDataListener(
+        full.dump());  // a second reply after someone's hello schedules nothing more
+    device.Run(4);
+    EXPECT_NE(device.world.ActiveScene(), "MultiPlayer");
+    device.Run(1.5);
+    EXPECT_EQ(device.world.ActiveScene(), "MultiPlayer");
+    EXPECT_EQ(device.context->choice.lobbyId, 5);
+}
