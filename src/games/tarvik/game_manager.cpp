@@ -251,7 +251,7 @@ void GameManager::InitCompanion() {
         if (companion) {
             companion->SetActive(true);
             if (shadow) shadow->SetActive(true);
-            info.companion = companion->Get<CompanionHandler>();
+            info.companion = companion->Get<SeatCompanion>();
             if (info.companion) info.companion->picture = picture;
             if (auto* label = companion->FindPath("Name")) {
                 if (auto* text = label->Get<engine::Label>()) text->SetText(picture);
@@ -274,7 +274,7 @@ void GameManager::ChangeCompanionAnimation(int seat, int animationType, float de
     if (seat < 1 || seat > table.Seats()) return;
     SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
     if (!info.companionIsActive || !info.companion) return;
-    CompanionHandler* handler = info.companion;
+    SeatCompanion* handler = info.companion;
     if (delay <= 0) {
         handler->SetAnimation(animationType);
         return;

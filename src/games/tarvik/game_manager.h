@@ -29,7 +29,7 @@ namespace tarvik {
 class CardView;
 class Chat;
 class TimerFiller;
-class CompanionHandler;
+class SeatCompanion;
 class Achievements;
 class SuitHandler;
 
@@ -56,7 +56,7 @@ struct SeatInfo {
     engine::Image* avatar = nullptr;
     Chat* chatBubble = nullptr;
     TimerFiller* timer = nullptr;
-    CompanionHandler* companion = nullptr;
+    SeatCompanion* companion = nullptr;
 };
 
 // The table as a move found it, for showing the move after the rules have gone on.

@@ -107,7 +107,7 @@ void BuildPlace(SceneObject& parent, int place, float h, float w) {
     companion.Add<engine::Image>("ui/frame", engine::Color(1, 1, 1, 0.9f)).raycastTarget = true;
     kit::Picture(companion, "Face", "icons/companion", {34, 34}, {0, 4});
     kit::Text(companion, "Name", "", {54, 14}, {0, -20}, {.size = 10, .color = kit::colors::kCream});
-    companion.Add<CompanionHandler>();
+    companion.Add<SeatCompanion>();
     companion.Add<CompanionClickHandler>();
     companion.SetActive(false);
     companionShadow.SetActive(false);

@@ -134,7 +134,7 @@ bool Chat::Shown() const {
     return Owner().ActiveInHierarchy();
 }
 
-void CompanionHandler::SetAnimation(int animationType) {
+void SeatCompanion::SetAnimation(int animationType) {
     switch (static_cast<AnimationType>(animationType)) {
         case AnimationType::Joy:
             state = "Joy";
@@ -152,7 +152,7 @@ void CompanionHandler::SetAnimation(int animationType) {
     t_ = 0;
 }
 
-void CompanionHandler::Update() {
+void SeatCompanion::Update() {
     if (state == "Idle") return;
     t_ += GetWorld().DeltaTime();
     const float k = std::sin(std::min(t_, 1.2f) / 1.2f * 3.14159265f * 4);
@@ -173,8 +173,8 @@ void CompanionClickHandler::OnPointerClick(engine::PointerData&) {
     if (!gameManager || companionNumber == 0) return;
     gameManager->ChangeCompanionAnimation(
         companionNumber,
-        static_cast<int>(companionNumber == 1 ? CompanionHandler::AnimationType::Joy
-                                              : CompanionHandler::AnimationType::Aggression),
+        static_cast<int>(companionNumber == 1 ? SeatCompanion::AnimationType::Joy
+                                              : SeatCompanion::AnimationType::Aggression),
         0);
 }
 

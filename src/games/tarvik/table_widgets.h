@@ -99,7 +99,7 @@ class Chat : public engine::Component {
 
 // A companion sitting at a seat. The 3D companions are not made yet; their place shows a framed
 // stand-in that reacts with a small movement, behind the same calls the models will take.
-class CompanionHandler : public engine::Component {
+class SeatCompanion : public engine::Component {
   public:
     enum class AnimationType : int { Sad = 0, Joy = 1, Aggression = 2 };
     std::string state = "Idle";
