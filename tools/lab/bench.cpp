@@ -143,10 +143,23 @@ class Display {
     bool own_ = false;
 };
 
-// The benchmark executables' own results.
-void RunBenchmarks(Report& report) {
+std::string Capture(const std::string& command, int& status) {
+    std::string out;
+    status = -1;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+        status = pclose(pipe);
+    }
+    return out;
+}
+
+// The benchmark executables' own results: the Google Benchmark ones read as JSON, the relay's load test
+// (a program of its own) as it prints them.
+void RunBenchmarks(const BenchOptions& options, Report& report) {
     const fs::path bin = BinFolder();
-    for (const char* name : {"bench_engine", "bench_profile", "bench_side", "bench_table", "bench_relay"}) {
+    for (const char* name : {"bench_engine", "bench_profile", "bench_side", "bench_table"}) {
         const fs::path exe = bin / name;
         if (!fs::exists(exe)) {
             std::printf("%s: not built\n", name);
@@ -154,14 +167,9 @@ void RunBenchmarks(Report& report) {
         }
         report.Run();
         const std::string command = exe.string() + " --benchmark_format=json 2>/dev/null";
-        std::string out;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-            if (pclose(pipe) != 0) report.Fault(std::string(name) + " failed", command);
-        }
-        auto json = nlohmann::json::parse(out, nullptr, false);
+        int status = 0;
+        auto json = nlohmann::json::parse(Capture(command, status), nullptr, false);
+        if (status != 0) report.Fault(std::string(name) + " failed", command);
         if (json.is_discarded() || !json.contains("benchmarks")) {
             report.Fault(std::string(name) + " gave no results", command);
             continue;
@@ -188,6 +196,23 @@ void RunBenchmarks(Report& report) {
                     line += ", " + key + " " + Num(value.get<double>());
             std::printf("%s\n", line.c_str());
         }
+    }
+    const fs::path relay = bin / "bench_relay";
+    if (!fs::exists(relay)) {
+        std::printf("bench_relay: not built\n");
+        return;
+    }
+    report.Run();
+    const std::string command = relay.string() + " " + options.relayArgs + " 2>/dev/null";
+    int status = 0;
+    std::string out = Capture(command, status);
+    if (status != 0) report.Fault("bench_relay failed", command);
+    std::size_t at = 0;
+    while (at < out.size()) {
+        auto end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        std::printf("bench_relay %s: %s\n", options.relayArgs.c_str(), out.substr(at, end - at).c_str());
+        at = end + 1;
     }
 }
 
@@ -371,7 +396,7 @@ void Scenes(const BenchOptions& options, Report& report) {
 
 int Bench(const BenchOptions& options) {
     Report report;
-    if (options.only.empty() || options.only == "benchmarks") RunBenchmarks(report);
+    if (options.only.empty() || options.only == "benchmarks") RunBenchmarks(options, report);
     if (options.only.empty() || options.only == "start") StartUp(options, report);
     if (options.only.empty() || options.only == "scenes") Scenes(options, report);
     return report.Finish();

@@ -69,9 +69,10 @@ int Memory(const MemoryOptions& options);
 struct BenchOptions {
     std::string only;  // "benchmarks", "start" or "scenes"; empty: all
     int width = 1280, height = 720;
-    int startRuns = 7;  // starts of each program
-    int frames = 600;   // frames measured a scene
-    int loads = 10;     // scene changes and window openings measured each
+    int startRuns = 7;                  // starts of each program
+    int frames = 600;                   // frames measured a scene
+    int loads = 10;                     // scene changes and window openings measured each
+    std::string relayArgs = "1000 10";  // tables and seconds of the relay's load test
 };
 int Bench(const BenchOptions& options);
 
