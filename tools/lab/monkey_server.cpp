@@ -4,6 +4,8 @@
 #include <exception>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/headless/headless_ports.h"
 #include "engine/random.h"
 #include "server/core/api.h"
@@ -75,7 +77,8 @@ class ScriptedServer : public MonkeyServer {
         return response;
     }
 
-    // A line that fails: no connection, a timeout, 500, a redirect, or a body that is not what was asked.
+    // A line that fails: no connection, a timeout, 500, a redirect, a body that is not what was asked, or a
+    // reply whose data has a member of the wrong type.
     engine::HttpResponse Flaky(const engine::HttpRequest& request) {
         static constexpr const char* kGarbage[] = {"",
                                                    "<html><body>502 Bad Gateway</body></html>",
@@ -112,10 +115,54 @@ class ScriptedServer : public MonkeyServer {
             response.connected = true;
             response.redirected = true;
             response.code = random_.Range(0, 2) ? 302 : 301;
+        } else if (roll < 64) {
+            response = Serve(request);
+            response.body = Retyped(response.body);
         } else {
             response = Serve(request);
         }
         return response;
+    }
+
+    // A real reply whose data holds one member of another type than the game expects: a number for a text,
+    // a text for a number, null, an object for a list.
+    std::string Retyped(const std::string& body) {
+        auto envelope = nlohmann::json::parse(body, nullptr, false);
+        if (!envelope.is_object() || !envelope.contains("data") || !envelope["data"].is_string()) return body;
+        auto data = nlohmann::json::parse(envelope["data"].get<std::string>(), nullptr, false);
+        if (data.is_discarded()) return body;
+        std::vector<nlohmann::json*> members;
+        std::vector<nlohmann::json*> stack{&data};
+        while (!stack.empty()) {
+            auto* node = stack.back();
+            stack.pop_back();
+            if (node->is_object() || node->is_array())
+                for (auto& child : *node) {
+                    members.push_back(&child);
+                    stack.push_back(&child);
+                }
+        }
+        if (members.empty()) return body;
+        auto& member = *members[random_.Range(0, static_cast<int>(members.size()))];
+        switch (random_.Range(0, 5)) {
+            case 0:
+                member = nullptr;
+                break;
+            case 1:
+                member = "x";
+                break;
+            case 2:
+                member = -1;
+                break;
+            case 3:
+                member = nlohmann::json::object();
+                break;
+            default:
+                member = nlohmann::json::array({1, "a"});
+                break;
+        }
+        envelope["data"] = data.dump();
+        return envelope.dump();
     }
 
     ServerMode mode_;
