@@ -39,7 +39,9 @@ void RegisterOnline(engine::World& world) {
 namespace {
 
 // The card table: the scene "SinglePlayer" and its windows, the result windows included.
-void RegisterCardTable(engine::World& world) { tarvik::RegisterCardTableScenes(world); }
+void RegisterCardTable(engine::World& world) {
+    tarvik::RegisterCardTableScenes(world);
+}
 
 // The side games: 2048, the block puzzle, Klondike and Spider, with their templates.
 void RegisterSideGames(engine::World& world) {

@@ -98,8 +98,8 @@ engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
                 if (!isOnline && event.seat != 1 && table.IsTrump(event.card))
                     ShowBotPhrase(event.seat, 20, {18, 19});
                 if (move.kind == MoveKind::Transfer)
-                    ChangeCompanionAnimation(moverBefore,
-                                             static_cast<int>(SeatCompanion::AnimationType::Joy), 0);
+                    ChangeCompanionAnimation(moverBefore, static_cast<int>(SeatCompanion::AnimationType::Joy),
+                                             0);
                 CardView* view = cards.at(static_cast<size_t>(event.card));
                 view->Owner().SetParent(tableCardLayer_);
                 view->Owner().SetAsLastSibling();
@@ -198,8 +198,8 @@ engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
             case EventKind::Discarded:
             case EventKind::ReturnedToPile: {
                 const bool back = event.kind == EventKind::ReturnedToPile;
-                ChangeCompanionAnimation(defenderBefore,
-                                         static_cast<int>(SeatCompanion::AnimationType::Joy), 0);
+                ChangeCompanionAnimation(defenderBefore, static_cast<int>(SeatCompanion::AnimationType::Joy),
+                                         0);
                 if (event.cards.size() == 2 * kSlots && defenderBefore != 1)
                     ShowBotPhrase(defenderBefore, 50, {2, 11, 21, 22});
                 else if (move.kind == MoveKind::Beat && context.defenderCards <= 1 && context.pileEmpty &&
