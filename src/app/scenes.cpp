@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include "app/developer_scene.h"
 #include "core/app/startup.h"
 #include "core/widgets/notice.h"
 #include "core/windows/scene_popups.h"
@@ -66,6 +67,8 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
     tarvik::menus::RegisterMenus(world);
     RegisterCardTable(world);
     RegisterSideGames(world);
+    // The developer's test scene, which no normal flow loads.
+    world.RegisterScene(tarvik::kDeveloperScene, tarvik::BuildDeveloperScene);
 
     // Online play.
     RegisterOnline(world);

@@ -10,7 +10,8 @@
 #include "net/hub_client.h"
 #include "net/online.h"
 #include "net/online_context.h"
-#include "screens/menu/window_frame.h"
+#include "screens/menu/frame.h"
+#include "screens/menu/services.h"
 
 namespace tarvik {
 
