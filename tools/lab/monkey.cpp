@@ -20,6 +20,7 @@
 
 #include "app/device.h"
 #include "core/global_component.h"
+#include "data/data_manager.h"
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -29,7 +30,6 @@
 #include "lab.h"
 #include "monkey_server.h"
 #include "profile/player_data.h"
-#include "screens/menu/services.h"
 
 namespace lab {
 
@@ -303,12 +303,20 @@ class MonkeyRun {
             exceptionsSeen_ = world.ExceptionCount();
         }
         engine::World::Scope scope(world);
-        auto& menu = tarvik::menus::Services(world);
-        Balance("menu profile", menu.profile.keys, menu.profile.crystals);
-        Balance("stored", static_cast<std::int64_t>(menu.Number("keys")),
-                static_cast<std::int64_t>(menu.Number("crystals")));
-        if (auto* global = tarvik::G::Try(); global && global->PlayerData)
-            Balance("PlayerData", global->PlayerData->keys, global->PlayerData->crystals);
+        auto* global = tarvik::G::Try();
+        if (!global) return;
+        if (global->PlayerData)
+            Balance("the profile", global->PlayerData->keys, global->PlayerData->crystals);
+        if (global->Metrics) {
+            auto stored = [&](const char* key) {
+                try {
+                    return static_cast<std::int64_t>(global->Metrics->GetVariable(key).number);
+                } catch (const std::exception&) {
+                    return std::int64_t{0};
+                }
+            };
+            Balance("the player's database", stored("keys"), stored("crystals"));
+        }
     }
     void Balance(const std::string& where, std::int64_t keys, std::int64_t crystals) {
         if (keys < 0 || crystals < 0)

@@ -5,15 +5,11 @@
 #include "core/base/utils.h"
 #include "core/global.h"
 #include "core/global_component.h"
-<<<<<<< HEAD
-#include "core/windows/popups.h"
-=======
 #include "core/l10n/localization_manager.h"
 #include "core/scenes/scene_loader.h"
 #include "core/sound/simple_audio_manager.h"
 #include "core/windows/popups.h"
 #include "core/windows/window.h"
->>>>>>> main
 #include "data/data_manager.h"
 #include "data/metrics_types.h"
 #include "engine/input.h"
@@ -97,14 +93,6 @@ void LoadScene(const std::string& scene) {
     loader->Load(scene);
 }
 
-<<<<<<< HEAD
-bool OpenExitWindow(const std::string& templatePath, engine::SceneObject& parent) {
-    auto& world = CurrentWorld();
-    if (!world.HasTemplate(templatePath)) return false;
-    // Opened, not only made: a window that is never opened keeps its panel parked below the screen while
-    // its backdrop already catches every tap, and the game cannot be left.
-    return OpenWindow(world, templatePath, parent) != nullptr;
-=======
 void ReturnToOtherGames() {
     Profile().autoShow2048 = true;
     LoadScene("MainMenu");
@@ -140,7 +128,6 @@ void ShowSolitaireResult(engine::World& world, int moves, int seconds) {
 void ReturnToSelection() {
     Profile().autoShowSingleSelect = true;
     LoadScene("MainMenu");
->>>>>>> main
 }
 
 std::int64_t UnixNow() {
