@@ -56,7 +56,7 @@ struct MonkeyOptions {
     bool verbose = false;           // a line a run on how far it got
     bool trace = false;             // a line a tap or drag, on standard error
 };
-// "none", "server", "flaky" or "all".
+// "none", "server", "flaky", "hostile", or "all" (the first three).
 bool ParseServerMode(const std::string& text, std::vector<ServerMode>& out);
 int Monkey(const MonkeyOptions& options);
 

@@ -51,6 +51,8 @@ const char* ModeName(ServerMode mode) {
             return "server";
         case ServerMode::Flaky:
             return "flaky";
+        case ServerMode::Hostile:
+            return "hostile";
     }
     return "none";
 }
@@ -400,6 +402,8 @@ bool ParseServerMode(const std::string& text, std::vector<ServerMode>& out) {
         out = {ServerMode::Api};
     else if (text == "flaky")
         out = {ServerMode::Flaky};
+    else if (text == "hostile")
+        out = {ServerMode::Hostile};
     else if (text == "all")
         out = {ServerMode::None, ServerMode::Api, ServerMode::Flaky};
     else

@@ -34,7 +34,7 @@ class ScriptedServer : public MonkeyServer {
             server::ApiOptions{.clock = [device] { return static_cast<std::int64_t>(device->unixTime); },
                                .passwordCost = server::PasswordCost::Minimal});
         http_->responder = [this](const engine::HttpRequest& request) {
-            return mode_ == ServerMode::Flaky ? Flaky(request) : Serve(request);
+            return mode_ == ServerMode::Api ? Serve(request) : Flaky(request);
         };
     }
 
@@ -115,7 +115,7 @@ class ScriptedServer : public MonkeyServer {
             response.connected = true;
             response.redirected = true;
             response.code = random_.Range(0, 2) ? 302 : 301;
-        } else if (roll < 64) {
+        } else if (roll < 64 && mode_ == ServerMode::Hostile) {
             response = Serve(request);
             response.body = Retyped(response.body);
         } else {

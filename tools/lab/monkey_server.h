@@ -12,7 +12,8 @@ struct HeadlessPorts;
 
 namespace lab {
 
-enum class ServerMode { None, Api, Flaky };
+// Hostile: the failing line, and real replies whose data holds members of the wrong type.
+enum class ServerMode { None, Api, Flaky, Hostile };
 
 class MonkeyServer {
   public:
