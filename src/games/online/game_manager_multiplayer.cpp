@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+
 #include "engine/log.h"
 #include "engine/world.h"
 #include "games/online/online_rules.h"
@@ -66,9 +68,17 @@ void GameManagerMultiplayer::GameDataListener(const std::string& data) {
     if (!reply.is_object() || !reply.contains("player_data") || !reply["player_data"].is_object()) return;
     const auto& seats = reply["player_data"];
     myGlobalID = 0;
-    for (auto it = seats.begin(); it != seats.end(); ++it)
-        if (it.value().value("id", std::int64_t{0}) == context_->choice.playerId)
-            myGlobalID = std::stoi(it.key());
+    // The reply comes from outside: a seat that is no record, an id that is no whole number or a key that is
+    // no seat number names no seat of this device.
+    for (auto it = seats.begin(); it != seats.end(); ++it) {
+        const auto& seat = it.value();
+        if (!seat.is_object() || !seat.contains("id") || !seat["id"].is_number_integer()) continue;
+        if (seat["id"].get<std::int64_t>() != context_->choice.playerId) continue;
+        const std::string& key = it.key();
+        int global = 0;
+        auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), global);
+        if (error == std::errc() && end == key.data() + key.size() && global > 0) myGlobalID = global;
+    }
     context_->ownGlobalSeat = myGlobalID;
     if (myGlobalID == 0) {
         online->DisconnectFromTheChannel();
