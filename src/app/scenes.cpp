@@ -7,7 +7,7 @@
 #include "games/blocks/view_blocks.h"
 #include "games/game2048/view_2048.h"
 #include "games/klondike/view_klondike.h"
-#include "games/online/game_manager_multiplayer.h"
+#include "games/online/multiplayer_view.h"
 #include "games/spider/view_spider.h"
 #include "games/tarvik/table_view.h"
 #include "net/hub_test_panel.h"
@@ -28,10 +28,7 @@ void RegisterOnline(engine::World& world) {
     world.RegisterTemplate("Windows/GameWithFriends", tarvik::BuildGameWithFriends);
     world.RegisterTemplate("Windows/FriendJoin", tarvik::BuildFriendJoin);
     world.RegisterTemplate("Windows/FriendJoinCheckPin", tarvik::BuildFriendJoinCheckPin);
-    world.RegisterScene("MultiPlayer", [](engine::SceneObject& root) {
-        root.Add<tarvik::Online>();
-        root.Add<tarvik::GameManagerMultiplayer>();
-    });
+    world.RegisterScene("MultiPlayer", tarvik::BuildMultiPlayer);
     // For the developer scene: two hub clients of its own and their buttons.
     world.RegisterTemplate("HubTestPanel", tarvik::BuildHubTestPanel);
 }
@@ -39,7 +36,9 @@ void RegisterOnline(engine::World& world) {
 namespace {
 
 // The card table: the scene "SinglePlayer" and its windows, the result windows included.
-void RegisterCardTable(engine::World& world) { tarvik::RegisterCardTableScenes(world); }
+void RegisterCardTable(engine::World& world) {
+    tarvik::RegisterCardTableScenes(world);
+}
 
 // The side games: 2048, the block puzzle, Klondike and Spider, with their templates.
 void RegisterSideGames(engine::World& world) {

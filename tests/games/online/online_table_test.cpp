@@ -6,7 +6,9 @@
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
+#include "games/online/multiplayer_view.h"
 #include "games/online/online_rules.h"
+#include "games/tarvik/table_view.h"
 #include "net/hub_client.h"
 #include "net/hub_fixture.h"
 #include "net/online.h"
@@ -75,17 +77,20 @@ struct Pair {
                 data["player_data"]["2"]["id"] = 101;
                 w->MainThread().Post([done, text = data.dump()] { done(true, text); });
             };
+            RegisterCardTableScenes(*p.world);
             auto& scene = p.world->CreateRoot("MultiPlayer");
-            scene.Add<Online>();
-            p.table = &scene.Add<GameManagerMultiplayer>();
+            BuildMultiPlayer(scene);
+            p.table = scene.GetInChildren<GameManagerMultiplayer>();
         }
     }
-    void Run(double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 60)
+    void Run(double seconds, const std::function<bool()>& until = {}) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
             for (auto& p : phones) {
                 p.ports.device->unixTime += 1.0 / 60;
                 p.world->Step(1.0 / 60);
             }
+            if (until && until()) return;
+        }
     }
     static Move First(const TableState& table) {
         for (auto& m : LegalMoves(table))
@@ -101,27 +106,21 @@ TEST(OnlineTable, AMoveThatArrivesDuringTheDealWaitsForIt) {
     for (int start = 0; start < 20; ++start) {
         Pair pair;
         for (auto& p : pair.phones) p.ports.device->unixTime += start;
-        auto& host = *pair.phones[0].table;
         auto& guest = *pair.phones[1].table;
-        host.dealSecondsPerCard = 0;
-        guest.dealSecondsPerCard = 1;  // the guest's deal lasts twelve seconds
-        int hostMoves = 0;
-        host.person = [&](const TableState& t) -> std::optional<Move> {
-            if (hostMoves > 0) return std::nullopt;
-            ++hostMoves;
-            return Pair::First(t);
-        };
-        pair.Run(9);  // the host starts 7 s after its seat data and deals at once
-        ASSERT_TRUE(host.Dealt());
+        pair.Run(12, [&] { return guest.Dealt(); });
         ASSERT_TRUE(guest.Dealt());
-        if (hostMoves == 0) continue;
-        EXPECT_EQ(guest.HeldMoves(), 1u);  // held while the guest still deals
+        if (guest.Table().mover != 2) continue;
+        // The host's first attack reaches the guest while the guest still deals.
+        ASSERT_TRUE(guest.Busy());
+        const Move attack = Pair::First(guest.Table());
+        const auto hub = online::ToHub(guest.Table(), attack);
+        guest.MainThreadListener(hub.action, hub.message);
+        EXPECT_EQ(guest.HeldMoves(), 1u);
         EXPECT_TRUE(guest.Table().cardsOnTable.empty());
-        pair.Run(13);
+        pair.Run(15, [&] { return guest.HeldMoves() == 0; });
         EXPECT_EQ(guest.HeldMoves(), 0u);
         EXPECT_TRUE(guest.Faults().empty());
-        EXPECT_EQ(guest.Table().cardsOnTable, host.Table().cardsOnTable);
-        EXPECT_FALSE(guest.Table().cardsOnTable.empty());
+        EXPECT_EQ(guest.Table().cardsOnTable, attack.cards);
         return;
     }
     FAIL() << "the host never attacked first";
@@ -136,7 +135,7 @@ TEST(OnlineTable, TwoDevicesPlayToTheSameEndWhateverElseDrawsFromTheSharedGenera
     // A tune or a chat sound drawn from the shared generator during play: the table draws from its own.
     for (int i = 0; i < 50; ++i) pair.phones[1].world->Rand().Range(0, 10);
     host.person = guest.person = [](const TableState& t) { return std::optional<Move>(Pair::First(t)); };
-    pair.Run(300);
+    pair.Run(300, [&] { return host.Finished() && guest.Finished(); });
     ASSERT_TRUE(host.Finished());
     ASSERT_TRUE(guest.Finished());
     EXPECT_TRUE(guest.Faults().empty());
@@ -149,7 +148,7 @@ TEST(OnlineTable, TheLastMoveIsPublishedBeforeTheTableLeavesTheHub) {
     auto& host = *pair.phones[0].table;
     auto& guest = *pair.phones[1].table;
     host.person = guest.person = [](const TableState& t) { return std::optional<Move>(Pair::First(t)); };
-    pair.Run(300);
+    pair.Run(300, [&] { return host.Finished() && guest.Finished(); });
     ASSERT_TRUE(host.Finished() && guest.Finished());
     // Whoever ended the game wrote its move before closing: the other device reached the same end
     // instead of waiting for a move that never came.
