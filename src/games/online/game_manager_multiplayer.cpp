@@ -92,6 +92,7 @@ void GameManagerMultiplayer::Awake() {
     const NetGameChoice choice = context_ ? context_->choice : NetGameChoice{};
     totalPlayers = choice.playersCount == 0 ? 2 : std::clamp(choice.playersCount, 2, kMaxSeats);
     table = NewTable(Rules::For(choice.transfer ? Variant::Transfer : Variant::Classic, totalPlayers, 1));
+    engine::Debug("MultiPlayer table for {} seats", totalPlayers);
     menuButton = Canvas() ? Canvas()->FindPath("Menu Button") : nullptr;
     if (menuButton) menuButton->SetActive(false);
 }
@@ -467,6 +468,7 @@ void GameManagerMultiplayer::AskNextMover() {
     }
     RestartTimer();
     UpdateTimers();
+    engine::Debug("next mover: {}", table.mover);
     if (table.mover != 1) {
         SetButtons();
         return;
