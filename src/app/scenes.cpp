@@ -9,7 +9,7 @@
 #include "games/blocks/view_blocks.h"
 #include "games/game2048/view_2048.h"
 #include "games/klondike/view_klondike.h"
-#include "games/online/game_manager_multiplayer.h"
+#include "games/online/multiplayer_view.h"
 #include "games/spider/view_spider.h"
 #include "games/tarvik/table_view.h"
 #include "net/hub_test_panel.h"
@@ -30,10 +30,7 @@ void RegisterOnline(engine::World& world) {
     world.RegisterTemplate("Windows/GameWithFriends", tarvik::BuildGameWithFriends);
     world.RegisterTemplate("Windows/FriendJoin", tarvik::BuildFriendJoin);
     world.RegisterTemplate("Windows/FriendJoinCheckPin", tarvik::BuildFriendJoinCheckPin);
-    world.RegisterScene("MultiPlayer", [](engine::SceneObject& root) {
-        root.Add<tarvik::Online>();
-        root.Add<tarvik::GameManagerMultiplayer>();
-    });
+    world.RegisterScene("MultiPlayer", tarvik::BuildMultiPlayer);
     // For the developer scene: two hub clients of its own and their buttons.
     world.RegisterTemplate("HubTestPanel", tarvik::BuildHubTestPanel);
 }

@@ -18,6 +18,7 @@
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
+#include "games/tarvik/table_view.h"
 #include "lab.h"
 #include "net/hub_client.h"
 #include "net/online_context.h"
@@ -37,7 +38,8 @@ struct OnlineOptions {
 };
 
 // The relay: every publish goes to every member of the channel, each frame delayed by its own draw but
-// never overtaking an earlier frame to the same reader.
+// never overtaking an earlier frame to the same reader. Frames that a device writes in one frame travel
+// together, as one segment of its connection would.
 class DelayRelay {
   public:
     DelayRelay(int minMs, int maxMs, std::uint64_t seed) : min_(minMs), max_(maxMs), random_(seed) {}
@@ -70,6 +72,8 @@ class DelayRelay {
         std::vector<std::string> channels;
         double last = 0;
         bool open = true;
+        double burstSent = -1;                  // when this writer's current burst was written
+        std::map<const Peer*, double> burstAt;  // when that burst reaches each reader
     };
     struct Delivery {
         double at;
@@ -79,6 +83,10 @@ class DelayRelay {
         bool operator<(const Delivery& o) const { return at != o.at ? at > o.at : order > o.order; }
     };
     void Incoming(Peer& from, const std::string& bytes) {
+        if (from.burstSent != now) {
+            from.burstSent = now;
+            from.burstAt.clear();
+        }
         for (auto& frame : from.cutter.Feed(bytes).frames) {
             if (frame.kind == wire::FrameKind::Subscribe) {
                 from.channels.push_back(frame.body);
@@ -89,8 +97,12 @@ class DelayRelay {
                 for (auto& c : peer->channels)
                     for (auto& own : from.channels) member = member || c == own;
                 if (!member) continue;
-                const double delay = (min_ + random_.Range(0, max_ - min_ + 1)) / 1000.0;
-                const double at = std::max(peer->last, now + delay);
+                auto burst = from.burstAt.find(peer.get());
+                if (burst == from.burstAt.end()) {
+                    const double delay = (min_ + random_.Range(0, max_ - min_ + 1)) / 1000.0;
+                    burst = from.burstAt.emplace(peer.get(), std::max(peer->last, now + delay)).first;
+                }
+                const double at = std::max(peer->last, burst->second);
                 peer->last = at;
                 queue_.push({at, ++order_, peer, wire::PublishFrame(frame.body)});
             }
@@ -179,6 +191,7 @@ int RunOnline(const OnlineOptions& options) {
                 };
                 engine::World::Scope scope(*p->world);
                 app::RegisterOnline(*p->world);
+                tarvik::RegisterCardTableScenes(*p->world);
                 auto& main = p->world->CreateRoot("Main");
                 main.DontDestroyOnLoad();
                 auto& global = main.Add<tarvik::Global>();
@@ -206,12 +219,11 @@ int RunOnline(const OnlineOptions& options) {
                 };
                 p->world->SceneLoaded().Add([p](const std::string& name) {
                     if (name != "MultiPlayer") return;
-                    auto* manager = p->world->Find("MultiPlayer")->Get<tarvik::GameManagerMultiplayer>();
+                    auto* manager =
+                        p->world->Find("MultiPlayer")->GetInChildren<tarvik::GameManagerMultiplayer>();
                     manager->person = [p](const tarvik::TableState& table) -> std::optional<tarvik::Move> {
-                        std::vector<tarvik::Move> moves;
-                        // One card per message: the several-card first attack is sent as single attacks.
-                        for (auto& m : tarvik::LegalMoves(table))
-                            if (m.cards.size() <= 1) moves.push_back(m);
+                        // Several-card first attacks included: they go out as one message per card.
+                        const std::vector<tarvik::Move> moves = tarvik::LegalMoves(table);
                         if (moves.empty()) return std::nullopt;
                         return moves[static_cast<std::size_t>(
                             p->personRandom.Range(0, static_cast<int>(moves.size())))];
@@ -252,7 +264,8 @@ int RunOnline(const OnlineOptions& options) {
                 auto& p = *phones[k];
                 if (p.world->ExceptionCount() > 0) fault = "exception: " + p.world->ExceptionLog().front();
                 if (auto* scene = p.world->Find("MultiPlayer"))
-                    if (auto* m = scene->Get<tarvik::GameManagerMultiplayer>(); m && !m->Faults().empty())
+                    if (auto* m = scene->GetInChildren<tarvik::GameManagerMultiplayer>();
+                        m && !m->Faults().empty())
                         fault = fmt::format("device {}: {}", k + 1, m->Faults().front());
             }
             for (std::size_t k = 1; k < phones.size() && fault.empty(); ++k) {

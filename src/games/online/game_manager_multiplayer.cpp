@@ -1,20 +1,69 @@
+// The online table's set-up (seat data, channel, shared seed and deal) and its bout flow over the hub.
 #include "games/online/game_manager_multiplayer.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 
+#include "core/global.h"
+#include "core/global_component.h"
+#include "data/data_manager.h"
+#include "data/dict_types.h"
 #include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
+#include "games/common/game_over_window.h"
+#include "games/common/result_book.h"
 #include "games/online/online_rules.h"
+#include "games/online/seat_blocks.h"
+#include "games/tarvik/achievements.h"
+#include "games/tarvik/card_view.h"
+#include "games/tarvik/table_host.h"
+#include "games/tarvik/table_widgets.h"
 #include "net/online.h"
 #include "net/online_context.h"
 
 namespace tarvik {
 
-bool GameManagerMultiplayer::Busy() const {
-    return GetWorld().Time() < busyUntil_;
+namespace {
+
+int IntOf(const nlohmann::json& value) {
+    if (value.is_number()) return value.get<int>();
+    if (value.is_string()) {
+        try {
+            return std::stoi(value.get<std::string>());
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    return 0;
 }
+
+std::int64_t IdOf(const nlohmann::json& value) {
+    if (value.is_number()) return value.get<std::int64_t>();
+    if (value.is_string()) {
+        try {
+            return std::stoll(value.get<std::string>());
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// A content row's picture by id, or the fallback when the content is not at hand.
+template <class Row>
+std::string PictureOf(int id, std::string fallback) {
+    Global* global = G::Try();
+    if (!global || !global->Dictionary || id <= 0) return fallback;
+    bool found = false;
+    auto row = global->Dictionary->template GetRowData<Row>(id, found);
+    return found && row ? row->pic : fallback;
+}
+
+}  // namespace
 
 int GameManagerMultiplayer::GlobalToLocalPlayer(int global) const {
     return online::GlobalToLocalPlayer(global, myGlobalID, totalPlayers);
@@ -24,7 +73,15 @@ int GameManagerMultiplayer::LocalToGlobalPlayer(int local) const {
     return online::LocalToGlobalPlayer(local, myGlobalID, totalPlayers);
 }
 
-void GameManagerMultiplayer::Start() {
+RandomInt GameManagerMultiplayer::Draws() const {
+    engine::Random* random = &tableRandom_;
+    return [random](int min, int maxExclusive) { return random->Range(min, maxExclusive); };
+}
+
+void GameManagerMultiplayer::Awake() {
+    GameManager::Awake();
+    isOnline = true;
+    botReplicas = false;  // no bots speak here
     if (!online) online = Owner().GetInParent<Online>();
     if (!online)
         for (auto& root : GetWorld().Roots())
@@ -33,58 +90,110 @@ void GameManagerMultiplayer::Start() {
                 break;
             }
     context_ = OnlineContext::Find(GetWorld());
+    if (context_) context_->Pull();
+    const NetGameChoice choice = context_ ? context_->choice : NetGameChoice{};
+    totalPlayers = choice.playersCount == 0 ? 2 : std::clamp(choice.playersCount, 2, kMaxSeats);
+    table = NewTable(Rules::For(choice.transfer ? Variant::Transfer : Variant::Classic, totalPlayers, 1));
+    engine::Debug("MultiPlayer table for {} seats", totalPlayers);
+    menuButton = Canvas() ? Canvas()->FindPath("Menu Button") : nullptr;
+    if (menuButton) menuButton->SetActive(false);
+}
+
+void GameManagerMultiplayer::Start() {
     if (!context_ || !online) {
         engine::Warn("GameManagerMultiplayer: no online context or hub component");
         return;
     }
-    context_->Pull();
-    const NetGameChoice& choice = context_->choice;
-    totalPlayers = choice.playersCount == 0 ? 2 : choice.playersCount;
-    table_ = NewTable(Rules::For(choice.transfer ? Variant::Transfer : Variant::Classic, totalPlayers, 1));
-    InitSettings(table_);
-    noAnswerFromServer = true;
+    GameManager::Start();
+    for (int seat = 1; seat <= table.Seats(); ++seat)
+        if (TimerFiller* timer = seats.at(static_cast<size_t>(seat - 1)).timer)
+            timer->penaltyTime = seat == 1 ? ownTurnSeconds : otherTurnSeconds;
+}
 
+void GameManagerMultiplayer::InitOnlineSettings() {
+    noAnswerFromServer = true;
+    Host().SetDoubleKeys(false);
+    activeGadgets.fill(false);
+    timeouts_.fill(0);
+    gameSpeed = normalSpeed;
+    if (auto* achievements = Owner().Get<Achievements>()) achievements->SetCurrentAchievement();
+    InitSettings(table);
+    table.gameTurn = 2;
+    currentCardInHand = cardToBeat = pendingCard_ = -1;
+    // The lobby booked the start of this game; the table does not.
+}
+
+void GameManagerMultiplayer::StartRound() {
+    InitOnlineSettings();
+    busy_ = true;  // nothing to drag until the deal
+    UpdateAvatars();
+    SetActivePlayer();
+    const std::string lobby = std::to_string(context_->choice.lobbyId);
+    context_->api(
+        "lobby",
+        {{"action", "getGameData"}, {"id", std::to_string(context_->choice.playerId)}, {"lobby_id", lobby}},
+        [self = engine::Ref<GameManagerMultiplayer>(this)](bool ok, const std::string& data) {
+            if (ok && self) self->GameDataListener(data);
+        });
     online->listener.Add([this](const std::string& action, const std::string& message) {
         MainThreadListener(action, message);
     });
     online->systemListener.Add([](const std::string& text) { engine::Debug("SystemListener: {}", text); });
-
-    const std::string lobby = std::to_string(choice.lobbyId);
-    context_->api("lobby",
-                  {{"action", "getGameData"}, {"id", std::to_string(choice.playerId)}, {"lobby_id", lobby}},
-                  [self = engine::Ref<GameManagerMultiplayer>(this)](bool ok, const std::string& data) {
-                      if (ok && self) self->GameDataListener(data);
-                  });
     Invoke("join", 1.01f, [this, lobby] { online->ConnectToTheChannel("qz" + lobby); });
     Invoke("watchdog", 30, [this] {
-        if (isGameStarted) return;
-        online->DisconnectFromTheChannel();
-        if (GetWorld().HasScene("MainMenu")) GetWorld().LoadScene("MainMenu");
+        if (!isGameStarted) ReturnToMenu();
     });
 }
 
+void GameManagerMultiplayer::ReturnToMenu() {
+    online->DisconnectFromTheChannel();
+    ResultBookOf(GetWorld()).ReopenSelection();
+    if (GetWorld().HasScene("MainMenu")) GetWorld().LoadScene("MainMenu");
+}
+
 void GameManagerMultiplayer::GameDataListener(const std::string& data) {
+    if (data.empty()) return;
     auto reply = nlohmann::json::parse(data, nullptr, false);
     if (!reply.is_object() || !reply.contains("player_data") || !reply["player_data"].is_object()) return;
-    const auto& seats = reply["player_data"];
+    const auto& members = reply["player_data"];
     myGlobalID = 0;
     // The reply comes from outside: a seat that is no record, an id that is no whole number or a key that is
     // no seat number names no seat of this device.
-    for (auto it = seats.begin(); it != seats.end(); ++it) {
+    for (auto it = members.begin(); it != members.end(); ++it) {
         const auto& seat = it.value();
-        if (!seat.is_object() || !seat.contains("id") || !seat["id"].is_number_integer()) continue;
-        if (seat["id"].get<std::int64_t>() != context_->choice.playerId) continue;
+        if (!seat.is_object() || IdOf(seat.value("id", nlohmann::json())) != context_->choice.playerId)
+            continue;
         const std::string& key = it.key();
         int global = 0;
         auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), global);
         if (error == std::errc() && end == key.data() + key.size() && global > 0) myGlobalID = global;
     }
     context_->ownGlobalSeat = myGlobalID;
-    if (myGlobalID == 0) {
-        online->DisconnectFromTheChannel();
-        if (GetWorld().HasScene("MainMenu")) GetWorld().LoadScene("MainMenu");
+    if (myGlobalID < 1 || myGlobalID > totalPlayers) {
+        myGlobalID = 0;
+        ReturnToMenu();
         return;
     }
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        const int global = std::atoi(it.key().c_str());
+        if (global < 1 || global > totalPlayers || !it.value().is_object()) continue;
+        const auto& member = it.value();
+        OnlineSeat& record = records_.at(static_cast<size_t>(GlobalToLocalPlayer(global) - 1));
+        record.id = IdOf(member.value("id", nlohmann::json()));
+        record.name =
+            member.value("name", nlohmann::json()).is_string() ? member["name"].get<std::string>() : "";
+        record.level = IntOf(member.value("level_new", nlohmann::json()));
+        record.avatarID = IntOf(member.value("avatar_new", nlohmann::json()));
+        record.division = IntOf(member.value("division", nlohmann::json()));
+        record.companion = IntOf(member.value("companion", nlohmann::json()));
+        const auto cups = member.value("cups_array", nlohmann::json::object());
+        for (int k = 1; k <= 6; ++k) {
+            const std::string key = std::to_string(k);
+            record.cups.at(static_cast<size_t>(k - 1)) =
+                cups.is_object() && cups.contains(key) ? IntOf(cups[key]) : 0;
+        }
+    }
+    UpdateAvatars();
     if (myGlobalID == 1) {
         Invoke("start", 7, [this] { StartTheGame(); });
     } else {
@@ -97,6 +206,48 @@ void GameManagerMultiplayer::GameDataListener(const std::string& data) {
     }
 }
 
+void GameManagerMultiplayer::UpdateAvatars() {
+    const PersonProfile person = Host().Person();
+    for (int seat = 1; seat <= table.Seats(); ++seat) {
+        SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
+        const OnlineSeat& record = records_.at(static_cast<size_t>(seat - 1));
+        std::string picture;
+        std::string companion;
+        if (seat == 1) {
+            info.playerName = person.name;
+            info.playerLevel = person.level;
+            info.playerID = person.id;
+            picture = person.avatar;
+            companion = person.companion;
+        } else {
+            info.playerID = 0;
+            info.playerName = "Player " + std::to_string(seat);
+            info.playerLevel = 0;
+        }
+        if (!record.name.empty()) info.playerName = record.name;
+        if (record.level > 0) info.playerLevel = record.level;
+        if (picture.empty() && record.avatarID > 0)
+            picture = PictureOf<DictTypes::avatars>(record.avatarID, std::to_string(record.avatarID));
+        if (companion.empty() && record.companion > 0)
+            companion = PictureOf<DictTypes::companions>(record.companion, "");
+        info.playerAvatar = picture;
+        if (info.avatar && !picture.empty()) info.avatar->sprite = "avatars/" + picture;
+        if (info.username) info.username->SetText(NameWithLevel(info.playerName, info.playerLevel));
+        if (!info.basePlayerObject) continue;
+        ShowSeatDivision(info, record.division);
+        ShowSeatCups(*info.basePlayerObject, record.cups);
+        // The companions come from the seat data: no draw here.
+        SeatCompanionModel(seat, companion);
+        if (auto* model = info.basePlayerObject->FindChild("Companion"); model && info.companionIsActive)
+            if (auto* name = model->FindPath("Name"))
+                if (auto* text = name->Get<engine::Label>()) text->SetText(companion);
+        if (seat == 1 && Canvas()) {
+            for (const char* decoration : {"Cup", "Cookie"})
+                if (auto* o = Canvas()->FindPath(decoration)) o->SetActive(!info.companionIsActive);
+        }
+    }
+}
+
 void GameManagerMultiplayer::StartTheGame() {
     isGameStarted = true;
     online->Publish("be_ready", "");
@@ -105,7 +256,7 @@ void GameManagerMultiplayer::StartTheGame() {
 
 void GameManagerMultiplayer::NewGame() {
     noAnswerFromServer = false;
-    if (myGlobalID != 1) return;
+    if (myGlobalID != 1 || dealt_) return;
     const auto seed = static_cast<std::int32_t>(GetWorld().GetPorts().device->UnixTime());
     // Published before this device deals, as every move is.
     online->Publish("shuffle_cards", std::to_string(seed));
@@ -114,20 +265,49 @@ void GameManagerMultiplayer::NewGame() {
 
 void GameManagerMultiplayer::Shuffle(std::int32_t seed) {
     GameRandomSeed = seed;
-    // The shared generator is reseeded as every device does, but the table draws from its own copy, so a
+    // The shared generator is seeded as every device does, but the table draws from its own copy, so a
     // tune or a chat sound drawn meanwhile cannot change the deal or the first attacker.
     GetWorld().Rand().Seed(static_cast<std::uint32_t>(seed));
     tableRandom_.Seed(static_cast<std::uint32_t>(seed));
-    RandomInt draw = [this](int min, int maxExclusive) { return tableRandom_.Range(min, maxExclusive); };
-    online::StartOnlineGame(table_, GlobalToLocalPlayer(1), myGlobalID, draw);
+    EventLog log;
+    online::StartOnlineGame(table, GlobalToLocalPlayer(1), myGlobalID, Draws(), &log);
     dealt_ = true;
-    int dealtCards = 0;
-    for (int s = 1; s <= table_.Seats(); ++s) dealtCards += table_.Seat(s).CardsOnHands();
-    busyUntil_ = GetWorld().Time() + dealSecondsPerCard * dealtCards + 0.2;
-    engine::Debug("DealCards:{} whatPlayerIsMakingTurn: {}", GlobalToLocalPlayer(1), table_.mover);
-    timeouts_.fill(0);
-    RestartTimer();
+    busy_ = true;
+    std::vector<int> deckOrder;
+    for (const Event& event : log)
+        if (event.kind == EventKind::Dealt) deckOrder.push_back(event.card);
+    deckOrder.insert(deckOrder.end(), table.deck.pile.begin(), table.deck.pile.end());
+    engine::Debug("DealCards:{}", GlobalToLocalPlayer(1));
+    engine::Debug("whatPlayerIsMakingTurn: {}", table.mover);
+    if (onGameStarted) onGameStarted(table, deckOrder);
+    ResetCardViews();
+    StartRoutine(DealAnimation(std::move(log), std::move(deckOrder)));
     if (onStep) onStep(*this);
+}
+
+engine::Routine GameManagerMultiplayer::ShowMyCard(int card) {
+    // The holder already sees its card: it is lifted towards the table and turned up on the others'
+    // devices only. Nothing may be dragged meanwhile.
+    dragBlocked = true;
+    CardView* view = cards.at(static_cast<size_t>(card));
+    const int owner = table.Card(card).player;
+    const engine::Vec2 home = view->Owner().LocalPosition();
+    const engine::Vec2 shift = owner == 1         ? engine::Vec2{0, 50}
+                               : SidePlace(owner) ? engine::Vec2{50, 0}
+                                                  : engine::Vec2{0, -50};
+    co_await engine::Seconds{0.5f};
+    view->Owner().SetAsLastSibling();
+    view->FlyTo(home + shift, view->Owner().localRotation, 0.5f, view->Owner().localScale.x);
+    co_await engine::Seconds{1.0f};
+    if (owner != 1) view->Flip(true);
+    co_await engine::Seconds{1.0f};
+    if (owner != 1) view->Flip(false);
+    co_await engine::Seconds{0.9f};
+    view->FlyTo(home, view->Owner().localRotation, 0.25f, view->Owner().localScale.x);
+    co_await engine::Seconds{0.75f};
+    dragBlocked = false;
+    if (auto* achievements = Owner().Get<Achievements>()) achievements->CheckAchievementOnline();
+    ++table.gameTurn;
 }
 
 void GameManagerMultiplayer::MainThreadListener(const std::string& action, const std::string& message) {
@@ -137,7 +317,7 @@ void GameManagerMultiplayer::MainThreadListener(const std::string& action, const
         isGameStarted = true;
         NewGame();
     } else if (action == "shuffle_cards") {
-        if (myGlobalID == 1 || dealt_) return;
+        if (myGlobalID == 1 || dealt_ || myGlobalID == 0) return;
         try {
             Shuffle(static_cast<std::int32_t>(std::stol(message)));
         } catch (const std::exception&) {
@@ -148,7 +328,22 @@ void GameManagerMultiplayer::MainThreadListener(const std::string& action, const
     } else if (online::IsMoveAction(action)) {
         inbox_.emplace_back(action, message);
         ApplyHeld();
+    } else if (action == "chat_message") {
+        auto record = nlohmann::json::parse(message, nullptr, false);
+        if (!record.is_object()) return;
+        ShowingChatMessage(IntOf(record.value("id", nlohmann::json())),
+                           IntOf(record.value("type", nlohmann::json())),
+                           IntOf(record.value("myGlobalID", nlohmann::json())), true);
+    } else if (action == "timeout") {
+        const int global = std::atoi(message.c_str());
+        if (global >= 1 && global <= totalPlayers && myGlobalID != 0)
+            ++timeouts_.at(static_cast<size_t>(GlobalToLocalPlayer(global) - 1));
+    } else if (action == "send_sync_info") {
+        const std::string sync = SyncInfo();
+        engine::Debug("---jsonData: {}", sync);
+        online->Publish("sync", sync);
     }
+    // "sync" and "i'm_here" change nothing here.
 }
 
 void GameManagerMultiplayer::ApplyHeld() {
@@ -156,138 +351,286 @@ void GameManagerMultiplayer::ApplyHeld() {
     while (!inbox_.empty() && dealt_ && !finished_ && !Busy()) {
         auto [action, message] = inbox_.front();
         inbox_.pop_front();
-        const int mover = table_.mover;
-        if (mover == 1) {
-            faults_.push_back("a remote move arrived while seat 1 moves: " + action);
-            continue;
-        }
-        auto move = online::FromHub(table_, action, message);
-        if (!move) {
-            engine::Debug("ignored {} {}", action, message);
-            continue;
-        }
-        if (!ApplyMove(mover, *move)) faults_.push_back("illegal remote move " + action + " " + message);
+        ApplyRemote(action, message);
     }
 }
 
-bool GameManagerMultiplayer::ApplyMove(int seat, const Move& move) {
-    if (!IsLegal(table_, seat, move)) return false;
-    RandomInt draw = [this](int min, int maxExclusive) { return tableRandom_.Range(min, maxExclusive); };
-    const int winnerBefore = table_.winner;
-    Apply(table_, move, draw);
-    ChooseWinnerInGlobalOrder(winnerBefore);
-    busyUntil_ = GetWorld().Time() + moveSeconds;
-    RestartTimer();
-    if (onStep) onStep(*this);
-    if (table_.finished) Finish();
+bool GameManagerMultiplayer::ApplyRemote(const std::string& action, const std::string& message) {
+    auto move = online::FromHub(table, action, message);
+    if (!move) {
+        engine::Debug("ignored {} {}", action, message);
+        return false;
+    }
+    // The further cards of a first attack of several cards come one message each, while the defender is
+    // already to move: each joins the attack as its sender laid it.
+    if (move->kind == MoveKind::Attack && table.gameState == GameState::PlayerDefenderTurn &&
+        table.mover == table.defender && !table.cardsOnTable.empty() && !AnyCardBeaten(table)) {
+        const int card = move->cards.front();
+        const int attacker = table.attacker;
+        bool sameRank = table.Card(card).player == attacker && attacker != table.defender;
+        for (int id : table.cardsOnTable)
+            sameRank = sameRank && table.Card(id).value == table.Card(card).value;
+        for (int seat : table.playersWhoAttackedInThisRound) sameRank = sameRank && seat == attacker;
+        const int room = std::min(table.Seat(table.defender).CardsOnHands(), kSlots);
+        if (sameRank && static_cast<int>(table.cardsOnTable.size()) < room) {
+            table.mover = attacker;
+            table.gameState = GameState::PlayerAttackerTurn;
+        }
+    }
+    if (table.mover == 1) {
+        faults_.push_back("a remote move arrived while seat 1 moves: " + action + " " + message);
+        return false;
+    }
+    if (!PlayMove(*move)) {
+        faults_.push_back("illegal remote move " + action + " " + message);
+        return false;
+    }
     return true;
 }
 
-bool GameManagerMultiplayer::PlayPersonMove(const Move& move) {
-    if (!dealt_ || finished_ || Busy() || !inbox_.empty() || table_.mover != 1) return false;
-    if (!IsLegal(table_, 1, move)) return false;
-    // Published first: the move's consequences can include leaving the hub.
-    const auto hub = online::ToHub(table_, move);
-    online->Publish(hub.action, hub.message);
-    return ApplyMove(1, move);
+bool GameManagerMultiplayer::PlayMove(const Move& move) {
+    if (!dealt_ || finished_ || Busy() || table.finished) return false;
+    const int mover = table.mover;
+    const bool publish = mover == 1 && publishing_;
+    // A received move goes first: the person's move waits for the table it was made against.
+    if (publish && !inbox_.empty()) return false;
+    if (!IsLegal(table, mover, move)) return false;
+    if (publish) {
+        // Published before anything follows from it: the move's consequences can include leaving the hub.
+        if (move.kind == MoveKind::Attack && move.cards.size() > 1) {
+            for (int id : move.cards) online->Publish("attack_phase", CardName(table.deck[id]));
+        } else {
+            const auto hub = online::ToHub(table, move);
+            online->Publish(hub.action, hub.message);
+        }
+    }
+    lastMove_ = move.kind;
+    const int winnerBefore = table.winner;
+    bool played = false;
+    {
+        online::OnlineThrowIns throwIns(table);
+        played = GameManager::PlayMove(move);
+    }
+    if (!played) {
+        faults_.push_back("the table refused a legal move");
+        return false;
+    }
+    ChooseWinnerInGlobalOrder(winnerBefore);
+    gameSpeed = normalSpeed;  // no speed-up when seat 1 is out: the others play on at their pace
+    if (move.kind == MoveKind::Pass)
+        if (Chat* bubble = seats.at(static_cast<size_t>(mover - 1)).chatBubble)
+            bubble->ShowText(Host().Text("pass_phrase"), 2);
+    if (menuButton && table.Seat(1).cards.empty() && !table.finished) menuButton->SetActive(true);
+    timerArmed_ = false;
+    if (onStep) onStep(*this);
+    return true;
+}
+
+void GameManagerMultiplayer::IamDone(bool fromNetwork) {
+    if (!fromNetwork && table.mover != 1) return;
+    if (table.mover == 1) Host().PlaySound("button-press", false);
+    engine::Debug("IamDone: {}", table.mover);
+    PlayMove(Move::Pass());
+}
+
+void GameManagerMultiplayer::GiveMeMoreCardsToGrab(bool fromNetwork) {
+    if (!fromNetwork && table.mover != 1) return;
+    if (table.mover == 1) Host().PlaySound("button-press", false);
+    engine::Debug("GiveMeMoreCardsToGrab: player{}", table.mover);
+    PlayMove(Move::Take());
 }
 
 // When several seats run out in one refill, the table names the first of them in its own seat order, which
 // starts at this device: every device would book another winner. The first in global order wins instead.
 void GameManagerMultiplayer::ChooseWinnerInGlobalOrder(int winnerBefore) {
-    if (table_.winner == 0 || table_.winner == winnerBefore) return;
-    if (const int first = online::FirstWinnerInGlobalOrder(table_, myGlobalID)) table_.winner = first;
+    if (table.winner == 0 || table.winner == winnerBefore) return;
+    if (const int first = online::FirstWinnerInGlobalOrder(table, myGlobalID)) table.winner = first;
 }
 
 void GameManagerMultiplayer::RestartTimer() {
-    timedMover_ = table_.mover;
-    turnEndsAt_ = busyUntil_ + (table_.mover == 1 ? ownTurnSeconds : otherTurnSeconds);
+    timedMover_ = table.mover;
+    turnEndsAt_ = GetWorld().Time() + (table.mover == 1 ? ownTurnSeconds : otherTurnSeconds);
+    timerArmed_ = true;
+}
+
+void GameManagerMultiplayer::AskNextMover() {
+    if (Busy() || !dealt_ || finished_) return;
+    ApplyHeld();
+    if (Busy()) return;
+    if (table.finished) {
+        Finish();
+        GameManager::AskNextMover();  // the result window
+        return;
+    }
+    RestartTimer();
+    UpdateTimers();
+    engine::Debug("next mover: {}", table.mover);
+    if (table.mover != 1) {
+        SetButtons();
+        return;
+    }
+    GameManager::AskNextMover();  // the buttons and the hints over playable cards
+    AutomaticMove();
+}
+
+bool GameManagerMultiplayer::AutomaticMove() {
+    if (lastMove_ && (*lastMove_ == MoveKind::Attack || *lastMove_ == MoveKind::Transfer) &&
+        online::MustTakeTrumpAce(table)) {
+        GiveMeMoreCardsToGrab(false);
+        return true;
+    }
+    if (table.mover == 1 && table.gameState == GameState::PlayerAttackerTurn &&
+        online::FourPairsOnTable(table)) {
+        IamDone(false);
+        return true;
+    }
+    if (table.mover == 1 && online::AllFourOnTable(table)) {
+        const int turn = table.gameTurn;
+        Invoke("allfour", 0.7f, [this, turn] {
+            if (table.gameTurn == turn && table.mover == 1 && online::AllFourOnTable(table)) IamDone(false);
+        });
+        return true;
+    }
+    return false;
 }
 
 // Every device runs the mover's clock and applies the same steps when it runs out, sending nothing.
 void GameManagerMultiplayer::TimeIsOut() {
-    const int mover = table_.mover;
+    if (!dealt_ || finished_ || Busy() || !timerArmed_ || timedMover_ != table.mover ||
+        GetWorld().Time() < turnEndsAt_)
+        return;  // the ring ran out before this table's own clock
+    timerArmed_ = false;
+    const int mover = table.mover;
     engine::Debug("TimeIsOut {}", mover);
+    if (mover == 1) Host().StopSound("ticking");
     int& count = timeouts_.at(static_cast<std::size_t>(mover - 1));
     if (++count >= kTimeoutsToLeave) {
         TakeOut(mover);
         return;
     }
-    RandomInt draw = [this](int min, int maxExclusive) { return tableRandom_.Range(min, maxExclusive); };
     // On the seat's behalf: a defender takes, anyone else passes; an attacker who must open the bout
     // lays its first legal card, as a pass is no move on an empty table.
-    Move move = table_.gameState == GameState::PlayerDefenderTurn ? Move::Take() : Move::Pass();
-    if (!IsLegal(table_, mover, move)) {
-        const auto moves = LegalMoves(table_);
+    Move move = table.gameState == GameState::PlayerDefenderTurn ? Move::Take() : Move::Pass();
+    if (!IsLegal(table, mover, move)) {
+        const auto moves = LegalMoves(table);
         if (moves.empty()) return;
         move = moves.front();
     }
-    const int winnerBefore = table_.winner;
-    Apply(table_, move, draw);
-    ChooseWinnerInGlobalOrder(winnerBefore);
-    busyUntil_ = GetWorld().Time() + moveSeconds;
-    RestartTimer();
-    if (onStep) onStep(*this);
-    if (table_.finished) Finish();
+    publishing_ = false;
+    PlayMove(move);
+    publishing_ = true;
 }
 
 void GameManagerMultiplayer::TakeOut(int seat) {
-    Player& player = table_.Seat(seat);
+    Player& player = table.Seat(seat);
     player.isActive = false;
-    for (int id : player.cards) {
-        table_.Card(id).status = CardStatus::InGraveyard;
-        table_.Card(id).player = 0;
-    }
+    SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
+    if (info.username) info.username->SetText("");
+    engine::SceneObject* graveyard = Canvas() ? Canvas()->FindPath("Graveyard") : nullptr;
+    auto discard = [&](int id) {
+        table.Card(id).status = CardStatus::InGraveyard;
+        table.Card(id).player = 0;
+        CardView* view = cards.at(static_cast<size_t>(id));
+        if (graveyard) view->FlyTo(LayerPositionOf(*graveyard), view->Owner().localRotation, 0.2f, 1);
+    };
+    for (int id : player.cards) discard(id);
     player.cards.clear();
     engine::Debug("After remove: {}", seat);
-    if (table_.loser == 0) table_.loser = seat;
+    if (table.loser == 0) table.loser = seat;
+    engine::Debug("loser: {}", table.loser);
     int left = 0, last = 0;
-    for (int s = 1; s <= table_.Seats(); ++s)
-        if (table_.Seat(s).isActive) {
+    for (int s = 1; s <= table.Seats(); ++s)
+        if (table.Seat(s).isActive) {
+            engine::Debug("active: {}", s);
             ++left;
             last = s;
         }
     engine::Debug("playersLeft: {}", left);
     if (left <= 1) {
-        table_.winner = last;
-        table_.finished = true;
-        if (onStep) onStep(*this);
-        Finish();
-        return;
+        table.winner = last;
+        table.finished = true;
+    } else {
+        // The bout ends without the seat: its table cards go to the discard pile and the next seat opens.
+        for (int id : table.cardsOnTable) discard(id);
+        table.cardsOnTable.clear();
+        table.slotOccupied.fill(false);
+        const int next = GetNextPlayerWithCards(table, seat);
+        table.mover = table.globalWhatPlayerIsMakingTurn = table.attacker = next;
+        table.defender = GetNextPlayerWithCards(table, next);
+        for (int s = 1; s <= table.Seats(); ++s) table.Seat(s).turnEnded = false;
+        table.gameState = GameState::PlayerAttackerTurn;
+        SortDeck();
     }
-    // The bout ends without the seat: its table cards go to the discard pile and the next seat opens.
-    for (int id : table_.cardsOnTable) {
-        table_.Card(id).status = CardStatus::InGraveyard;
-        table_.Card(id).player = 0;
-    }
-    table_.cardsOnTable.clear();
-    table_.slotOccupied.fill(false);
-    const int next = GetNextPlayerWithCards(table_, seat);
-    table_.mover = table_.globalWhatPlayerIsMakingTurn = table_.attacker = next;
-    table_.defender = GetNextPlayerWithCards(table_, next);
-    for (int s = 1; s <= table_.Seats(); ++s) table_.Seat(s).turnEnded = false;
-    table_.gameState = GameState::PlayerAttackerTurn;
-    RestartTimer();
     if (onStep) onStep(*this);
+    AskNextMover();
 }
 
 void GameManagerMultiplayer::Update() {
-    if (dealt_ && !finished_ && !Busy() && inbox_.empty() && timedMover_ == table_.mover &&
-        GetWorld().Time() >= turnEndsAt_)
+    if (dealt_ && !finished_ && !Busy() && inbox_.empty() && timerArmed_ && GetWorld().Time() >= turnEndsAt_)
         TimeIsOut();
     ApplyHeld();
-    if (person && dealt_ && !finished_ && !Busy() && inbox_.empty() && table_.mover == 1)
-        if (auto move = person(table_)) PlayPersonMove(*move);
+    if (person && dealt_ && !finished_ && inbox_.empty() && PersonToMove())
+        if (auto move = person(table)) PlayMove(*move);
 }
 
 void GameManagerMultiplayer::Finish() {
+    if (finished_) return;
     finished_ = true;
-    table_.lastTarvik = table_.loser;
-    online->DisconnectFromTheChannel();
+    timerArmed_ = false;
+    table.lastTarvik = table.loser;
+    StopTimers();
+    Host().StopSound("ticking");
     CancelInvoke();
-    const int winner = table_.winner ? LocalToGlobalPlayer(table_.winner) : 0;
-    const int loser = table_.loser ? LocalToGlobalPlayer(table_.loser) : 0;
+    online->DisconnectFromTheChannel();
+    if (menuButton) menuButton->SetActive(false);
+    const int winner = table.winner ? LocalToGlobalPlayer(table.winner) : 0;
+    const int loser = table.loser ? LocalToGlobalPlayer(table.loser) : 0;
     if (context_ && context_->bookResult) context_->bookResult(winner, loser);
+}
+
+void GameManagerMultiplayer::ShowChatMessage(int id, int type) {
+    if (id == 0 || type == 0) return;
+    ShowingChatMessage(id, type, myGlobalID, false);
+}
+
+void GameManagerMultiplayer::ShowingChatMessage(int id, int type, int globalPlayerID, bool fromNetwork) {
+    if (globalPlayerID < 1 || globalPlayerID > totalPlayers || myGlobalID == 0) return;
+    if (!fromNetwork) {
+        GameManager::ShowChatMessage(id, type);  // the own bubble
+        nlohmann::ordered_json record;
+        record["id"] = id;
+        record["type"] = type;
+        record["myGlobalID"] = myGlobalID;
+        online->Publish("chat_message", record.dump());
+        return;
+    }
+    Host().PlaySound(Rand().Range(1, 3) == 1 ? "message1" : "message2", false);
+    Chat* bubble = seats.at(static_cast<size_t>(GlobalToLocalPlayer(globalPlayerID) - 1)).chatBubble;
+    if (!bubble) return;
+    if (type == 1)
+        bubble->ShowText(Host().Phrase(id), 5);
+    else
+        bubble->ShowImage(Host().SmilePicture(id), 5);
+}
+
+std::string GameManagerMultiplayer::SyncInfo() const {
+    nlohmann::ordered_json sync;
+    sync["gWPliMT"] = table.globalWhatPlayerIsMakingTurn;
+    sync["att"] = table.attacker;
+    sync["def"] = table.defender;
+    sync["wPiMT"] = table.mover;
+    sync["st"] = 0;
+    auto names = nlohmann::json::array(), holders = nlohmann::json::array(),
+         statuses = nlohmann::json::array();
+    for (const CardData& card : table.deck.cards) {
+        names.push_back(CardName(card));
+        holders.push_back(card.player);
+        statuses.push_back(static_cast<int>(card.status));
+    }
+    sync["cids"] = names;
+    sync["cp"] = holders;
+    sync["cs"] = statuses;
+    return sync.dump();
 }
 
 }  // namespace tarvik

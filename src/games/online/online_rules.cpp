@@ -22,17 +22,29 @@ int FindCard(const TableState& table, std::string_view name) {
     return -1;
 }
 
-void StartOnlineGame(TableState& table, int hostLocalSeat, int myGlobalID, const RandomInt& draw) {
+void StartOnlineGame(TableState& table, int hostLocalSeat, int myGlobalID, const RandomInt& draw,
+                     EventLog* log) {
     InitSettings(table);
+    // The online table counts its bouts from 2, so that the first bout already allows a transfer.
+    table.gameTurn = 2;
     // The plain shuffle of the variant with no set-up step: every device ends with the same pile.
     ShuffleDeck(table.deck, Variant::Classic, draw);
-    DealCards(table, hostLocalSeat);
+    DealCards(table, hostLocalSeat, log);
     const int seats = table.Seats();
     // A drawn first attacker is a global seat, so that every device picks the same one.
     RandomInt global = [&](int min, int maxExclusive) {
         return GlobalToLocalPlayer(DrawIn(draw, min, maxExclusive), myGlobalID, seats);
     };
-    FindFirstPlayer(table, global);
+    EventLog first;
+    FindFirstPlayer(table, global, &first);
+    if (log) {
+        for (Event event : first) {
+            if (event.kind == EventKind::FirstAttacker && event.card < 0 &&
+                (table.gameRound == 1 || table.lastTarvik == 0))
+                event.card = LowestTrump(table, event.seat);
+            log->push_back(event);
+        }
+    }
     SortHands(table);
     table.playersWhoAttackedInThisRound.clear();
     ++table.gameTurn;
@@ -45,6 +57,57 @@ int FirstWinnerInGlobalOrder(const TableState& table, int myGlobalID) {
         if (table.Seat(seat).cards.empty() && seat != table.defender) return seat;
     }
     return table.Seat(table.defender).cards.empty() ? table.defender : 0;
+}
+
+OnlineThrowIns::OnlineThrowIns(TableState& table) : table_(table), saved_(table.rules.variant) {
+    table_.rules.variant = Variant::AnyThrowIn;
+}
+
+OnlineThrowIns::~OnlineThrowIns() {
+    table_.rules.variant = saved_;
+}
+
+bool MustTakeTrumpAce(const TableState& table) {
+    if (table.gameState != GameState::PlayerDefenderTurn || table.mover != 1 || table.defender != 1)
+        return false;
+    bool ace = false;
+    for (int id : table.cardsOnTable) {
+        const CardData& card = table.Card(id);
+        ace = ace || (card.cardType == CardType::Attacker && !card.cardIsBeaten && card.value == kAceValue &&
+                      card.suit == table.deck.trump);
+    }
+    if (!ace) return false;
+    if (table.rules.transfer && table.gameTurn > 1 && !AnyCardBeaten(table)) {
+        bool holdsAce = false;
+        for (int id : table.Seat(1).cards) holdsAce = holdsAce || table.Card(id).value == kAceValue;
+        const int next = GetNextPlayerWithCards(table, table.defender);
+        if (holdsAce && FindFreeCardSlot(table) != 0 && next != 1 && next != 0 &&
+            table.Seat(next).CardsOnHands() >= static_cast<int>(table.cardsOnTable.size()) + 1)
+            return false;
+    }
+    return true;
+}
+
+bool FourPairsOnTable(const TableState& table) {
+    if (table.cardsOnTable.size() != 8 || table.gameState == GameState::WaitingForAdditionalCardsToGrab)
+        return false;
+    int attack = -1, beat = -1;
+    for (int id : table.cardsOnTable) {
+        const CardData& card = table.Card(id);
+        if (!card.cardIsBeaten) return false;
+        int& value = card.cardType == CardType::Attacker ? attack : beat;
+        if (value >= 0 && value != card.value) return false;
+        value = card.value;
+    }
+    return true;
+}
+
+bool AllFourOnTable(const TableState& table) {
+    if (table.cardsOnTable.size() != 4 || table.gameState != GameState::WaitingForAdditionalCardsToGrab)
+        return false;
+    for (int id : table.cardsOnTable)
+        if (table.Card(id).value != table.Card(table.cardsOnTable.front()).value) return false;
+    return true;
 }
 
 bool IsMoveAction(std::string_view action) {

@@ -20,7 +20,38 @@ int FindCard(const TableState& table, std::string_view name);
 // A new game from the shared seed's draws: the plain remove-and-insert shuffle (no variant step), the
 // deal from the host's seat, and the first attacker: the lowest trump, else one drawn global seat. The
 // draws come only from `draw`, so nothing else on the device can shift them.
-void StartOnlineGame(TableState& table, int hostLocalSeat, int myGlobalID, const RandomInt& draw);
+// The first attacker's lowest trump, when one decided, is in the log's first-attacker event for every
+// seat (the own seat's too: the table shows it lifted).
+void StartOnlineGame(TableState& table, int hostLocalSeat, int myGlobalID, const RandomInt& draw,
+                     EventLog* log = nullptr);
+
+// While it lives, a table step asks every seat that has not passed to throw in, whatever its cards:
+// at the online table each person decides (or passes, or lets the time run out). The rules' "any card
+// may join" check stands in for it; a move's own legality is tested before, under the table's rules.
+class OnlineThrowIns {
+  public:
+    explicit OnlineThrowIns(TableState& table);
+    ~OnlineThrowIns();
+    OnlineThrowIns(const OnlineThrowIns&) = delete;
+    OnlineThrowIns& operator=(const OnlineThrowIns&) = delete;
+
+  private:
+    TableState& table_;
+    Variant saved_;
+};
+
+// The automatic moves of the person in seat 1, as each is decided when seat 1 is asked.
+// Trump ace: seat 1 defends against the trump ace and must take, unless it could pass the attack on
+// (the transfer game, nothing beaten yet, an ace in hand, room, and a next seat other than seat 1 that
+// holds enough cards).
+bool MustTakeTrumpAce(const TableState& table);
+// Four pairs: eight cards, the attack of one rank beaten by one rank: seat 1, chosen to throw in, passes.
+bool FourPairsOnTable(const TableState& table);
+// All four of a rank on the table while the defender takes: seat 1, chosen to throw in, passes.
+bool AllFourOnTable(const TableState& table);
+
+// The rank index of the ace.
+inline constexpr int kAceValue = 12;
 
 // The winner among the seats that ran out (not the defender), the first in global seat order; the
 // defender when it alone ran out; 0 when nobody did.

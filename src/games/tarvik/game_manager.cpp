@@ -219,12 +219,56 @@ void GameManager::BuildDeckObjects() {
     }
 }
 
+bool GameManager::SeatCompanionModel(int seat, const std::string& picture) {
+    engine::World& world = GetWorld();
+    SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
+    bool has = !picture.empty();
+    engine::SceneObject* place = info.basePlayerObject;
+    engine::SceneObject* companion = place ? place->FindChild("Companion") : nullptr;
+    engine::SceneObject* shadow = place ? place->FindChild("Companion Shadow") : nullptr;
+    const std::string modelTemplate = "Companions/" + picture;
+    if (has && (!companion || !world.HasTemplate(modelTemplate))) {
+        engine::Warn("the table has no companion model '{}'", picture);
+        has = false;
+    }
+    info.companionIsActive = has;
+    info.companionPicture = has ? picture : std::string();
+    info.companion = nullptr;
+    if (!has) {
+        if (companion) companion->SetActive(false);
+        if (shadow) shadow->SetActive(false);
+        return false;
+    }
+    companion->SetActive(true);
+    if (shadow) shadow->SetActive(true);
+    companion->DestroyChildren();
+    auto& model = world.Instantiate(modelTemplate, *companion);
+    model.Fill();
+    const std::string_view camera = CompanionCamera(table.Seats(), seat);
+    for (auto name : kCompanionCameras)
+        if (auto* child = model.FindChild(name)) child->SetActive(name == camera);
+    if (auto* view = model.Get<CompanionView>())
+        view->picture = "Companions/CompanionTex" + std::to_string(info.companionPosition);
+    info.companion = model.Get<CompanionHandler>();
+    if (auto* click = companion->Get<CompanionClickHandler>()) {
+        click->gameManager = this;
+        click->companionNumber = seat;
+    }
+    if (seat == 1) {
+        if (cup_) cup_->SetActive(false);
+        if (cookie_) cookie_->SetActive(false);
+    } else {
+        // A bot's companion sits in place of its picture, drawn over the avatar's ring.
+        if (info.avatar) info.avatar->color.a = 0;
+        companion->SetAsLastSibling();
+    }
+    return true;
+}
+
 void GameManager::InitCompanion() {
     std::vector<std::string> pictures = Host().CompanionPictures();
     const std::string mine = Host().Person().companion;
-    engine::World& world = GetWorld();
     for (int seat = 1; seat <= table.Seats(); ++seat) {
-        SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
         bool has = false;
         std::string picture;
         if (seat == 1) {
@@ -241,45 +285,7 @@ void GameManager::InitCompanion() {
                 has = false;
             }
         }
-        engine::SceneObject* place = info.basePlayerObject;
-        engine::SceneObject* companion = place ? place->FindChild("Companion") : nullptr;
-        engine::SceneObject* shadow = place ? place->FindChild("Companion Shadow") : nullptr;
-        const std::string modelTemplate = "Companions/" + picture;
-        if (has && (!companion || !world.HasTemplate(modelTemplate))) {
-            engine::Warn("the table has no companion model '{}'", picture);
-            has = false;
-        }
-        info.companionIsActive = has;
-        info.companionPicture = has ? picture : std::string();
-        info.companion = nullptr;
-        if (!has) {
-            if (companion) companion->SetActive(false);
-            if (shadow) shadow->SetActive(false);
-            continue;
-        }
-        companion->SetActive(true);
-        if (shadow) shadow->SetActive(true);
-        companion->DestroyChildren();
-        auto& model = world.Instantiate(modelTemplate, *companion);
-        model.Fill();
-        const std::string_view camera = CompanionCamera(table.Seats(), seat);
-        for (auto name : kCompanionCameras)
-            if (auto* child = model.FindChild(name)) child->SetActive(name == camera);
-        if (auto* view = model.Get<CompanionView>())
-            view->picture = "Companions/CompanionTex" + std::to_string(info.companionPosition);
-        info.companion = model.Get<CompanionHandler>();
-        if (auto* click = companion->Get<CompanionClickHandler>()) {
-            click->gameManager = this;
-            click->companionNumber = seat;
-        }
-        if (seat == 1) {
-            if (cup_) cup_->SetActive(false);
-            if (cookie_) cookie_->SetActive(false);
-        } else {
-            // A bot's companion sits in place of its picture, drawn over the avatar's ring.
-            if (info.avatar) info.avatar->color.a = 0;
-            companion->SetAsLastSibling();
-        }
+        SeatCompanionModel(seat, has ? picture : std::string());
     }
 }
 

@@ -161,7 +161,8 @@ class GameManager : public engine::Component {
     // Where a table card of this slot lies and how large, with the table as it is now.
     void SlotPlace(int slot, bool zones, engine::Vec2& position, float& scale) const;
     engine::Random& Rand() const;
-    RandomInt Draws() const;
+    // The draws of the rules' steps; the online table draws them from its own shared-seed generator.
+    virtual RandomInt Draws() const;
     TableHost& Host() const;
     int GamesShown() const { return gamesShown_; }
 
@@ -176,6 +177,9 @@ class GameManager : public engine::Component {
     void LayOutPile(const std::vector<int>& order, bool hiddenLast);
     void ShowWinWindow();
     void InitCompanion();
+    // Seats the model of a companion at a seat, or clears the seat's companion when the picture is empty;
+    // false when no companion sits there.
+    bool SeatCompanionModel(int seat, const std::string& picture);
     void BuildDeckObjects();
     void FlyToHand(int card, int seat, float seconds);
     // The left and right places hold their hands across, turned a quarter.
@@ -183,6 +187,9 @@ class GameManager : public engine::Component {
     float CardTime(int seat) const;
     void ShowBotPhrase(int seat, int percent, std::initializer_list<int> ids);
     void SetButtons();
+    // Lifts the first attacker's lowest trump and shows it; the online table shows it its own way.
+    virtual engine::Routine ShowMyCard(int card);
+    void ResetCardViews();
 
     bool busy_ = false;
     int pendingCard_ = -1;
@@ -190,10 +197,8 @@ class GameManager : public engine::Component {
 
   private:
     engine::Routine BotTurn();
-    engine::Routine ShowMyCard(int card);
     void FindLayout();
     void BuildSeats();
-    void ResetCardViews();
     void OpenPersonCard(int id);
     void LayOutTable(float seconds);
 

@@ -6,7 +6,10 @@
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
+#include "games/online/multiplayer_view.h"
 #include "games/online/online_rules.h"
+#include "games/tarvik/table_view.h"
+#include "games/tarvik/table_widgets.h"
 #include "net/hub_client.h"
 #include "net/hub_fixture.h"
 #include "net/online.h"
@@ -75,17 +78,20 @@ struct Pair {
                 data["player_data"]["2"]["id"] = 101;
                 w->MainThread().Post([done, text = data.dump()] { done(true, text); });
             };
+            RegisterCardTableScenes(*p.world);
             auto& scene = p.world->CreateRoot("MultiPlayer");
-            scene.Add<Online>();
-            p.table = &scene.Add<GameManagerMultiplayer>();
+            BuildMultiPlayer(scene);
+            p.table = scene.GetInChildren<GameManagerMultiplayer>();
         }
     }
-    void Run(double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 60)
+    void Run(double seconds, const std::function<bool()>& until = {}) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
             for (auto& p : phones) {
                 p.ports.device->unixTime += 1.0 / 60;
                 p.world->Step(1.0 / 60);
             }
+            if (until && until()) return;
+        }
     }
     static Move First(const TableState& table) {
         for (auto& m : LegalMoves(table))
@@ -101,27 +107,21 @@ TEST(OnlineTable, AMoveThatArrivesDuringTheDealWaitsForIt) {
     for (int start = 0; start < 20; ++start) {
         Pair pair;
         for (auto& p : pair.phones) p.ports.device->unixTime += start;
-        auto& host = *pair.phones[0].table;
         auto& guest = *pair.phones[1].table;
-        host.dealSecondsPerCard = 0;
-        guest.dealSecondsPerCard = 1;  // the guest's deal lasts twelve seconds
-        int hostMoves = 0;
-        host.person = [&](const TableState& t) -> std::optional<Move> {
-            if (hostMoves > 0) return std::nullopt;
-            ++hostMoves;
-            return Pair::First(t);
-        };
-        pair.Run(9);  // the host starts 7 s after its seat data and deals at once
-        ASSERT_TRUE(host.Dealt());
+        pair.Run(12, [&] { return guest.Dealt(); });
         ASSERT_TRUE(guest.Dealt());
-        if (hostMoves == 0) continue;
-        EXPECT_EQ(guest.HeldMoves(), 1u);  // held while the guest still deals
+        if (guest.Table().mover != 2) continue;
+        // The host's first attack reaches the guest while the guest still deals.
+        ASSERT_TRUE(guest.Busy());
+        const Move attack = Pair::First(guest.Table());
+        const auto hub = online::ToHub(guest.Table(), attack);
+        guest.MainThreadListener(hub.action, hub.message);
+        EXPECT_EQ(guest.HeldMoves(), 1u);
         EXPECT_TRUE(guest.Table().cardsOnTable.empty());
-        pair.Run(13);
+        pair.Run(15, [&] { return guest.HeldMoves() == 0; });
         EXPECT_EQ(guest.HeldMoves(), 0u);
         EXPECT_TRUE(guest.Faults().empty());
-        EXPECT_EQ(guest.Table().cardsOnTable, host.Table().cardsOnTable);
-        EXPECT_FALSE(guest.Table().cardsOnTable.empty());
+        EXPECT_EQ(guest.Table().cardsOnTable, attack.cards);
         return;
     }
     FAIL() << "the host never attacked first";
@@ -136,7 +136,7 @@ TEST(OnlineTable, TwoDevicesPlayToTheSameEndWhateverElseDrawsFromTheSharedGenera
     // A tune or a chat sound drawn from the shared generator during play: the table draws from its own.
     for (int i = 0; i < 50; ++i) pair.phones[1].world->Rand().Range(0, 10);
     host.person = guest.person = [](const TableState& t) { return std::optional<Move>(Pair::First(t)); };
-    pair.Run(300);
+    pair.Run(300, [&] { return host.Finished() && guest.Finished(); });
     ASSERT_TRUE(host.Finished());
     ASSERT_TRUE(guest.Finished());
     EXPECT_TRUE(guest.Faults().empty());
@@ -149,7 +149,7 @@ TEST(OnlineTable, TheLastMoveIsPublishedBeforeTheTableLeavesTheHub) {
     auto& host = *pair.phones[0].table;
     auto& guest = *pair.phones[1].table;
     host.person = guest.person = [](const TableState& t) { return std::optional<Move>(Pair::First(t)); };
-    pair.Run(300);
+    pair.Run(300, [&] { return host.Finished() && guest.Finished(); });
     ASSERT_TRUE(host.Finished() && guest.Finished());
     // Whoever ended the game wrote its move before closing: the other device reached the same end
     // instead of waiting for a move that never came.
@@ -193,4 +193,164 @@ TEST(OnlineSeats, SeatsThatRunOutTogetherGiveTheSameWinnerOnEveryDevice) {
         EXPECT_EQ(online::LocalToGlobalPlayer(online::FirstWinnerInGlobalOrder(table, mine), mine, 4), 2)
             << mine;
     }
+}
+
+namespace {
+
+// A hand-made table: cards by name ("412" is the ace of suit 4), laid or held as the case needs.
+struct Layout {
+    TableState table;
+    explicit Layout(Variant variant, int seats = 2) : table(NewTable(Rules::For(variant, seats, 1))) {
+        table.deck.trump = 4;
+        table.gameTurn = 3;
+        table.gameState = GameState::PlayerDefenderTurn;
+        table.mover = table.defender = 1;
+        table.attacker = table.globalWhatPlayerIsMakingTurn = 2;
+    }
+    int Id(const std::string& name) const { return online::FindCard(table, name); }
+    void Hand(int seat, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const int id = Id(name);
+            table.Card(id).status = CardStatus::OnHands;
+            table.Card(id).player = seat;
+            table.Seat(seat).cards.push_back(id);
+        }
+    }
+    void Attack(const char* name) {
+        const int id = Id(name);
+        const int slot = FindFreeCardSlot(table);
+        CardData& card = table.Card(id);
+        card.status = CardStatus::OnTable;
+        card.cardType = CardType::Attacker;
+        card.cardIsBeaten = false;
+        card.tableSlot = slot;
+        table.slotOccupied.at(static_cast<size_t>(slot - 1)) = true;
+        table.cardsOnTable.push_back(id);
+    }
+    void Beat(const char* name, const char* target) {
+        const int id = Id(name), under = Id(target);
+        table.Card(under).cardIsBeaten = true;
+        CardData& card = table.Card(id);
+        card.status = CardStatus::OnTable;
+        card.cardType = CardType::Defender;
+        card.cardIsBeaten = true;
+        card.tableSlot = table.Card(under).tableSlot;
+        table.cardsOnTable.push_back(id);
+    }
+};
+
+}  // namespace
+
+TEST(OnlineRules, TheTrumpAceIsTakenUnlessThePersonCouldPassItOn) {
+    struct Case {
+        const char* what;
+        Variant variant;
+        std::vector<const char*> mine, next;
+        bool beatenBefore;
+        bool take;
+    } cases[] = {
+        {"classic: always taken", Variant::Classic, {"312", "35"}, {"16", "17", "18"}, false, true},
+        {"transfer, an ace and room ahead",
+         Variant::Transfer,
+         {"312", "35"},
+         {"16", "17", "18"},
+         false,
+         false},
+        {"transfer, no ace in hand", Variant::Transfer, {"311", "35"}, {"16", "17", "18"}, false, true},
+        {"transfer, the next seat is short", Variant::Transfer, {"312", "35"}, {"16"}, false, true},
+        {"transfer, a card is beaten already",
+         Variant::Transfer,
+         {"312", "35"},
+         {"16", "17", "18"},
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        Layout l(c.variant, 3);
+        l.table.attacker = 3;
+        for (const char* name : c.mine) l.Hand(1, {name});
+        for (const char* name : c.next) l.Hand(2, {name});
+        l.Hand(3, {"26", "27"});
+        if (c.beatenBefore) {
+            l.Attack("14");
+            l.Beat("19", "14");
+        }
+        l.Attack("412");
+        EXPECT_EQ(online::MustTakeTrumpAce(l.table), c.take) << c.what;
+    }
+    Layout plain(Variant::Classic);
+    plain.Hand(1, {"312"});
+    plain.Hand(2, {"16"});
+    plain.Attack("411");  // the king of trumps is no ace
+    EXPECT_FALSE(online::MustTakeTrumpAce(plain.table));
+}
+
+TEST(OnlineRules, FourPairsAndAllFourMakeThePersonPass) {
+    Layout pairs(Variant::Classic);
+    pairs.Hand(1, {"110"});
+    pairs.Hand(2, {"111"});
+    const char* sevens[] = {"15", "25", "35", "45"};
+    const char* eights[] = {"26", "36", "46", "16"};
+    for (int i = 0; i < 4; ++i) {
+        pairs.Attack(sevens[i]);
+        pairs.Beat(eights[i], sevens[i]);
+    }
+    pairs.table.gameState = GameState::PlayerAttackerTurn;
+    EXPECT_TRUE(online::FourPairsOnTable(pairs.table));
+    pairs.table.Card(pairs.Id("16")).cardIsBeaten = false;  // one eight not a beater: not four pairs
+    pairs.table.Card(pairs.Id("45")).cardIsBeaten = false;
+    EXPECT_FALSE(online::FourPairsOnTable(pairs.table));
+
+    Layout four(Variant::Classic);
+    four.Hand(1, {"110"});
+    four.Hand(2, {"111"});
+    for (const char* name : sevens) four.Attack(name);
+    four.table.gameState = GameState::WaitingForAdditionalCardsToGrab;
+    EXPECT_TRUE(online::AllFourOnTable(four.table));
+    four.table.gameState = GameState::PlayerAttackerTurn;  // the defender is not taking
+    EXPECT_FALSE(online::AllFourOnTable(four.table));
+}
+
+TEST(OnlineRules, EverySeatThatHasNotPassedIsAskedToThrowIn) {
+    // Seat 1 attacked with a six, seat 2 beat it; seat 1 holds nothing of those ranks.
+    auto make = [] {
+        Layout l(Variant::Classic);
+        l.table.attacker = l.table.globalWhatPlayerIsMakingTurn = 1;
+        l.table.defender = 2;
+        l.Hand(1, {"19", "110"});
+        l.Hand(2, {"18", "212"});
+        l.table.deck.pile = {l.Id("38"), l.Id("39")};
+        l.Attack("14");
+        l.table.mover = 2;
+        return l;
+    };
+    Layout single = make();
+    ASSERT_TRUE(
+        Apply(single.table, Move::Beat(single.Id("18"), single.Id("14")), [](int a, int) { return a; }));
+    EXPECT_TRUE(single.table.cardsOnTable.empty());  // the single-player table discards at once
+
+    Layout online = make();
+    {
+        online::OnlineThrowIns throwIns(online.table);
+        ASSERT_TRUE(
+            Apply(online.table, Move::Beat(online.Id("18"), online.Id("14")), [](int a, int) { return a; }));
+    }
+    EXPECT_EQ(online.table.rules.variant, Variant::Classic);
+    EXPECT_EQ(online.table.mover, 1);  // asked, and may only pass
+    EXPECT_FALSE(IsLegal(online.table, 1, Move::Attack(online.Id("19"))));
+    EXPECT_TRUE(IsLegal(online.table, 1, Move::Pass()));
+}
+
+TEST(OnlineTable, APhraseShowsOverTheSendersSeatOnTheOtherDevice) {
+    Pair pair;
+    auto& host = *pair.phones[0].table;
+    auto& guest = *pair.phones[1].table;
+    pair.Run(12, [&] { return guest.Dealt(); });
+    ASSERT_TRUE(guest.Dealt());
+    host.ShowChatMessage(3, 1);
+    pair.Run(1);
+    ASSERT_NE(guest.seats[1].chatBubble, nullptr);
+    EXPECT_TRUE(guest.seats[1].chatBubble->Shown());   // global seat 1 sits in local seat 2 there
+    EXPECT_FALSE(guest.seats[0].chatBubble->Shown());  // not over the guest's own seat
+    EXPECT_TRUE(host.seats[0].chatBubble->Shown());
 }

@@ -5,6 +5,7 @@
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
+#include "games/online/multiplayer_view.h"
 #include "net/hub_client.h"
 #include "net/online.h"
 #include "net/online_context.h"
@@ -14,9 +15,8 @@ using namespace tarvik;
 // Seat data that the server may send malformed: a table that finds no seat of its own in it leaves, and
 // nothing in it may throw out of the reply's listener.
 TEST(OnlineTable, MalformedSeatDataFromTheServerIsNoSeatAndNoException) {
-    for (const char* seats :
-         {R"({"x":{"id":100}})", R"({"1":{"id":"100"}})", R"({"1":7})", R"({"1e9":{"id":100}})",
-          R"({"99999999999":{"id":100}})", R"({"-1":{"id":100}})"}) {
+    for (const char* seats : {R"({"x":{"id":100}})", R"({"1":7})", R"({"1e9":{"id":100}})",
+                              R"({"99999999999":{"id":100}})", R"({"-1":{"id":100}})"}) {
         engine::headless::HeadlessPorts ports;
         engine::World world(ports.Make(), 1);
         GameManagerMultiplayer* table = nullptr;
@@ -32,8 +32,8 @@ TEST(OnlineTable, MalformedSeatDataFromTheServerIsNoSeatAndNoException) {
                 world.MainThread().Post([done, text] { done(true, text); });
             };
             auto& scene = world.CreateRoot("MultiPlayer");
-            scene.Add<Online>();
-            table = &scene.Add<GameManagerMultiplayer>();
+            BuildMultiPlayer(scene);
+            table = scene.GetInChildren<GameManagerMultiplayer>();
         }
         for (int i = 0; i < 30; ++i) world.Step(1.0 / 60);
         EXPECT_EQ(world.ExceptionCount(), 0)

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Two real windows on one machine, over real sockets: a tarvik-server on free loopback ports, two games
+# with their own data folders, both driven by xdotool into a search for a two-seat game; once both sit at
+# the online table, the attacker lays a card by a drag and the defender takes it with the "Take" button,
+# and each game's log shows that the other's move arrived.
+set -euo pipefail
+bin="$1"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    for f in "$work"/*.log; do [ -f "$f" ] && { echo "--- $f"; tail -n 40 "$f"; }; done
+    [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$work"/*.log "$KEEP_SHOTS"/ 2>/dev/null
+  fi
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+deadline=$((SECONDS + ${TWO_WINDOWS_SECONDS:-150}))
+fail() { echo "$1"; exit 1; }
+# Waits until a command succeeds, polling; gives up at the test's deadline.
+wait_for() {
+  local what="$1"
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.2
+  done
+}
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'; }
+
+# One X screen for each window, so that neither can cover the other.
+displays=()
+for k in 1 2; do
+  exec 3>"$work/display$k"
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$work/display$k" ] && break; sleep 0.05; done
+  displays+=(":$(head -n1 "$work/display$k")")
+done
+
+api_port=$(free_port)
+hub_port=$(free_port)
+"$bin/tarvik-server" --db "$work/server.db" --api-port "$api_port" --hub-port "$hub_port" >"$work/server.log" 2>&1 &
+pids+=($!)
+wait_for "the server" grep -q '^listening' "$work/server.log"
+
+cat >"$work/overlay.toml" <<EOF
+[server]
+countryLookup = "http://127.0.0.1:$api_port/json/"
+EOF
+
+# Each game's profile, registered with this server beforehand: a first start makes the data folder, and
+# the player id the server hands out goes into it.
+for k in 1 2; do
+  DISPLAY=${displays[$((k - 1))]} SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" \
+    --config "$work/overlay.toml" --api "http://127.0.0.1:$api_port/tarvik/" --hub "127.0.0.1:$hub_port" \
+    --frames 3 >"$work/first$k.log" 2>&1 || fail "game $k did not make its data folder"
+  id=$(curl -fs -m 5 -d action=registerUser "http://127.0.0.1:$api_port/tarvik/user_data.php" |
+    python3 -c 'import json, sys; print(json.loads(json.load(sys.stdin)["data"])["id"])')
+  sqlite3 "$work/data$k/metrics.bytes" "UPDATE Variables SET number = $id WHERE name = 'id';
+    UPDATE Variables SET number = 1 WHERE name = 'registered';"
+done
+
+games=()
+for k in 1 2; do
+  DISPLAY=${displays[$((k - 1))]} SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" --config "$work/overlay.toml" \
+    --api "http://127.0.0.1:$api_port/tarvik/" --hub "127.0.0.1:$hub_port" --size 1280x720 --verbose \
+    >"$work/game$k.log" 2>&1 &
+  pids+=($!)
+  games+=($!)
+done
+
+# Each game's window on its own screen; the commands below address game k through its screen.
+x() { local k="$1"; shift; DISPLAY=${displays[$((k - 1))]} "$@"; }
+window_of() { x "$1" xdotool search --name '^Tarvik$' 2>/dev/null | head -n1; }
+has_window() { [ -n "$(window_of "$1")" ]; }
+wins=("")
+for k in 1 2; do
+  wait_for "window $k" has_window "$k"
+  wins+=("$(window_of "$k")")
+done
+
+# Coordinates inside a 1280 x 720 window. The menu's canvas is 1440 units high (half a pixel a unit),
+# the card table's 784 units wide (1.633 pixels a unit).
+click() { x "$1" xdotool mousemove --window "${wins[$1]}" "$2" "$3" click 1; }
+shot() { for k in 1 2; do x "$k" import -window root "$work/$1-$k.png" 2>/dev/null || true; done; }
+logged() { grep -q -- "$2" "$work/game$1.log"; }
+
+# The start scene hands on to the main menu once the services are up.
+sleep 4
+for k in 1 2; do click "$k" 640 410; done  # "Play online"
+sleep 3
+shot netplay
+for k in 1 2; do click "$k" 360 572; done  # the two-player search
+for k in 1 2; do wait_for "the online table $k" logged "$k" 'MultiPlayer table'; done
+shot table
+
+# The deal: each game logs the seat that attacks first, in its own numbering (1: this game's person).
+for k in 1 2; do wait_for "the deal $k" logged "$k" 'whatPlayerIsMakingTurn: '; done
+first=$(grep -o 'whatPlayerIsMakingTurn: [0-9]' "$work/game1.log" | head -n1 | cut -d' ' -f2)
+if [ "$first" = 1 ]; then attacker=1 defender=2; else attacker=2 defender=1; fi
+wait_for "the attacker's turn" logged "$attacker" 'next mover: 1'
+
+# The attacker drags the middle card of its hand onto the table.
+x "$attacker" xdotool mousemove --window "${wins[$attacker]}" 562 628 mousedown 1
+for step in 1 2 3 4 5 6 7 8; do
+  x "$attacker" xdotool mousemove --window "${wins[$attacker]}" $((562 + step * 10)) $((628 - step * 35))
+  sleep 0.05
+done
+x "$attacker" xdotool mouseup 1
+wait_for "the attack on the attacker's table" logged "$attacker" 'move attack by player1'
+wait_for "the attack to reach the defender" logged "$defender" 'MainThreadListener: attack_phase'
+wait_for "the defender's turn" logged "$defender" 'move attack by player2'
+sleep 1.5
+shot attacked
+# The defender takes: the "Take" button stands at the lower right of the table.
+click "$defender" 1010 570
+wait_for "the take on the defender's table" logged "$defender" 'move take by player1'
+wait_for "the take to reach the attacker" logged "$attacker" 'MainThreadListener: give_me_more_cards_to_grab'
+wait_for "the take on the attacker's table" logged "$attacker" 'move take by player2'
+for k in 0 1; do kill -0 "${games[$k]}" || fail "game $((k + 1)) died"; done
+echo "both windows saw each other's move"
