@@ -41,7 +41,7 @@ struct Rig {
         engine::Random person;
         tarvik::GameManagerMultiplayer* Table() const {
             auto* scene = world->Find("MultiPlayer");
-            return scene ? scene->Get<tarvik::GameManagerMultiplayer>() : nullptr;
+            return scene ? scene->GetInChildren<tarvik::GameManagerMultiplayer>() : nullptr;
         }
     };
     std::vector<std::unique_ptr<Phone>> phones;
