@@ -48,12 +48,9 @@ SceneObject& ScrollingGrid(SceneObject& panel, const std::string& name, engine::
     auto& scroll = page.Add<engine::ScrollView>();
     scroll.bounds = engine::ScrollView::Bounds::Clamped;
     scroll.wheelStep = cell.y + 8;
-    auto& viewport = page.AddChild("Viewport");
-    viewport.Fill();
-    viewport.Add<engine::Mask>();
-    auto& content = viewport.AddChild("Content");
+    scroll.MakeParts();
+    auto& content = scroll.Content();
     content.layout.anchorMin = {0, 1};
-    content.layout.anchorMax = {1, 1};
     content.layout.pivot = {0.5f, 1};
     content.layout.sizeDelta = {0, 300};
     auto& grid = content.Add<engine::LayoutGroup>(engine::LayoutGroup::Kind::Grid);
