@@ -257,6 +257,17 @@ void SocialWindow::Fill() {
                 locked.push_back(id);
         }
     };
+    // Every entry is a button with its item: a locked one greyed, each choosing itself when tapped.
+    auto makeItem = [this](engine::Button& button, SocialItem::SocialType type, int id, bool isLocked) {
+        auto& item = button.Owner().Add<SocialItem>();
+        item.SocialItemType = type;
+        item.socialID = id;
+        item.socialParent = this;
+        item.isLocked = isLocked;
+        if (isLocked) button.Owner().Add<engine::Greyscale>();
+        auto* chosen = &item;
+        button.OnTap([chosen] { chosen->Choose(); });
+    };
     if (PhraseContainer) {
         PhraseContainer->DestroyChildren();
         std::vector<int> mine, locked;
@@ -268,14 +279,7 @@ void SocialWindow::Fill() {
                 {.kind = kit::ButtonKind::Wood, .fontSize = 16, .icon = isLocked ? "icons/lock" : ""});
             if (auto* text = button.Owner().FindChild("Text"))
                 if (auto* label = text->Get<engine::Label>()) label->literal = true;
-            auto& item = button.Owner().Add<SocialItem>();
-            item.SocialItemType = SocialItem::SocialType::Phrase;
-            item.socialID = id;
-            item.socialParent = this;
-            item.isLocked = isLocked;
-            if (isLocked) button.Owner().Add<engine::Greyscale>();
-            auto* chosen = &item;
-            button.OnTap([chosen] { chosen->Choose(); });
+            makeItem(button, SocialItem::SocialType::Phrase, id, isLocked);
         };
         for (int id : mine) add(id, false);
         for (int id : locked) add(id, true);
@@ -288,14 +292,7 @@ void SocialWindow::Fill() {
             auto& button = kit::IconButton(*SmileContainer, "Smile" + std::to_string(id),
                                            isLocked ? "icons/lock" : "smiles/" + host.SmilePicture(id),
                                            kSmileCell.x, {0, 0});
-            auto& item = button.Owner().Add<SocialItem>();
-            item.SocialItemType = SocialItem::SocialType::Smile;
-            item.socialID = id;
-            item.socialParent = this;
-            item.isLocked = isLocked;
-            if (isLocked) button.Owner().Add<engine::Greyscale>();
-            auto* chosen = &item;
-            button.OnTap([chosen] { chosen->Choose(); });
+            makeItem(button, SocialItem::SocialType::Smile, id, isLocked);
         };
         for (int id : mine) add(id, false);
         for (int id : locked) add(id, true);
