@@ -5,6 +5,10 @@ using namespace tarvik::testing;
 
 TEST(Quests, ReachingTheCountRaisesTheLevelGivesKeysAndOpensTheProgressWindow) {
     ProfileFixture f;  // level 1: type 2 (wins), count 3
+    // A layer that outlives its scene, with a canvas of its own (as the rewarded video's): not the scene's.
+    auto& overlay = f.world.CreateRoot("Overlay");
+    overlay.DontDestroyOnLoad();
+    overlay.Add<engine::Canvas>();
     f.MenuScene({"Windows/NextLevelWindow"});
     f.Step();
     f.metrics->SetVariable("level_progress", 2);
