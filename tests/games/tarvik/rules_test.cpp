@@ -280,7 +280,8 @@ TEST(Take, InVariant13TheTakerAttacksUnlessOnlyTwoSeatsHoldCardsWithThePileEmpty
         Rig rig(Rules::For(Variant::TakerAttacks, c.seats, 4));
         rig.Trump(4).Hand(1, {{1, 5}, {2, 12}}).Hand(2, {{2, 6}, {3, 6}});
         if (c.thirdSeatHolds) rig.Hand(3, {{3, 7}, {3, 8}});
-        if (c.pileLeft) rig.Pile({{3, 9}, {3, 10}, {3, 11}, {3, 12}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10}});
+        if (c.pileLeft)
+            rig.Pile({{3, 9}, {3, 10}, {3, 11}, {3, 12}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10}});
         TableState& table = rig.Bout(1, 2);
         ASSERT_TRUE(Apply(table, Move::Attack(table.Seat(1).cards[0]), Scripted{}.Source()));
         ASSERT_TRUE(Apply(table, Move::Take(), Scripted{}.Source()));
@@ -295,9 +296,7 @@ TEST(Take, Variant13TwoBotsNoLongerPassTheSixesToAndFro) {
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
         SCOPED_TRACE(seed);
         Rig rig(Rules::For(Variant::TakerAttacks, 4, 3));
-        rig.Trump(4)
-            .Hand(2, {{1, 10}, {1, 11}})
-            .Hand(4, {{3, 4}, {2, 11}, {1, 4}, {1, 12}, {4, 4}, {4, 11}});
+        rig.Trump(4).Hand(2, {{1, 10}, {1, 11}}).Hand(4, {{3, 4}, {2, 11}, {1, 4}, {1, 12}, {4, 4}, {4, 11}});
         TableState& table = rig.Bout(4, 2, 40);
         table.winner = 1;
         Seeded rng(seed);
