@@ -30,15 +30,19 @@ engine::SceneObject& SideBackground(engine::SceneObject& canvas, bool felt) {
     return bg;
 }
 
+void SideFrame(engine::SceneObject& object) {
+    auto& image = object.Add<engine::Image>("ui/panel");
+    image.type = engine::Image::Type::Sliced;
+    for (float& b : image.border) b = 32;
+    image.borderScale = 1.5f;
+}
+
 engine::SceneObject& SidePanel(engine::SceneObject& parent, const std::string& name, engine::Vec2 size,
                                engine::Vec2 position) {
     auto& panel = parent.AddChild(name);
     panel.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    auto& image = panel.Add<engine::Image>("ui/panel");
-    image.type = engine::Image::Type::Sliced;
-    for (float& b : image.border) b = 32;
-    image.borderScale = 1.5f;
-    image.raycastTarget = true;
+    SideFrame(panel);
+    panel.Get<engine::Image>()->raycastTarget = true;
     return panel;
 }
 

@@ -20,6 +20,8 @@ bool IsTabletLayout(const engine::SceneObject& canvas);
 
 // A table top over the whole canvas: felt for the solitaires, walnut for the puzzles.
 engine::SceneObject& SideBackground(engine::SceneObject& canvas, bool felt);
+// The panel's sliced picture and rim on an object of any size.
+void SideFrame(engine::SceneObject& object);
 engine::SceneObject& SidePanel(engine::SceneObject& parent, const std::string& name, engine::Vec2 size,
                                engine::Vec2 position);
 // A button in the look: amber for the main action, wood otherwise; an icon from "icons/".
