@@ -128,11 +128,6 @@ void PuzzleBlockDisappearAnimator::Update() {
 GameManagerPuzzleBlock::GameManagerPuzzleBlock()
     : SidePuzzle(OtherGameId::Blocks, blocks::kSavedGameVariable, blocks::kHighScoreVariable) {}
 
-blocks::RandomRange GameManagerPuzzleBlock::Random() {
-    engine::World* world = &GetWorld();
-    return [world](int a, int b) { return world->Rand().Range(a, b); };
-}
-
 void GameManagerPuzzleBlock::Awake() {
     if (guiLayer && IsTabletLayout(*guiLayer)) UseTabletLayout();
     side::PlayingOtherGame(OtherGameId::Blocks);
@@ -163,7 +158,8 @@ void GameManagerPuzzleBlock::Start() {
         for (int y = 1; y <= blocks::kSide; ++y)
             if (!BoardCell(x, y)) throw std::runtime_error("the board has no cell " + CellName(x, y));
 
-    auto start = blocks::StartGame(gameDifficulty, side::VariableText(SavedVariable()), Random());
+    auto start =
+        blocks::StartGame(gameDifficulty, side::VariableText(SavedVariable()), side::WorldRandom(GetWorld()));
     if (!start.fault.empty())
         engine::Warn("block puzzle: the saved game is damaged and was dropped: {}", start.fault);
     if (start.clearSave) side::SetVariableText(SavedVariable(), "");
@@ -305,7 +301,7 @@ void GameManagerPuzzleBlock::Release(PuzzleFigureDragHandler& figure, bool cance
         return;
     }
     int pointsBefore = game_.points;
-    auto report = blocks::Drop(game_, figure.usedSlot, figure.x, figure.y, Random());
+    auto report = blocks::Drop(game_, figure.usedSlot, figure.x, figure.y, side::WorldRandom(GetWorld()));
     if (!report.accepted) {
         UpdateGameFieldVisualState();
         figure.MoveFigureBackToBase();
@@ -341,7 +337,7 @@ void GameManagerPuzzleBlock::Release(PuzzleFigureDragHandler& figure, bool cance
 
 void GameManagerPuzzleBlock::Undo() {
     if (gameEnded || draggedFigure || ExitWindowOpen() || !blocks::CanUndo(game_)) return;
-    auto report = blocks::Undo(game_, Random());
+    auto report = blocks::Undo(game_, side::WorldRandom(GetWorld()));
     if (!report.done) return;
     for (auto& ref : figures_)
         if (ref) ref->Owner().Destroy();

@@ -113,7 +113,6 @@ class GameManagerPuzzleBlock : public SidePuzzle {
     void SaveGame();
     void EndGame();
     engine::SceneObject& SlotMarker(int slot) const;
-    blocks::RandomRange Random();
 
     blocks::Game game_;
     std::array<engine::Ref<PuzzleFigureDragHandler>, blocks::kSlots> figures_;

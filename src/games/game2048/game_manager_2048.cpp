@@ -121,11 +121,6 @@ void GameManager2048::UseTabletLayout() {
     if (infoBlock) ArrangeInfoBlock2048(*infoBlock, true);
 }
 
-game2048::RandomRange GameManager2048::Random() {
-    engine::World* world = &GetWorld();
-    return [world](int a, int b) { return world->Rand().Range(a, b); };
-}
-
 void GameManager2048::Start() {
     auto& profile = side::Profile();
     GetHighScore(profile.game2048DiffLevel);
@@ -145,7 +140,8 @@ void GameManager2048::InitGameField(int sideLength) {
             if (!activeBoard->FindChild(CellName(x, y)))
                 throw std::runtime_error("the board has no cell " + CellName(x, y));
 
-    auto start = game2048::StartGame(sideLength, side::VariableText(SavedVariable()), Random());
+    auto start =
+        game2048::StartGame(sideLength, side::VariableText(SavedVariable()), side::WorldRandom(GetWorld()));
     if (!start.fault.empty())
         engine::Warn("2048: the saved game is damaged and was dropped: {}", start.fault);
     if (start.clearSave) side::SetVariableText(SavedVariable(), "");
@@ -226,7 +222,7 @@ void GameManager2048::Update() {
         return;
     }
     if (!game_.moving) return;
-    auto end = game2048::FinishMove(game_, Random());
+    auto end = game2048::FinishMove(game_, side::WorldRandom(GetWorld()));
     switch (end.end) {
         case game2048::MoveEnd::Lost:
             EndGame(false);

@@ -87,7 +87,6 @@ class GameManager2048 : public SidePuzzle {
     void RemoveAllCells();
     void SaveGame();
     void EndGame(bool won);
-    game2048::RandomRange Random();
 
     game2048::Game game_;
     std::map<int, engine::Ref<Cell>> tiles_;  // by tile id
