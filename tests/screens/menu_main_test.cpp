@@ -30,9 +30,10 @@ TEST(MainMenu, ChestOpensWithEnoughKeysAndAsksForKeysOtherwise) {
     EXPECT_EQ(phone->Faults(), 0);
 }
 
-TEST(MainMenu, CupGreyedAtZeroLightsUpWhenAReplyRaisesItsCount) {
+TEST(MainMenu, ReplyRewritesTheLevelAndACupGreyedAtZeroLightsUpWhenItsCountRises) {
     Phone phone("cups");
     auto& p = phone.P();
+    p.level = 7;
     p.cupsCount1 = 0;
     p.cupsCount2 = 3;
     p.cupsCount3 = 0;
@@ -44,6 +45,7 @@ TEST(MainMenu, CupGreyedAtZeroLightsUpWhenAReplyRaisesItsCount) {
     EXPECT_EQ(sprite(1), "cups/off/1");
     EXPECT_EQ(sprite(2), "cups/2");
     EXPECT_EQ(sprite(3), "cups/off/3");
+    EXPECT_EQ(phone->Text(kMenu + "/UserBlock/ProfileLevel"), "level <color=#FAD700>[7]</color>");
     auto grey = phone->Get(kMenu + "/UserBlock/CupCount1").Get<engine::Label>()->color;
     p.cupsCount1 = 2;
     phone.In([&] { p.hooks.refreshUserBlock(); });

@@ -200,12 +200,14 @@ void CompanionsStore::UpdateDivisionRequest() {
     if (answerPending_) return;
     answerPending_ = true;
     engine::Ref<CompanionsStore> self(*this);
-    Post(
+    bool sent = Post(
         "user_data", {{"id", std::to_string(Profile().id)}, {"action", "updateDivision"}},
         [self](const ResponseData& r) {
             if (self) self.Get()->dummyListener(r);
         },
         this);
+    // Nothing went out: the window stays, and the next press sends again.
+    if (!sent) answerPending_ = false;
 }
 
 void CompanionsStore::HelpDivisionRequest() {

@@ -152,7 +152,7 @@ void ProfileMenu::Fill() {
             OwnedOfTotal(static_cast<int>(companions.size()),
                          static_cast<int>(Content().GetTableData<DictTypes::companions>().size())));
     // 7. Level.
-    SetText(profileLevel.Get(), T("level") + " <color=#FAD700>[" + std::to_string(p.level) + "]</color>");
+    SetText(profileLevel.Get(), "level <color=#FAD700>[" + std::to_string(p.level) + "]</color>");
 }
 
 void ProfileMenu::OpenChild(const std::string& path) {
