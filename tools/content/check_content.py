@@ -76,7 +76,7 @@ PICTURE_FOLDERS = sorted(set(f.split("/")[0] for fs in PICTURES.values() for f i
                          {"app", "backgrounds", "cups", "divisions", "icons", "items", "kit", "suits", "ui"})
 CODE_PICTURE = re.compile(r'"((?:%s)/[A-Za-z0-9_/-]*[A-Za-z0-9_])"' % "|".join(map(re.escape, PICTURE_FOLDERS)))
 CODE_SOUND = re.compile(r'\b(?:PlaySound|PlayOneShot|PlayLoopSound|StopLoopSound)\(\s*"([^"\\]+)"')
-CODE_TEXT = re.compile(r'(?:\bT|\bGetText|(?:::|\.)Text|Localizator>)\(\s*"([^"\\]+)"\s*\)')
+CODE_TEXT = re.compile(r'(?:(?:\bT|\bGetText|(?:::|\.)Text|Localizator>)\(|\bText\(\s*world\s*,)\s*"([^"\\]+)"\s*\)')
 
 # Declared player variables: name -> "number" or "text".
 NUMBER_KEYS = (
@@ -277,12 +277,12 @@ class Code:
                     continue
                 path = os.path.join(root, name)
                 with open(path, encoding="utf-8") as f:
-                    source = f.read()
-                where = os.path.relpath(path, os.path.dirname(folder))
-                for found, pattern in ((self.pictures, CODE_PICTURE), (self.sounds, CODE_SOUND),
-                                       (self.texts, CODE_TEXT)):
-                    for m in pattern.finditer(source):
-                        found.setdefault(m.group(1), f"{where}:{source.count(chr(10), 0, m.start()) + 1}")
+                    self.scan(f.read(), os.path.relpath(path, os.path.dirname(folder)))
+
+    def scan(self, source, where):
+        for found, pattern in ((self.pictures, CODE_PICTURE), (self.sounds, CODE_SOUND), (self.texts, CODE_TEXT)):
+            for m in pattern.finditer(source):
+                found.setdefault(m.group(1), f"{where}:{source.count(chr(10), 0, m.start()) + 1}")
 
 
 def check_assets(content, texts, assets, code, problems):
@@ -475,8 +475,13 @@ ASSET_FAULTS = [
      lambda a, c: a.settings["sound"]["effects"].remove("2048slide"), "plays '2048slide'"),
     ("a picture the code names but the build lacks", None, lambda a, c: a.images.discard("icons/close"),
      "picture 'icons/close'"),
-    ("a text the code looks up but the texts lack", None, lambda a, c: c.texts.update({"no_such_key": "x.cpp:1"}),
-     "text 'no_such_key'"),
+    ("a text the code looks up but the texts lack", None,
+     lambda a, c: c.scan('auto& t = kit::Title(p, "T", Text(world, "no_such_title"), {1, 1});', "view.cpp"),
+     "text 'no_such_title'"),
+    ("a text a window asks for but the texts lack", None,
+     lambda a, c: c.scan('SetText(label, T("no_such_caption"));', "view.cpp"), "text 'no_such_caption'"),
+    ("a sound named by the code but never built", None,
+     lambda a, c: c.scan('Host().PlaySound("thud", false);', "bout.cpp"), "plays 'thud'"),
 ]
 
 
