@@ -76,6 +76,10 @@ PICTURE_FOLDERS = sorted(set(f.split("/")[0] for fs in PICTURES.values() for f i
                          {"app", "backgrounds", "cups", "divisions", "icons", "items", "kit", "suits", "ui"})
 CODE_PICTURE = re.compile(r'"((?:%s)/[A-Za-z0-9_/-]*[A-Za-z0-9_])"' % "|".join(map(re.escape, PICTURE_FOLDERS)))
 CODE_SOUND = re.compile(r'\b(?:PlaySound|PlayOneShot|PlayLoopSound|StopLoopSound)\(\s*"([^"\\]+)"')
+# A caption with its English fallback: Caption("key", "English").
+CODE_CAPTION = re.compile(r'\bCaption\(\s*"([^"\\]+)"\s*,')
+# Lists of text keys: "const char* captions[] = {...}" or "keys[]"; an empty entry is a gap.
+CODE_TEXT_LIST = re.compile(r'const char\*\s*(?:captions|keys)\[\]\s*=\s*\{([^}]*)\}')
 CODE_TEXT = re.compile(r'(?:(?:\bT|\bGetText|(?:::|\.)Text|Localizator>)\(|\bText\(\s*world\s*,)\s*"([^"\\]+)"\s*\)')
 
 # Declared player variables: name -> "number" or "text".
@@ -280,9 +284,17 @@ class Code:
                     self.scan(f.read(), os.path.relpath(path, os.path.dirname(folder)))
 
     def scan(self, source, where):
-        for found, pattern in ((self.pictures, CODE_PICTURE), (self.sounds, CODE_SOUND), (self.texts, CODE_TEXT)):
+        def line(at):
+            return f"{where}:{source.count(chr(10), 0, at) + 1}"
+
+        for found, pattern in ((self.pictures, CODE_PICTURE), (self.sounds, CODE_SOUND), (self.texts, CODE_TEXT),
+                               (self.texts, CODE_CAPTION)):
             for m in pattern.finditer(source):
-                found.setdefault(m.group(1), f"{where}:{source.count(chr(10), 0, m.start()) + 1}")
+                found.setdefault(m.group(1), line(m.start()))
+        for m in CODE_TEXT_LIST.finditer(source):
+            for key in re.findall(r'"((?:[^"\\]|\\.)*)"', m.group(1)):
+                if key:
+                    self.texts.setdefault(key, line(m.start()))
 
 
 def check_assets(content, texts, assets, code, problems):
@@ -480,6 +492,8 @@ ASSET_FAULTS = [
      "text 'no_such_title'"),
     ("a text a window asks for but the texts lack", None,
      lambda a, c: c.scan('SetText(label, T("no_such_caption"));', "view.cpp"), "text 'no_such_caption'"),
+    ("a caption in a list of keys that the texts lack", None,
+     lambda a, c: c.scan('const char* captions[] = {"games", "no_such_row"};', "window.cpp"), "text 'no_such_row'"),
     ("a sound named by the code but never built", None,
      lambda a, c: c.scan('Host().PlaySound("thud", false);', "bout.cpp"), "plays 'thud'"),
 ]
