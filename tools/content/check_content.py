@@ -380,7 +380,7 @@ def check_texts(content, texts, problems):
     generic = {r["key"]: r for r in rows(texts, "Generic")}
     for key, r in generic.items():
         check_text(f"Generic '{key}'", r["English"], r["Russian"], problems)
-    wanted = list(INTERFACE_KEYS)
+    wanted = list(INTERFACE_KEYS) + [f"companion_{c['pic']}" for c in rows(content, "companions")]
     for g in rows(content, "single_games"):
         wanted += [g["pic"], g["pic"] + "_rules"]
     prefixes = DETAIL_PREFIXES + [r["pic"][9:] for r in rows(content, "solitaires")]
@@ -462,6 +462,7 @@ FAULTS = [
     ("a quest without its text", None, "DELETE FROM achievements WHERE id = 12", "have no text"),
     ("an interface key missing", None, "DELETE FROM Generic WHERE key = 'take'", "missing keys"),
     ("a variant's rules missing", None, "DELETE FROM Generic WHERE key = 'type-nudny_rules'", "missing keys"),
+    ("a companion without its name", "UPDATE companions SET pic = 'Lynx' WHERE id = 3", None, "companion_Lynx"),
     ("a bot group's names broken", None, "UPDATE Bot_groups SET English = '[\"Ivan\"]' WHERE id = 2",
      "three names"),
 ]
