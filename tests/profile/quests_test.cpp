@@ -24,7 +24,7 @@ TEST(Quests, ReachingTheCountRaisesTheLevelGivesKeysAndOpensTheProgressWindow) {
     EXPECT_TRUE(f.opened.empty());
     f.Step(0.3);
     EXPECT_EQ(f.opened, std::vector<std::string>{"NextLevelWindow"});
-    EXPECT_TRUE(f.world.FindPath("Canvas/NextLevelWindow"));
+    EXPECT_TRUE(f.world.FindPath("Canvas/PopupLayer/NextLevelWindow"));
 }
 
 TEST(Quests, ALossResetsAStreakWithoutAWindow) {

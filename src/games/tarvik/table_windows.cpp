@@ -25,6 +25,7 @@ using engine::SceneObject;
 engine::SceneObject& WindowFrame(SceneObject& root, engine::Vec2 panelSize, const std::string& title,
                                  std::function<void()> onClose) {
     root.Fill();
+    root.AddTag("Window");
     auto& dim = kit::Block(root, "Dim", engine::Color(0, 0, 0, 0.45f), {10, 10});
     dim.Owner().Fill(-2000, -2000, -2000, -2000);
     dim.raycastTarget = true;
@@ -307,7 +308,7 @@ void BuildSocialWindow(SceneObject& root) {
         if (!w->isWindowLocked) CloseGameWindow(w->Owner());
     });
     auto& tabs =
-        kit::TabRow(panel, "Tabs", {Text(root, "phrases"), Text(root, "smiles")}, {300, 40}, {0, 150});
+        kit::TabRow(panel, "Tabs", {Text(root, "phrases"), Text(root, "smiles")}, {300, 36}, {0, 136});
     tabs.onSelect = [w](int index) {
         if (index == 0)
             w->ShowPhrases();

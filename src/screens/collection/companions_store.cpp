@@ -64,7 +64,8 @@ void CompanionBlock::InitCompanion(int companionID) {
     auto row = Content().GetRowData<DictTypes::companions>(id);
     companionPrice = row->price;
     SetText(price.Get(), std::to_string(row->price));
-    SetText(Owner().FindDescendant("Name"), row->name);
+    // The name in the player's language is the text "companion_<pic>"; the row's own name is English.
+    SetText(Owner().FindDescendant("Name"), T("companion_" + row->pic));
     if (renderTex) ShowCompanion(*renderTex, row->pic, row->name);
     UpdateBlock();
 }

@@ -31,4 +31,13 @@ std::string CountdownText(long secondsLeft, const std::string& daysWord) {
                        two(long_ ? minutes : seconds));
 }
 
+std::string SearchCaption(std::string text, int bigSize) {
+    const std::string from = "size=3>", to = "size=" + std::to_string(bigSize) + ">";
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    for (auto at = text.find("> "); at != std::string::npos; at = text.find("> ", at + 2))
+        text.replace(at, 2, ">\n");
+    return text;
+}
+
 }  // namespace tarvik

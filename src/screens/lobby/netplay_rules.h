@@ -1,5 +1,6 @@
 #pragma once
-// The arithmetic of the online play window: the division gauge and the tournament countdown text.
+// The arithmetic of the online play window: the division gauge, the tournament countdown text and the
+// search buttons' captions.
 
 #include <array>
 #include <string>
@@ -21,5 +22,10 @@ DivisionGauge LayOutDivisionGauge(float gaugeMin, float gaugeMax, const std::arr
 // "D <days>, HH:MM" while a day or an hour is left, else "D <days>, MM:SS"; the colon shows on odd seconds.
 // Empty when no time is left (the caller then leaves the text as it is).
 std::string CountdownText(long secondsLeft, const std::string& daysWord);
+
+// A search button's caption from its text: the text marks its big word "<size=3>", which becomes
+// "<size=bigSize>", and a tag's end followed by a space ends a line ("<size=3>2</size> players" shows a
+// large 2 above "players").
+std::string SearchCaption(std::string text, int bigSize);
 
 }  // namespace tarvik

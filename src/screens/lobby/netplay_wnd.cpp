@@ -158,11 +158,12 @@ void BuildNetplayWnd(engine::SceneObject& root) {
         const char* key;
         int players;
         float x;
-    } searches[] = {{"2PlayerGameBtn", "2_players", 2, -560},
-                    {"4PlayersGameBtn", "4_players", 4, 0},
-                    {"FriedsGameBtn", "with_friends", 0, 560}};
+        int bigSize;
+    } searches[] = {{"2PlayerGameBtn", "2_players", 2, -560, 55},
+                    {"4PlayersGameBtn", "4_players", 4, 0, 55},
+                    {"FriedsGameBtn", "with_friends", 0, 560, 52}};
     for (const Search& s : searches)
-        kit::TextButton(body, s.name, Text(world, s.key), {500, 130}, {s.x, -380},
+        kit::TextButton(body, s.name, SearchCaption(Text(world, s.key), s.bigSize), {500, 130}, {s.x, -380},
                         {.kind = kit::ButtonKind::Wood})
             .OnTap([ref, n = s.players] {
                 if (ref) ref->SearchForPlayers(n);

@@ -140,16 +140,17 @@ void BuildFreeKey(engine::SceneObject& root, bool starter, bool daily) {
               {.size = 64, .color = kit::colors::kAmber, .face = engine::FontFace::Title});
     std::string note = starter ? T("starter_bonus") + ": +10 " + T("keys") : T("watch_video");
     kit::Text(body, "Note", note, {1000, 70}, {0, -30}, {.size = 36, .color = kit::colors::kQuiet});
-    auto& show = kit::TextButton(body, "ButtonShow", T("watch_video"), {560, 120}, {0, -170},
+    // The daily bonus without a video sits beside the video's, as the quieter choice; the video's button is
+    // made at its final size so that its icon sits inside it.
+    const engine::Vec2 showSize = daily ? engine::Vec2{440, 120} : engine::Vec2{560, 120};
+    const engine::Vec2 showAt = daily ? engine::Vec2{-230, -170} : engine::Vec2{0, -170};
+    auto& show = kit::TextButton(body, "ButtonShow", T("watch_video"), showSize, showAt,
                                  {.fontSize = 40, .icon = "icons/play"});
     Bind(show, w, [](FreeKeyWindow& f) { f.OnButtonShowPress(); });
     auto& get = kit::TextButton(body, "ButtonGet", T("get_key"), {560, 120}, {0, -170}, {.fontSize = 40});
     get.Owner().SetActive(false);
     Bind(get, w, [](FreeKeyWindow& f) { f.OnButtonGetPress(); });
     if (daily) {
-        // The bonus without a video sits beside the video's, as the quieter choice.
-        show.Owner().layout.anchoredPosition = {-230, -170};
-        show.Owner().SetSize({440, 120});
         auto& plain = kit::TextButton(body, "ButtonPlain", "+3 " + T("keys"), {400, 120}, {250, -170},
                                       {.kind = kit::ButtonKind::Wood, .fontSize = 40});
         Bind(plain, w, [](FreeKeyWindow& f) { f.getOrdinaryDailyBonus(); });
