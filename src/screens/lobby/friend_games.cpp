@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "net/online_context.h"
+#include "wire/json_members.h"
 
 namespace tarvik {
 
@@ -50,19 +51,19 @@ void FriendGamesController::LoadList() {
 void FriendGamesController::ListListener(const std::string& data) {
     engine::Debug("jsonData: {}", data);
     auto reply = nlohmann::json::parse(data, nullptr, false);
-    if (!reply.is_object() || reply.value("action", "") != "getPrivateGames" ||
+    if (!reply.is_object() || wire::TextOr(reply, "action") != "getPrivateGames" ||
         !reply.contains("games_list") || !reply["games_list"].is_array())
         return;
     rows.clear();
     for (const auto& game : reply["games_list"]) {
         if (static_cast<int>(rows.size()) >= kMaxRows) break;
         GameListItem row;
-        row.lobbyId = game.value("id", 0);
-        row.pinCode = game.value("pin", 0);
-        row.joined = game.value("joined", 0);
-        row.playersNumber = game.value("players_number", 2);
-        row.avatar = game.value("avatar", 0);
-        row.ownerName = game.value("owner_name", "");
+        row.lobbyId = wire::IntOr(game, "id", 0);
+        row.pinCode = wire::IntOr(game, "pin", 0);
+        row.joined = wire::IntOr(game, "joined", 0);
+        row.playersNumber = wire::IntOr(game, "players_number", 2);
+        row.avatar = wire::IntOr(game, "avatar", 0);
+        row.ownerName = wire::TextOr(game, "owner_name");
         engine::Debug("FOUND LOBBY: {}", row.lobbyId);
         rows.push_back(row);
     }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/log.h"
@@ -12,6 +14,7 @@
 #include "net/online_context.h"
 #include "screens/menu/frame.h"
 #include "screens/menu/services.h"
+#include "wire/json_members.h"
 
 namespace tarvik {
 
@@ -54,7 +57,7 @@ void WaitingForPlayers::DoSearch() {
                       if (!ok || !self || data.empty()) return;
                       engine::Debug("jsonData: {}", data);
                       auto reply = nlohmann::json::parse(data, nullptr, false);
-                      const int id = reply.is_object() ? reply.value("lobby_id", 0) : 0;
+                      const int id = wire::IntOr(reply, "lobby_id", 0);
                       if (id > 0) {
                           self->lobbyNumber = id;
                           engine::Debug("FOUND GAME: {}", id);
@@ -121,15 +124,16 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
     auto reply = nlohmann::json::parse(data, nullptr, false);
     if (!reply.is_object() || !reply.contains("game_data")) return;
     const auto& game = reply["game_data"];
-    const int n = game.value("players_number", 0);
+    // A table has four seats at most, whatever the reply claims.
+    const int n = std::min(wire::IntOr(game, "players_number", 0), 4);
     bool anyFree = false;
     for (int i = 1; i <= n; ++i) {
         const std::string key = std::to_string(i);
         if (reply.contains("player_data") && reply["player_data"].contains(key)) {
             const auto& p = reply["player_data"][key];
-            FillPlayerSlot({i, p.value("id", 0LL), p.value("name", std::string())});
+            FillPlayerSlot({i, wire::IntegerOr(p, "id", 0), wire::TextOr(p, "name")});
         }
-        if (game.value("player" + key, 0LL) == 0) anyFree = true;
+        if (wire::IntegerOr(game, "player" + key, 0) == 0) anyFree = true;
     }
     if ((n <= 0 || !anyFree) && !moveScheduled) {
         // Scheduled once: a later reply that finds the table full does not schedule it again.
@@ -137,7 +141,7 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
         RefreshView();
         Invoke("go", 5, [this] { GoToGame(); });
     }
-    if (game.value("status", 0) == 2) AbortSearch(0);
+    if (wire::IntOr(game, "status", 0) == 2) AbortSearch(0);
 }
 
 void WaitingForPlayers::MainThreadListener(const std::string& action, const std::string& message) {

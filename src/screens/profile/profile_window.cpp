@@ -13,6 +13,7 @@
 #include "kit/widgets.h"
 #include "screens/menu/frame.h"
 #include "screens/menu/services.h"
+#include "wire/json_members.h"
 
 namespace tarvik::menus {
 
@@ -38,7 +39,7 @@ std::array<int, 6> ParseCups(const std::string& cupsArray) {
     for (int i = 0; i < 6; ++i) {
         auto it = doc.find(std::to_string(i + 1));
         if (it == doc.end()) continue;
-        if (it->is_number()) counts[i] = it->get<int>();
+        if (it->is_number()) counts[i] = wire::AsInt(*it).value_or(0);
         // The server writes some counts as text.
         else if (it->is_string())
             try {
