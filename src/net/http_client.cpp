@@ -179,7 +179,11 @@ std::string HTTPClient::Address(const std::string& method, const RequestData& re
 
 void HTTPClient::Log(const std::string& what, const std::string& value, const std::string& more) const {
     if (!enableLog) return;
-    engine::Debug("[HTTPClient] {} {}{}{}", what, value, more.empty() ? "" : " ", more);
+    // One line of two or three values, the first of them the step's name with its subject.
+    if (more.empty())
+        print(what + " " + value);
+    else
+        print(what + " " + value, more);
 }
 
 void HTTPClient::SendRequest(const std::string& method, const RequestData& requestData,

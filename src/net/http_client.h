@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/vexa_behavior.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ports.h"
@@ -71,7 +72,7 @@ std::string LoggedBody(std::string_view body);
 
 }  // namespace http
 
-class HTTPClient : public engine::Component {
+class HTTPClient : public VexaBehavior {
   public:
     HTTPClient() = default;
     explicit HTTPClient(std::string apiBase) : host(std::move(apiBase)) {}

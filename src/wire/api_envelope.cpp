@@ -33,7 +33,14 @@ std::optional<ApiEnvelope> ReadEnvelope(std::string_view body) {
                     envelope.result = static_cast<int>(number);
             }
         } else if (key == "data") {
-            envelope.data = value.is_string() ? value.get<std::string>() : std::string{};
+            // A string gives its text, a number or a truth value the way JSON writes it; a nested
+            // document, or null, gives empty text.
+            if (value.is_string())
+                envelope.data = value.get<std::string>();
+            else if (value.is_number() || value.is_boolean())
+                envelope.data = value.dump();
+            else
+                envelope.data = std::string{};
             haveData = true;
         } else if (key == "countryCode" && !haveData && value.is_string()) {
             envelope.data = value.get<std::string>();
