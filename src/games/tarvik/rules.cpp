@@ -1,6 +1,7 @@
 #include "games/tarvik/rules.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tarvik {
 
@@ -130,7 +131,47 @@ bool TakerAttacksNext(const TableState& table) {
     return !table.deck.pile.empty() || SeatsWithCards(table) > 2;
 }
 
-void Refill(TableState& table, bool afterTake, const RandomInt& draw, EventLog* log) {
+void EndGame(TableState& table, EventLog* log) {
+    table.lastTarvik = table.loser;
+    table.finished = true;
+    table.gameState = GameState::Idle;
+    Log(log, {EventKind::GameOver, table.winner, -1, table.loser});
+}
+
+// The first seat in play, walking on from `from` (itself first), whose hand size `better` prefers to
+// every other's: the order in which the seats would defend, or attack, settles a tie.
+template <typename Better>
+int FirstByHandSize(const TableState& table, int from, int except, Better better) {
+    int found = 0;
+    for (int k = 0; k < table.Seats(); ++k) {
+        const int seat = WrapSeat(table, from + k);
+        if (seat == except || table.Seat(seat).cards.empty()) continue;
+        if (found == 0 || better(table.Seat(seat).CardsOnHands(), table.Seat(found).CardsOnHands()))
+            found = seat;
+    }
+    return found;
+}
+
+// The bouts went round too long without a card leaving play: the game ends with the next bout's seats
+// already chosen. The fullest hand loses (the next defender first on a tie); when nobody is out yet, the
+// emptiest other hand wins (the next attacker first).
+void EndWithoutProgress(TableState& table, EventLog* log) {
+    table.loser = FirstByHandSize(table, table.defender, 0, std::greater<>());
+    if (table.winner == 0) table.winner = FirstByHandSize(table, table.mover, table.loser, std::less<>());
+    EndGame(table, log);
+}
+
+// Counts the bouts in a row that ended with no card leaving play, none drawn and no seat going out;
+// false once there were too many of them and the game is to end.
+bool CountProgress(TableState& table, bool progress) {
+    const int seatsInPlay = SeatsWithCards(table);
+    if (seatsInPlay < table.seatsInPlay) progress = true;
+    table.seatsInPlay = seatsInPlay;
+    table.boutsWithoutProgress = progress ? 0 : table.boutsWithoutProgress + 1;
+    return table.boutsWithoutProgress < kBoutsWithoutProgress;
+}
+
+void Refill(TableState& table, bool afterTake, bool discarded, const RandomInt& draw, EventLog* log) {
     table.gameState = GameState::DealCardsAfterTurn;
     const Variant variant = table.rules.variant;
     std::vector<int> order;
@@ -144,12 +185,14 @@ void Refill(TableState& table, bool afterTake, const RandomInt& draw, EventLog* 
         order.push_back(table.defender);
 
     bool hiddenShown = false;
+    bool drew = false;
     for (int seat : order) {
         Player& player = table.Seat(seat);
         if (variant == Variant::EmptyRefill && !player.cards.empty()) continue;
         while (!table.deck.pile.empty() && player.CardsOnHands() < kCardsPerPlayer) {
             const int id = DrawTop(table);
             GiveCard(table, id, seat);
+            drew = true;
             Log(log, {EventKind::Drew, seat, id});
             CardData& card = table.Card(id);
             if (variant == Variant::HiddenTrump && card.nextSuitForHiddenTarvik && !hiddenShown) {
@@ -172,6 +215,7 @@ void Refill(TableState& table, bool afterTake, const RandomInt& draw, EventLog* 
     }
     if (table.Seat(table.defender).cards.empty() && table.winner == 0) table.winner = table.defender;
 
+    const bool goesOn = CountProgress(table, discarded || drew);
     if (SeatsWithCards(table) >= 2) {
         if (variant == Variant::OpenTop) ShowTopCard(table, log);
         if (table.Seat(table.defender).cards.empty()) {
@@ -190,7 +234,10 @@ void Refill(TableState& table, bool afterTake, const RandomInt& draw, EventLog* 
                 table.defender = GetNextPlayerWithCards(table, table.mover);
             }
         }
-        NewTurn(table, log);
+        if (goesOn)
+            NewTurn(table, log);
+        else
+            EndWithoutProgress(table, log);
         return;
     }
     table.loser = table.defender;
@@ -200,10 +247,7 @@ void Refill(TableState& table, bool afterTake, const RandomInt& draw, EventLog* 
             break;
         }
     }
-    table.lastTarvik = table.loser;
-    table.finished = true;
-    table.gameState = GameState::Idle;
-    Log(log, {EventKind::GameOver, table.winner, -1, table.loser});
+    EndGame(table, log);
 }
 
 void GrabCardsFromTable(TableState& table, const RandomInt& draw, EventLog* log) {
@@ -213,6 +257,7 @@ void GrabCardsFromTable(TableState& table, const RandomInt& draw, EventLog* log)
     ClearTable(table);
     Log(log, {EventKind::Took, taker, -1, 0, taken});
     Player& player = table.Seat(taker);
+    const bool discarded = !player.isActive && !player.cards.empty();
     if (!player.isActive) {
         Log(log, {EventKind::HandDiscarded, taker, -1, 0, player.cards});
         for (auto it = player.cards.rbegin(); it != player.cards.rend(); ++it) {
@@ -225,7 +270,7 @@ void GrabCardsFromTable(TableState& table, const RandomInt& draw, EventLog* log)
         player.cards.clear();
     }
     SortHands(table);
-    Refill(table, true, draw, log);
+    Refill(table, true, discarded, draw, log);
 }
 
 void SendAllCardsToGraveyard(TableState& table, const RandomInt& draw, EventLog* log) {
@@ -253,7 +298,7 @@ void SendAllCardsToGraveyard(TableState& table, const RandomInt& draw, EventLog*
     } else {
         Log(log, {EventKind::Discarded, 0, -1, 0, cards});
     }
-    Refill(table, false, draw, log);
+    Refill(table, false, !back && !cards.empty(), draw, log);
 }
 
 void MoreCardsToGrab(TableState& table, const RandomInt& draw, EventLog* log) {
@@ -348,6 +393,7 @@ TableState NewTable(const Rules& rules) {
 
 void InitSettings(TableState& table) {
     table.cardsSentToGraveyard = 0;
+    table.boutsWithoutProgress = table.seatsInPlay = 0;
     table.fast = false;
     table.gameTurn = 0;
     table.mover = table.globalWhatPlayerIsMakingTurn = table.attacker = table.defender = 0;
@@ -446,6 +492,7 @@ void StartGame(TableState& table, const RandomInt& draw, EventLog* log) {
         Log(log, {EventKind::PileDiscarded, 0, -1, 0, gone});
     }
     SortHands(table);
+    table.seatsInPlay = SeatsWithCards(table);
     NewTurn(table, log);
 }
 

@@ -1,6 +1,7 @@
 #include "games/tarvik/table_widgets.h"
 
 #include "core/companions/companion_view.h"
+#include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -78,6 +79,7 @@ engine::Color TimerFiller::ColourFor(float fill) const {
 }
 
 void TimerFiller::StartTimer(int player) {
+    engine::Debug("StartTimer");
     ResetTimer();
     player_ = player;
     const bool online = gameManager && gameManager->isOnline;
@@ -89,6 +91,7 @@ void TimerFiller::StartTimer(int player) {
         if (online && gameManager) gameManager->Host().StopSound("ticking");
     }
     if (lastTurnSkipped) totalTime = penaltyTime;
+    engine::Debug("totalTime: {}", totalTime);
     firstStep_ = true;
     running_ = true;
     if (image) image->color = ColourFor(1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "games/tarvik/bots.h"
 #include "games/tarvik/rules.h"
@@ -156,6 +157,165 @@ TEST(End, NobodyLeftHoldingCardsMakesTheDefenderLose) {
     EXPECT_EQ(table.winner, 1);
     EXPECT_EQ(table.loser, 2);
     EXPECT_EQ(table.lastTarvik, 2);
+}
+
+// Bouts that end with no card leaving play and none drawn are counted; at the fortieth in a row the game
+// ends as if that bout had decided it. Each case plays one bout: an attack, then a take or a beat.
+TEST(End, BoutsWithoutProgressAreCountedAndEndTheGameAtTheLimit) {
+    using Hands = std::vector<std::vector<testing::CardAt>>;
+    struct Case {
+        const char* what;
+        Variant variant;
+        Hands hands;
+        std::vector<testing::CardAt> pile;
+        int attacker, defender;
+        testing::CardAt attack;
+        std::optional<testing::CardAt> beat;  // none: the defender takes
+        int before, after;
+        bool finished;
+        int winner, loser;
+    };
+    const Hands taking = {{{1, 5}, {2, 12}}, {{2, 6}, {3, 6}}, {{3, 7}, {3, 8}}};
+    const Hands beating = {{{1, 5}, {2, 12}}, {{1, 7}, {3, 6}}, {{3, 8}, {3, 9}}};
+    const Hands full = {{{1, 5}, {2, 12}, {2, 11}, {2, 10}, {2, 9}, {2, 8}, {3, 12}},
+                        {{1, 7}, {3, 4}, {3, 6}, {4, 4}, {4, 6}, {2, 4}, {2, 6}},
+                        {{3, 8}, {3, 9}, {3, 10}, {3, 11}, {4, 8}, {4, 9}}};
+    const Case cases[] = {
+        {"a take with the pile empty counts",
+         Variant::Transfer,
+         taking,
+         {},
+         1,
+         2,
+         {1, 5},
+         {},
+         7,
+         8,
+         false,
+         0,
+         0},
+        {"the fortieth ends it: the fullest hand loses, the emptiest wins",
+         Variant::Transfer,
+         taking,
+         {},
+         1,
+         2,
+         {1, 5},
+         {},
+         kBoutsWithoutProgress - 1,
+         kBoutsWithoutProgress,
+         true,
+         1,
+         2},
+        {"on a tie the first of them to defend next loses",
+         Variant::Transfer,
+         {{{1, 9}, {1, 10}, {2, 9}}, {{1, 5}, {2, 11}, {2, 10}, {3, 11}}, {{3, 4}}},
+         {},
+         2,
+         3,
+         {1, 5},
+         {},
+         kBoutsWithoutProgress - 1,
+         kBoutsWithoutProgress,
+         true,
+         3,
+         2},
+        {"a discarded bout starts again",
+         Variant::Transfer,
+         beating,
+         {},
+         1,
+         2,
+         {1, 5},
+         testing::CardAt{1, 7},
+         kBoutsWithoutProgress - 1,
+         0,
+         false,
+         0,
+         0},
+        {"a card drawn starts again",
+         Variant::Transfer,
+         taking,
+         {{4, 4}},
+         1,
+         2,
+         {1, 5},
+         {},
+         kBoutsWithoutProgress - 1,
+         0,
+         false,
+         0,
+         0},
+        {"a seat going out starts again",
+         Variant::Transfer,
+         {{{1, 5}}, taking[1], taking[2]},
+         {},
+         1,
+         2,
+         {1, 5},
+         {},
+         kBoutsWithoutProgress - 1,
+         0,
+         false,
+         0,
+         0},
+        {"variant 17: the bout back in the pile and drawn again",
+         Variant::Tedious,
+         beating,
+         {},
+         1,
+         2,
+         {1, 5},
+         testing::CardAt{1, 7},
+         kBoutsWithoutProgress - 1,
+         0,
+         false,
+         0,
+         0},
+        {"variant 17: back in the pile but nobody draws, all tied",
+         Variant::Tedious,
+         full,
+         {},
+         1,
+         2,
+         {1, 5},
+         testing::CardAt{1, 7},
+         kBoutsWithoutProgress - 1,
+         kBoutsWithoutProgress,
+         true,
+         2,
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(Rules::For(c.variant, 3, 4));
+        rig.Trump(4).Pile(c.pile);
+        for (int seat = 1; seat <= 3; ++seat) rig.Hand(seat, c.hands.at(static_cast<size_t>(seat - 1)));
+        TableState& table = rig.Bout(c.attacker, c.defender);
+        table.boutsWithoutProgress = c.before;
+        table.seatsInPlay = SeatsWithCards(table);
+        EventLog log;
+        const int attack = HandCard(table, c.attacker, c.attack.suit, c.attack.value);
+        ASSERT_TRUE(Apply(table, Move::Attack(attack), Scripted{}.Source(), &log));
+        const Move answer = c.beat
+                                ? Move::Beat(HandCard(table, c.defender, c.beat->suit, c.beat->value), attack)
+                                : Move::Take();
+        ASSERT_TRUE(Apply(table, answer, Scripted{}.Source(), &log));
+        EXPECT_TRUE(CardsIntact(table));
+        EXPECT_EQ(table.boutsWithoutProgress, c.after);
+        ASSERT_EQ(table.finished, c.finished);
+        if (!c.finished) {
+            EXPECT_EQ(log.back().kind, EventKind::NewBout);
+            continue;
+        }
+        EXPECT_EQ(table.winner, c.winner);
+        EXPECT_EQ(table.loser, c.loser);
+        EXPECT_EQ(table.lastTarvik, c.loser);
+        ASSERT_EQ(log.back().kind, EventKind::GameOver);
+        EXPECT_EQ(log.back().seat, c.winner);
+        EXPECT_EQ(log.back().other, c.loser);
+        EXPECT_FALSE(IsLegal(table, table.mover, Move::Attack(table.Seat(table.mover).cards.front())));
+    }
 }
 
 TEST(Throwing, TheSearchSkipsTheDefenderAndSeatsThatAreDone) {

@@ -1,5 +1,6 @@
 // Whole games played headless with bots on every seat (and, in a second run, random legal moves for
-// seat 1): no card is lost or doubled, every bot move is legal, and every game ends.
+// seat 1): no card is lost or doubled, every bot move is legal, and every game ends, none of them by
+// handing the same cards round and round.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,8 +48,8 @@ Outcome PlayGame(TableState& table, Seeded& rng, bool randomSeat1) {
         discarded = Discarded(table);
         pile = table.deck.pile.size();
         if (moves - lastProgress >= kStallMoves) {
-            // The bots pass the same cards round for ever (every seat takes in turn, or no hand
-            // drops below six); the rules allow it, so the game is cut like a long one.
+            // The same cards go round and round: the count of bouts without progress should have
+            // ended the game long before.
             outcome.stalled = true;
             return outcome;
         }
@@ -91,15 +92,22 @@ Outcome PlayGame(TableState& table, Seeded& rng, bool randomSeat1) {
     return outcome;
 }
 
+// A game ends when at most one seat holds cards, or after too many bouts without progress with the
+// fullest hand losing.
 void CheckResult(const TableState& table, const std::string& where) {
     ASSERT_TRUE(table.finished) << where;
-    EXPECT_LE(SeatsWithCards(table), 1) << where;
     EXPECT_GE(table.loser, 1) << where;
     EXPECT_GE(table.winner, 1) << where;
     EXPECT_NE(table.winner, table.loser) << where;
+    EXPECT_EQ(table.lastTarvik, table.loser) << where;
+    if (table.boutsWithoutProgress >= kBoutsWithoutProgress) {
+        for (int seat = 1; seat <= table.Seats(); ++seat)
+            EXPECT_LE(table.Seat(seat).CardsOnHands(), table.Seat(table.loser).CardsOnHands()) << where;
+        return;
+    }
+    EXPECT_LE(SeatsWithCards(table), 1) << where;
     EXPECT_TRUE(table.Seat(table.winner).cards.empty()) << where;
     if (SeatsWithCards(table) == 1) EXPECT_FALSE(table.Seat(table.loser).cards.empty()) << where;
-    EXPECT_EQ(table.lastTarvik, table.loser) << where;
 }
 
 // Returns the number of stalled games.
@@ -140,8 +148,7 @@ TEST_P(WholeGames, BotsOnEverySeatEndWithEveryCardInItsPlace) {
         for (int difficulty = 1; difficulty <= 4; ++difficulty)
             for (std::uint64_t seed = 1; seed <= 3; ++seed)
                 stalled += PlaySeries(variant, seats, difficulty, seed, false, 2);
-    // Stalls are rare: at most a few of the 72 games.
-    EXPECT_LE(stalled, 3);
+    EXPECT_EQ(stalled, 0);
 }
 
 TEST_P(WholeGames, RandomLegalMovesForSeatOneKeepTheFlowSound) {
