@@ -161,9 +161,15 @@ void EndWithoutProgress(TableState& table, EventLog* log) {
     EndGame(table, log);
 }
 
-// Counts the bouts in a row that ended with no card leaving play, none drawn and no seat going out;
-// false once there were too many of them and the game is to end.
+// Counts the bouts in a row that ended with no card leaving play, the pile no smaller than it ever was
+// and no seat going out; false once there were too many of them and the game is to end. Only a new low of
+// the pile counts, as cards returned to it (variants 11 and 17) can be drawn round and round.
 bool CountProgress(TableState& table, bool progress) {
+    const int pile = static_cast<int>(table.deck.pile.size());
+    if (pile < table.smallestPile) {
+        table.smallestPile = pile;
+        progress = true;
+    }
     const int seatsInPlay = SeatsWithCards(table);
     if (seatsInPlay < table.seatsInPlay) progress = true;
     table.seatsInPlay = seatsInPlay;
@@ -185,14 +191,12 @@ void Refill(TableState& table, bool afterTake, bool discarded, const RandomInt& 
         order.push_back(table.defender);
 
     bool hiddenShown = false;
-    bool drew = false;
     for (int seat : order) {
         Player& player = table.Seat(seat);
         if (variant == Variant::EmptyRefill && !player.cards.empty()) continue;
         while (!table.deck.pile.empty() && player.CardsOnHands() < kCardsPerPlayer) {
             const int id = DrawTop(table);
             GiveCard(table, id, seat);
-            drew = true;
             Log(log, {EventKind::Drew, seat, id});
             CardData& card = table.Card(id);
             if (variant == Variant::HiddenTrump && card.nextSuitForHiddenTarvik && !hiddenShown) {
@@ -215,7 +219,7 @@ void Refill(TableState& table, bool afterTake, bool discarded, const RandomInt& 
     }
     if (table.Seat(table.defender).cards.empty() && table.winner == 0) table.winner = table.defender;
 
-    const bool goesOn = CountProgress(table, discarded || drew);
+    const bool goesOn = CountProgress(table, discarded);
     if (SeatsWithCards(table) >= 2) {
         if (variant == Variant::OpenTop) ShowTopCard(table, log);
         if (table.Seat(table.defender).cards.empty()) {
@@ -394,6 +398,7 @@ TableState NewTable(const Rules& rules) {
 void InitSettings(TableState& table) {
     table.cardsSentToGraveyard = 0;
     table.boutsWithoutProgress = table.seatsInPlay = 0;
+    table.smallestPile = static_cast<int>(table.deck.pile.size());
     table.fast = false;
     table.gameTurn = 0;
     table.mover = table.globalWhatPlayerIsMakingTurn = table.attacker = table.defender = 0;
@@ -493,6 +498,7 @@ void StartGame(TableState& table, const RandomInt& draw, EventLog* log) {
     }
     SortHands(table);
     table.seatsInPlay = SeatsWithCards(table);
+    table.smallestPile = static_cast<int>(table.deck.pile.size());
     NewTurn(table, log);
 }
 

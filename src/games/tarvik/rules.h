@@ -139,6 +139,7 @@ struct TableState {
     int cardsSentToGraveyard = 0;
     int boutsWithoutProgress = 0;  // bouts in a row that discarded, drew and lost no seat
     int seatsInPlay = 0;           // seats holding cards when the last bout ended
+    int smallestPile = 0;          // the fewest cards the pile has held since the deal
     bool fast = false;             // seat 1 is out: the scene plays at fast speed
     bool finished = false;         // the game has its loser
 

@@ -259,10 +259,10 @@ TEST(End, BoutsWithoutProgressAreCountedAndEndTheGameAtTheLimit) {
          false,
          0,
          0},
-        {"variant 17: the bout back in the pile and drawn again",
+        {"variant 17: the bout back in the pile, drawn again to a new low of the pile",
          Variant::Tedious,
          beating,
-         {},
+         {{4, 4}, {4, 5}},
          1,
          2,
          {1, 5},
@@ -294,6 +294,7 @@ TEST(End, BoutsWithoutProgressAreCountedAndEndTheGameAtTheLimit) {
         TableState& table = rig.Bout(c.attacker, c.defender);
         table.boutsWithoutProgress = c.before;
         table.seatsInPlay = SeatsWithCards(table);
+        table.smallestPile = static_cast<int>(table.deck.pile.size());
         EventLog log;
         const int attack = HandCard(table, c.attacker, c.attack.suit, c.attack.value);
         ASSERT_TRUE(Apply(table, Move::Attack(attack), Scripted{}.Source(), &log));
