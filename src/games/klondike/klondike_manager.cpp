@@ -44,13 +44,21 @@ void Card::ShowFace(bool faceUp) {
         image->sprite = faceUp ? FacePath(suit, rank) : coverSprite;
 }
 
+void Card::SetInFlight(bool flying) {
+    flying_ = flying;
+    if (auto* image = Owner().Get<engine::Image>()) {
+        image->sprite = faceUp_ && !flying ? FacePath(suit, rank) : coverSprite;
+        image->raycastTarget = !flying;
+    }
+}
+
 void Card::Highlight(bool on) {
     if (auto* glow = Owner().FindChild("Glow")) glow->SetActive(on);
 }
 
 bool Card::HitArea(engine::Rect& local) const {
     local = Owner().LocalRect();
-    return true;
+    return !flying_;
 }
 
 void Card::OnBeginDrag(engine::PointerData& data) {
@@ -103,7 +111,52 @@ void KlondikeManager::NewGame(int difficulty) {
     profile.sendGameStat(3);
     profile.solitaireGameStarted();
     side::PlayOneShot("sorvello_flush");
-    LayOut(true);
+    LayOut(false);
+    ShowColumnsFillingAnimation();
+}
+
+void KlondikeManager::ShowColumnsFillingAnimation() {
+    constexpr float kStep = 0.1f, kFlight = 0.15f;
+    auto& t = game_.table;
+    engine::Vec2 from = PilePosition(stockBase);
+    if (!t.stock.empty())
+        if (auto* top = CardObject(t.stock.back())) from = top->Owner().LocalPosition();
+    for (int d = 0; d < klondike::kColumns; ++d)
+        for (int c = 0; c < klondike::kColumns; ++c) {
+            if (d >= static_cast<int>(t.columns[c].size())) continue;
+            auto* card = CardObject(t.columns[c][d]);
+            if (!card) continue;
+            engine::SceneObject& object = card->Owner();
+            engine::Vec2 target = object.LocalPosition();
+            object.SetLocalPosition(from);
+            card->SetInFlight(true);
+            dealing_.emplace_back(card);
+            Invoke(object.Name(), kStep * static_cast<float>(d + c),
+                   [card = engine::Ref<Card>(card), target] {
+                       if (!card) return;
+                       auto& glide = *card->Owner().Get<Glide>();
+                       glide.onArrived = [card] {
+                           if (!card) return;
+                           card->Owner().Get<Glide>()->onArrived = {};
+                           card->SetInFlight(false);
+                           side::PlayOneShot("sorvello_click");
+                           if (auto* manager = card->manager.Get()) std::erase(manager->dealing_, card);
+                       };
+                       glide.To(target, kFlight);
+                   });
+        }
+}
+
+void KlondikeManager::FinishDealAnimation() {
+    for (auto& card : dealing_) {
+        if (!card) continue;
+        CancelInvoke(card->Owner().Name());
+        auto& glide = *card->Owner().Get<Glide>();
+        glide.onArrived = {};
+        glide.Stop();
+        card->SetInFlight(false);
+    }
+    dealing_.clear();
 }
 
 void KlondikeManager::Prepare(const klondike::Game& game) {
@@ -162,6 +215,7 @@ void KlondikeManager::Place(Card& card, engine::Vec2 position, bool animate) {
 }
 
 void KlondikeManager::LayOut(bool animate) {
+    FinishDealAnimation();
     auto& t = game_.table;
     auto place = [&](const klondike::Card& c, engine::Vec2 at, bool visible) {
         auto* card = CardObject(c);
@@ -216,6 +270,7 @@ void KlondikeManager::OnCardDragBegin(Card& card, engine::PointerData& data) {
     if (!dealt_ || ended_) return;
     klondike::Pick pick;
     if (!Locate(card, pick) || !klondike::CanPickUp(game_, pick)) return;
+    if (DealAnimating()) LayOut(true);
     dragPick_ = pick;
     dragging_ = true;
     // The card and the cards lying on it leave their pile together.

@@ -53,6 +53,9 @@ class Card : public engine::Component {
     void Initialize(klondike::Ranks r, klondike::Suits s);
     void ShowFace(bool faceUp);
     bool FaceUp() const { return faceUp_; }
+    // While it flies in the deal the card shows its back whatever side it lies on, and lets the pointer
+    // through to the pile under it.
+    void SetInFlight(bool flying);
     void Highlight(bool on);
 
     bool HitArea(engine::Rect& local) const override;
@@ -62,7 +65,7 @@ class Card : public engine::Component {
     void OnPointerClick(engine::PointerData& data) override;
 
   private:
-    bool faceUp_ = false;
+    bool faceUp_ = false, flying_ = false;
 };
 
 class KlondikeManager : public engine::Component {
@@ -79,6 +82,8 @@ class KlondikeManager : public engine::Component {
 
     const klondike::Game& Model() const { return game_; }
     bool Dealt() const { return dealt_; }
+    // The columns' cards are still flying out of the stock.
+    bool DealAnimating() const { return !dealing_.empty(); }
     bool Ended() const { return ended_; }
     Card* CardObject(const klondike::Card& card) const;
     // Where a card lies now: its pile and its position in it.
@@ -108,6 +113,11 @@ class KlondikeManager : public engine::Component {
 
   private:
     void LayOut(bool animate);
+    // The deal's flight: each column card leaves the stock's top 0.1 s times (its depth + its column)
+    // after the deal and lands 0.15 s later, turning its face up on landing.
+    void ShowColumnsFillingAnimation();
+    // Any change of the table lands the cards still in flight where they are going.
+    void FinishDealAnimation();
     void Place(Card& card, engine::Vec2 position, bool animate);
     engine::Vec2 PilePosition(const engine::Ref<engine::SceneObject>& pile) const;
     bool TargetUnder(engine::Vec2 screen, klondike::Place& target);
@@ -121,6 +131,7 @@ class KlondikeManager : public engine::Component {
 
     klondike::Game game_;
     std::array<engine::Ref<Card>, klondike::kCards> cards_;
+    std::vector<engine::Ref<Card>> dealing_;  // cards whose deal flight has not ended
     bool dealt_ = false, ended_ = false;
     klondike::Pick dragPick_;
     bool dragging_ = false;

@@ -76,7 +76,7 @@ void SpiderSolitaire::Start() {
     side::PlayingSolitaire(SolitaireId::Spider, "Spider");
     int difficulty = side::Profile().gameTypeDiffLevel;
     game_ = spider::NewGame(difficulty, side::WorldRandom(GetWorld()));
-    if (undoButton) undoButton->SetActive(spider::UndoAllowed(difficulty));
+    ShowUndo(spider::UndoAllowed(difficulty));
     auto place = [&](const spider::SpiderCard& c) {
         auto& object = cardsLayer->AddChild("Card" + std::to_string(c.cardIndex));
         object.SetSize(cardSize);
@@ -112,8 +112,20 @@ void SpiderSolitaire::Prepare(const spider::Game& game) {
         for (auto& c : pile) init(c);
     for (auto& run : game_.table.removed)
         for (auto& c : run) init(c);
-    if (undoButton) undoButton->SetActive(spider::UndoAllowed(game.difficulty));
+    ShowUndo(spider::UndoAllowed(game.difficulty));
     LayOut(false);
+}
+
+void SpiderSolitaire::ShowUndo(bool shown) {
+    if (!undoButton) return;
+    undoButton->SetActive(shown);
+    // Without the undo the restart button closes the gap, next to the menu button.
+    if (!restartButton) return;
+    if (!restartPlaced_) {
+        restartHome_ = restartButton->LocalPosition();
+        restartPlaced_ = true;
+    }
+    restartButton->SetLocalPosition(shown ? restartHome_ : undoButton->LocalPosition());
 }
 
 void SpiderSolitaire::Update() {

@@ -48,7 +48,7 @@ class SpiderCard : public engine::Component {
 class SpiderSolitaire : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> cardsContainer, cardsLayer, dragLayer, deckBlock, addBlock, undoButton,
-        popupLayer;
+        restartButton, popupLayer;
     std::array<engine::Ref<engine::SceneObject>, spider::kColumns> columns;
     engine::Ref<engine::Label> movesLabel, timeLabel;
     engine::Vec2 cardSize{170, 234};
@@ -82,6 +82,7 @@ class SpiderSolitaire : public engine::Component {
 
   private:
     void LayOut(bool animate);
+    void ShowUndo(bool shown);
     bool TargetUnder(engine::Vec2 screen, int& target);
     void AfterChange(bool won);
     void ShowResult();
@@ -91,6 +92,8 @@ class SpiderSolitaire : public engine::Component {
     bool ended_ = false, dragging_ = false;
     int dragColumn_ = 0, dragDepth_ = 0;
     engine::Vec2 dragOffset_{0, 0};
+    engine::Vec2 restartHome_{0, 0};
+    bool restartPlaced_ = false;
 };
 
 }  // namespace tarvik

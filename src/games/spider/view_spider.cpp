@@ -52,7 +52,8 @@ void BuildSpiderScene(engine::SceneObject& root) {
     float left = -size.x / 2 + 100;
     button("MenuButton", "back", left, [](SpiderSolitaire& m) { m.gotoMenu(); });
     manager.undoButton = button("UndoButton", "undo", left + 160, [](SpiderSolitaire& m) { m.stepBack(); });
-    button("RestartButton", "refresh", left + 320, [](SpiderSolitaire& m) { m.RestartGame(); });
+    manager.restartButton =
+        button("RestartButton", "refresh", left + 320, [](SpiderSolitaire& m) { m.RestartGame(); });
     SideText(bar, "MovesTitle", side::Text("moves"), {200, 50}, {-260, barY + 30}, 34, true);
     manager.movesLabel = &SideText(bar, "Moves", "0", {200, 70}, {-260, barY - 25}, 50);
     SideText(bar, "TimeTitle", side::Text("time"), {200, 50}, {-40, barY + 30}, 34, true);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../side_scene_fixture.h"
+#include "engine/ui/image.h"
 #include "engine/world.h"
+#include "games/common/side_view.h"
 #include "games/klondike/klondike_manager.h"
 #include "games/klondike/view_klondike.h"
 
@@ -16,13 +18,15 @@ using klondike::Suits;
 using testing::SideSceneFixture;
 
 struct Table : SideSceneFixture {
-    Table()
+    // Stepped up to the deal, or on to when the deal's flight has ended.
+    explicit Table(bool settled = true)
         : SideSceneFixture("Klondike", [](PlayerData& p, DataManager&) {
               p.gameTypeID = 1;
               p.gameTypeScene = "Klondike";
               p.gameTypeDiffLevel = 3;
           }) {
-        Run(0.5);  // the deal comes 0.2 s after the start
+        while (!Manager().Dealt()) Step();  // the deal comes 0.2 s after the start
+        if (settled) Run(1.5);
     }
     Klondike::KlondikeManager& Manager() { return *Get("Klondike").Get<Klondike::KlondikeManager>(); }
     engine::SceneObject& CardAt(Suits s, Ranks r) { return Manager().CardObject({s, r, true})->Owner(); }
@@ -147,6 +151,70 @@ TEST(SceneKlondike, TheDealIsReportedAsASolitaireStartAndTheExitWindowLeavesForT
     EXPECT_EQ(table.world->ActiveScene(), "MainMenu");
     EXPECT_TRUE(table.MenuReopenedTheSelection());
     EXPECT_EQ(table.Exceptions(), 0);
+}
+
+// The deal's flight, frame by frame on the virtual clock: the card at depth d of column c leaves the stock's
+// top 0.1 s x (d + c) after the deal, lands 0.15 s later, and only then shows its face.
+TEST(SceneKlondike, TheDealSendsTheColumnCardsOutOfTheStockOneAfterAnother) {
+    Table table(false);
+    auto& manager = table.Manager();
+    const double dealt = table.world->Time();
+    ASSERT_TRUE(manager.DealAnimating());
+    auto& game = manager.Model();
+    engine::Vec2 stockTop = manager.CardObject(game.table.stock.back())->Owner().LocalPosition();
+
+    struct Watched {
+        int depth, column;
+        engine::SceneObject* object = nullptr;
+        double left = -1, landed = -1;
+    };
+    std::vector<Watched> cards{{0, 0}, {0, 6}, {3, 4}, {2, 5}, {6, 6}};
+    for (auto& w : cards) {
+        w.object = &manager.CardObject(game.table.columns[w.column][w.depth])->Owner();
+        EXPECT_NEAR(w.object->LocalPosition().x, stockTop.x, 0.01);
+        EXPECT_NEAR(w.object->LocalPosition().y, stockTop.y, 0.01);
+        EXPECT_EQ(w.object->Get<engine::Image>()->sprite, "covers/1");
+    }
+    for (int frame = 0; frame < 120; ++frame) {
+        table.Step();
+        double now = table.world->Time() - dealt;
+        for (auto& w : cards) {
+            bool moving = w.object->Get<Glide>()->Moving();
+            if (w.left < 0 && moving) w.left = now;
+            if (w.left >= 0 && w.landed < 0 && !moving) w.landed = now;
+            // In flight the card shows its back.
+            if (moving)
+                EXPECT_EQ(w.object->Get<engine::Image>()->sprite, "covers/1") << w.depth << "," << w.column;
+        }
+    }
+    for (auto& w : cards) {
+        double start = 0.1 * (w.depth + w.column);
+        EXPECT_NEAR(w.left, start, 1.5 / 60) << w.depth << "," << w.column;
+        EXPECT_NEAR(w.landed - w.left, 0.15, 1.5 / 60) << w.depth << "," << w.column;
+        bool top = w.depth == w.column;
+        EXPECT_EQ(w.object->Get<engine::Image>()->sprite == "covers/1", !top) << w.depth << "," << w.column;
+    }
+    EXPECT_FALSE(manager.DealAnimating());
+
+    EXPECT_EQ(table.Exceptions(), 0);
+}
+
+// A tap on the stock in mid-deal lands every card at once where the table has it.
+TEST(SceneKlondike, ATapOnTheStockInMidDealLandsTheFlyingCards) {
+    Table again(false);
+    auto& second = again.Manager();
+    again.Run(0.3);
+    again.TapAt(SideSceneFixture::Center(again.Get("Deck")));
+    again.Step();
+    EXPECT_FALSE(second.DealAnimating());
+    EXPECT_EQ(second.Model().table.waste.size(), 1u);
+    auto& last = second.CardObject(second.Model().table.columns[6].back())->Owner();
+    engine::Vec2 landed = last.LocalPosition();
+    again.Run(1.5);
+    EXPECT_EQ(last.LocalPosition().x, landed.x);
+    EXPECT_EQ(last.LocalPosition().y, landed.y);
+    EXPECT_NE(last.Get<engine::Image>()->sprite, "covers/1");
+    EXPECT_EQ(again.Exceptions(), 0);
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ namespace {
 using testing::SideSceneFixture;
 
 struct Spider : SideSceneFixture {
-    Spider()
-        : SideSceneFixture("Spider", [](PlayerData& p, DataManager&) {
+    explicit Spider(int difficulty = 4)
+        : SideSceneFixture("Spider", [difficulty](PlayerData& p, DataManager&) {
               p.gameTypeID = 2;
               p.gameTypeScene = "Spider";
-              p.gameTypeDiffLevel = 4;
+              p.gameTypeDiffLevel = difficulty;
           }) {}
     SpiderSolitaire& Manager() { return *Get("Spider").Get<SpiderSolitaire>(); }
     engine::SceneObject& CardAt(int column, int depth) {
@@ -77,6 +77,30 @@ TEST(SceneSpider, TheAceThatCompletesTheEighthRunWinsOnce) {
     table.Manager().stepBack();
     table.Run(1);
     booked();
+    EXPECT_EQ(table.Exceptions(), 0);
+}
+
+// At the difficulty without undo the undo button is gone and the restart button takes its place, so no
+// gap is left in the bar; a game with undo puts both back.
+TEST(SceneSpider, WithoutUndoTheRestartButtonClosesTheGap) {
+    Spider table(1);
+    auto& undo = table.Get("UndoButton");
+    auto& restart = table.Get("RestartButton");
+    EXPECT_FALSE(undo.ActiveInHierarchy());
+    engine::Vec2 undoSpot = undo.LocalPosition(), restartSpot = restart.LocalPosition();
+    EXPECT_EQ(restartSpot.x, undoSpot.x);
+    EXPECT_EQ(restartSpot.y, undoSpot.y);
+
+    auto game = LastAce();
+    game.difficulty = 2;
+    table.Manager().Prepare(game);
+    table.Step();
+    EXPECT_TRUE(undo.ActiveInHierarchy());
+    EXPECT_GT(restart.LocalPosition().x, undo.LocalPosition().x + 100);
+    table.Tap(undo);
+    table.Tap(restart);
+    table.Step(2);
+    EXPECT_EQ(table.world->ActiveScene(), "Spider");
     EXPECT_EQ(table.Exceptions(), 0);
 }
 
