@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         ports.fonts = fonts;
-        ports.audio = std::make_shared<platform::SdlAudio>(assets + "/sounds", assets + "/music");
+        auto audio = std::make_shared<platform::SdlAudio>(assets + "/sounds", assets + "/music");
+        ports.audio = audio;
         ports.http = std::make_shared<platform::CurlHttp>(toMainThread);
         ports.sockets = std::make_shared<platform::AsioSockets>();
         ports.device = device;
@@ -177,6 +178,9 @@ int main(int argc, char** argv) {
         window.Run(world, 0, [&] {
             notifications->Poll(device->UnixTime());
             if (frames > 0 && firstSceneFrames.Count() >= frames) world.Quit();
+            // The sound device opens once the first screen is up, so the player sees it sooner.
+            else if (firstSceneFrames.Count() > 1)
+                audio->OpenDevice();
         });
     } catch (const std::exception& e) {
         std::cerr << "tarvik: " << e.what() << "\n";

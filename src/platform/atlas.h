@@ -36,16 +36,33 @@ class PageBytes {
 class Atlas {
   public:
     static constexpr int kPageSize = 2048;
+    // Each picture keeps this many pixels of its own edge around it, so filtering never samples a neighbour.
+    static constexpr int kPad = 2;
+    // The largest side a picture keeps; larger ones are scaled to fit a page.
+    static constexpr int kMaxSide = kPageSize - 2 * kPad;
 
     struct Page {
         PageBytes rgba{static_cast<std::size_t>(kPageSize) * kPageSize * 4};
         int shelfY = 0, shelfHeight = 0, cursorX = 0;
         bool dirty = true;
         int version = 0;
-        // The area changed since the renderer last copied the page (x0 >= x1: none).
-        int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = kPageSize, dirtyY1 = kPageSize;
+        // The area changed since the renderer last copied the page (x0 >= x1: none). Only what pictures
+        // fill is ever copied, so the renderer's copy of a page costs no more memory than the page.
+        int dirtyX0 = kPageSize, dirtyY0 = kPageSize, dirtyX1 = 0, dirtyY1 = 0;
         void MarkDirty(int x0, int y0, int x1, int y1);
     };
+
+    // Where a picture written in place goes: Reserve the room, write its RGBA rows at Row(), then Commit.
+    // A picture decoded straight into its room takes no memory of its own on the way.
+    struct Room {
+        int page = -1, x = 0, y = 0, width = 0, height = 0;
+    };
+    // Sides beyond kMaxSide are cut to it.
+    Room Reserve(int width, int height);
+    std::uint8_t* Row(const Room& room, int row);
+    static constexpr int RowPitch() { return kPageSize * 4; }
+    // Repeats the edges into the padding, marks the room for the renderer and says where it is.
+    engine::ImageRegion Commit(const Room& room);
 
     // Copies an RGBA picture in and returns where it went; pictures larger than a page are scaled to fit.
     engine::ImageRegion Add(int width, int height, const std::uint8_t* rgba, int pitch);

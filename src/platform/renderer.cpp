@@ -32,10 +32,10 @@ SDL_Texture* Renderer::PageTexture(int page) {
         SDL_SetTextureScaleMode(textures_[page], SDL_ScaleModeLinear);
     }
     if (versions_[page] != p.version) {
-        // Only the area changed since the last copy goes up: a redrawn companion is a small part of a page.
+        // Only the area changed since the last copy goes up: a redrawn companion is a small part of a page,
+        // and a new page's first copy is only the rows its pictures fill (the rest is never sampled).
         int x0 = std::max(0, p.dirtyX0), y0 = std::max(0, p.dirtyY0);
         int x1 = std::min(Atlas::kPageSize, p.dirtyX1), y1 = std::min(Atlas::kPageSize, p.dirtyY1);
-        if (versions_[page] < 0) x0 = 0, y0 = 0, x1 = y1 = Atlas::kPageSize;
         if (x0 < x1 && y0 < y1) {
             SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
             SDL_UpdateTexture(textures_[page], &area,

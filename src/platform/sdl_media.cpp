@@ -6,9 +6,11 @@
 #include <SDL_ttf.h>
 
 #include <dlfcn.h>
+#include <png.h>
 
 #include <cstdarg>
 #include <filesystem>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -22,6 +24,25 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
     return converted;
 }
 }  // namespace
+
+engine::ImageRegion SdlImages::Decode(const std::string& file, Atlas& atlas) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    if (width <= Atlas::kMaxSide && height <= Atlas::kMaxSide) {
+        // Straight into the picture's room in the page: no copy of the picture is ever made.
+        Atlas::Room room = atlas.Reserve(width, height);
+        if (!png_image_finish_read(&image, nullptr, atlas.Row(room, 0), Atlas::RowPitch(), nullptr))
+            return {};
+        return atlas.Commit(room);
+    }
+    // Larger than a page: decoded whole, then scaled to fit.
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
+    return atlas.Add(width, height, rgba.data(), width * 4);
+}
 
 SdlImages::SdlImages(std::shared_ptr<Atlas> atlas, std::string imageFolder)
     : atlas_(std::move(atlas)), folder_(std::move(imageFolder)) {
@@ -44,18 +65,10 @@ engine::ImageRegion SdlImages::Image(const std::string& path) {
         if (!it->second.found) ++missing_[path];
         return it->second;
     }
-    std::string file = folder_ + "/" + path + ".png";
-    SDL_Surface* surface = ToRgba(IMG_Load(file.c_str()));
-    engine::ImageRegion region;
-    if (!surface) {
+    engine::ImageRegion region = Decode(folder_ + "/" + path + ".png", *atlas_);
+    if (!region.found) {
         spdlog::warn("missing picture '{}'", path);
         ++missing_[path];
-    } else {
-        SDL_LockSurface(surface);
-        region = atlas_->Add(surface->w, surface->h, static_cast<const std::uint8_t*>(surface->pixels),
-                             surface->pitch);
-        SDL_UnlockSurface(surface);
-        SDL_FreeSurface(surface);
     }
     loaded_[path] = region;
     return region;
@@ -161,8 +174,16 @@ void QuietAlsa() {
 }  // namespace
 
 SdlAudio::SdlAudio(std::string soundFolder, std::string musicFolder, bool enabled)
-    : soundFolder_(std::move(soundFolder)), musicFolder_(std::move(musicFolder)) {
-    if (!enabled) return;
+    : soundFolder_(std::move(soundFolder)), musicFolder_(std::move(musicFolder)), tried_(!enabled) {}
+
+void SdlAudio::OpenDevice() {
+    if (tried_) return;
+    tried_ = true;
+    OpenNow();
+    if (auto music = std::exchange(pendingMusic_, std::nullopt)) PlayMusic(music->first, music->second);
+}
+
+void SdlAudio::OpenNow() {
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         spdlog::warn("no sound device ({}); the game plays silently", SDL_GetError());
@@ -208,6 +229,7 @@ bool SdlAudio::HasSound(const std::string& name) {
 }
 
 int SdlAudio::PlaySound(const std::string& name, float volume, bool loop) {
+    OpenDevice();
     if (!open_) return -1;
     Mix_Chunk* chunk = Chunk(name);
     if (!chunk) return -1;
@@ -221,6 +243,10 @@ void SdlAudio::StopChannel(int channel) {
 }
 
 void SdlAudio::PlayMusic(const std::string& name, float volume) {
+    if (!tried_) {
+        pendingMusic_.emplace(name, volume);
+        return;
+    }
     if (!open_) return;
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
@@ -237,10 +263,13 @@ void SdlAudio::PlayMusic(const std::string& name, float volume) {
 }
 
 void SdlAudio::StopMusic() {
+    pendingMusic_.reset();
     if (open_) Mix_HaltMusic();
 }
 
 bool SdlAudio::MusicPlaying() {
+    // Music waiting for the device counts as playing: it starts as soon as the device is open.
+    if (!tried_) return pendingMusic_.has_value();
     return open_ && Mix_PlayingMusic();
 }
 
