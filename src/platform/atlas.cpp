@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace platform {
 
@@ -14,31 +17,27 @@ std::uint8_t* At(Atlas::Page& page, int x, int y) {
     return &page.rgba[static_cast<std::size_t>(y) * kRowBytes + static_cast<std::size_t>(x) * 4];
 }
 
-// Repeats the edge pixels of the picture at (x, y) into one pixel of padding around it; the padding
-// beyond that is never sampled.
-void PadEdges(Atlas::Page& page, int x, int y, int w, int h) {
+// Repeats the edge pixels of a w × h picture into one pixel of padding around it; the padding beyond that
+// is never sampled. pixels is the picture's top-left pixel, pitch in bytes.
+void PadEdges(std::uint8_t* pixels, int pitch, int w, int h) {
+    if (w <= 0 || h <= 0) return;
     for (int row = 0; row < h; ++row) {
-        std::memcpy(At(page, x - 1, y + row), At(page, x, y + row), 4);
-        std::memcpy(At(page, x + w, y + row), At(page, x + w - 1, y + row), 4);
+        std::uint8_t* r = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
+        std::memcpy(r - 4, r, 4);
+        std::memcpy(r + static_cast<std::ptrdiff_t>(w) * 4, r + static_cast<std::ptrdiff_t>(w - 1) * 4, 4);
     }
     const std::size_t span = static_cast<std::size_t>(w + 2) * 4;
-    std::memcpy(At(page, x - 1, y - 1), At(page, x - 1, y), span);
-    std::memcpy(At(page, x - 1, y + h), At(page, x - 1, y + h - 1), span);
+    std::memcpy(pixels - pitch - 4, pixels - 4, span);
+    std::memcpy(pixels + static_cast<std::ptrdiff_t>(h) * pitch - 4,
+                pixels + static_cast<std::ptrdiff_t>(h - 1) * pitch - 4, span);
 }
 
-void Finish(Atlas::Page& page, int x, int y, int w, int h) {
-    PadEdges(page, x, y, w, h);
-    page.dirty = true;
-    ++page.version;
-    page.MarkDirty(x - 1, y - 1, x + w + 1, y + h + 1);
-}
-
-// Copies rows into the page at (x, y), scaled to w × h by nearest sampling when a picture had to shrink.
-void CopyIn(Atlas::Page& page, int x, int y, int w, int h, int width, int height, const std::uint8_t* rgba,
-            int pitch) {
+// Copies rows into a room, scaled to its size by nearest sampling when a picture had to shrink.
+void CopyIn(const Atlas::Room& room, int width, int height, const std::uint8_t* rgba, int pitch) {
+    const int w = room.width, h = room.height;
     for (int row = 0; row < h; ++row) {
         int srcRow = height == h ? row : row * height / h;
-        auto* dst = At(page, x, y + row);
+        auto* dst = Atlas::Row(room, row);
         const auto* src = rgba + static_cast<std::size_t>(srcRow) * pitch;
         if (width == w) {
             std::memcpy(dst, src, static_cast<std::size_t>(w) * 4);
@@ -63,13 +62,34 @@ void Atlas::Page::MarkDirty(int x0, int y0, int x1, int y1) {
     dirtyX1 = std::max(dirtyX1, x1), dirtyY1 = std::max(dirtyY1, y1);
 }
 
+void Unmap::operator()(std::uint8_t* p) const {
+    munmap(p, size);
+}
+
+void Atlas::Prepare(Room& room) {
+    if (!sink_) {
+        room.pixels = At(pages_[room.page], room.x, room.y);
+        room.pitch = static_cast<int>(kRowBytes);
+        return;
+    }
+    // Mapped and unmapped whole, so that a large picture's buffer goes back to the system at once.
+    staging_.reset();
+    const std::size_t pitch = static_cast<std::size_t>(room.width + 2) * 4;
+    const std::size_t size = pitch * static_cast<std::size_t>(room.height + 2);
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    staging_ = std::unique_ptr<std::uint8_t, Unmap>(static_cast<std::uint8_t*>(p), Unmap{size});
+    room.pitch = static_cast<int>(pitch);
+    room.pixels = staging_.get() + pitch + 4;
+}
+
 void Atlas::Replace(const engine::ImageRegion& region, const std::uint8_t* rgba, int pitch) {
     if (region.page < 0 || region.page >= static_cast<int>(pages_.size())) return;
-    int x = PixelsOf(region.u0), y = PixelsOf(region.v0);
-    int w = PixelsOf(region.u1 - region.u0), h = PixelsOf(region.v1 - region.v0);
-    auto& page = pages_[region.page];
-    CopyIn(page, x, y, w, h, static_cast<int>(region.size.x), static_cast<int>(region.size.y), rgba, pitch);
-    Finish(page, x, y, w, h);
+    Room room{region.page, PixelsOf(region.u0), PixelsOf(region.v0), PixelsOf(region.u1 - region.u0),
+              PixelsOf(region.v1 - region.v0)};
+    Prepare(room);
+    CopyIn(room, static_cast<int>(region.size.x), static_cast<int>(region.size.y), rgba, pitch);
+    Commit(room);
 }
 
 Atlas::Room Atlas::Reserve(int width, int height) {
@@ -90,15 +110,22 @@ Atlas::Room Atlas::Reserve(int width, int height) {
     Room room{static_cast<int>(pages_.size()) - 1, page->cursorX + kPad, page->shelfY + kPad, w, h};
     page->cursorX += w + kPad * 2;
     page->shelfHeight = std::max(page->shelfHeight, h + kPad * 2);
+    Prepare(room);
     return room;
 }
 
-std::uint8_t* Atlas::Row(const Room& room, int row) {
-    return At(pages_[room.page], room.x, room.y + row);
-}
-
 engine::ImageRegion Atlas::Commit(const Room& room) {
-    Finish(pages_[room.page], room.x, room.y, room.width, room.height);
+    PadEdges(room.pixels, room.pitch, room.width, room.height);
+    auto& page = pages_[room.page];
+    page.dirty = true;
+    ++page.version;
+    if (room.pitch != static_cast<int>(kRowBytes) && sink_) {
+        sink_->Copy(room.page, room.x - 1, room.y - 1, room.width + 2, room.height + 2,
+                    room.pixels - room.pitch - 4, room.pitch);
+        staging_.reset();
+    } else {
+        page.MarkDirty(room.x - 1, room.y - 1, room.x + room.width + 1, room.y + room.height + 1);
+    }
     engine::ImageRegion r;
     r.page = room.page;
     r.u0 = static_cast<float>(room.x) / kPageSize;
@@ -112,7 +139,7 @@ engine::ImageRegion Atlas::Commit(const Room& room) {
 
 engine::ImageRegion Atlas::Add(int width, int height, const std::uint8_t* rgba, int pitch) {
     Room room = Reserve(width, height);
-    CopyIn(pages_[room.page], room.x, room.y, room.width, room.height, width, height, rgba, pitch);
+    CopyIn(room, width, height, rgba, pitch);
     engine::ImageRegion r = Commit(room);
     // The picture's own size, even when it was scaled down to fit.
     r.size = {static_cast<float>(width), static_cast<float>(height)};

@@ -32,10 +32,9 @@ engine::ImageRegion SdlImages::Decode(const std::string& file, Atlas& atlas) {
     image.format = PNG_FORMAT_RGBA;
     const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
     if (width <= Atlas::kMaxSide && height <= Atlas::kMaxSide) {
-        // Straight into the picture's room in the page: no copy of the picture is ever made.
+        // Straight into the picture's room: no other copy of the picture is made on the way.
         Atlas::Room room = atlas.Reserve(width, height);
-        if (!png_image_finish_read(&image, nullptr, atlas.Row(room, 0), Atlas::RowPitch(), nullptr))
-            return {};
+        if (!png_image_finish_read(&image, nullptr, Atlas::Row(room, 0), room.pitch, nullptr)) return {};
         return atlas.Commit(room);
     }
     // Larger than a page: decoded whole, then scaled to fit.
