@@ -17,6 +17,8 @@ struct Mix_Chunk;
 
 namespace platform {
 
+struct MixerLibrary;
+
 class SdlImages : public engine::ImagePort {
   public:
     SdlImages(std::shared_ptr<Atlas> atlas, std::string imageFolder);
@@ -78,6 +80,7 @@ class SdlAudio : public engine::AudioPort {
     bool tried_ = false, open_ = false;
     // Music asked for before the device was opened: its name and volume.
     std::optional<std::pair<std::string, float>> pendingMusic_;
+    std::unique_ptr<MixerLibrary> mixer_;
     std::map<std::string, Mix_Chunk*> chunks_;
     void* music_ = nullptr;
 };

@@ -133,12 +133,30 @@ TEST(Atlas, APictureLargerThanAPageIsScaledToFit) {
     std::filesystem::remove_all(folder);
 }
 
+namespace {
+
+// A short mono 16-bit WAV of silence.
+void WriteWav(const std::filesystem::path& file) {
+    const std::uint32_t samples = 441, rate = 44100, bytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
+        u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
+    out.write(std::string(bytes, '\0').data(), bytes);
+}
+
+}  // namespace
+
 // The sound device waits for the first screen; music asked for before plays once it opens, and counts as
-// playing meanwhile, so the playlist does not give up on it.
-TEST(SdlAudio, MusicAskedForBeforeTheDeviceOpensWaitsForIt) {
+// playing meanwhile, so the playlist does not give up on it. A sound opens the device at once.
+TEST(SdlAudio, TheDeviceOpensLateOrOnTheFirstSound) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto folder = std::filesystem::temp_directory_path() / ("audio-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    WriteWav(folder / "click.wav");
     {
-        platform::SdlAudio audio("/nonexistent", "/nonexistent");
+        platform::SdlAudio audio(folder.string(), folder.string());
         EXPECT_FALSE(audio.MusicPlaying());
         audio.PlayMusic("theme", 0.5f);
         EXPECT_TRUE(audio.MusicPlaying());
@@ -147,10 +165,20 @@ TEST(SdlAudio, MusicAskedForBeforeTheDeviceOpensWaitsForIt) {
         EXPECT_FALSE(audio.MusicPlaying());
         audio.PlayMusic("theme", 0.5f);
         audio.OpenDevice();
+        ASSERT_TRUE(audio.Open());
         // The tune has no file: once the device is there it is known not to play.
         EXPECT_FALSE(audio.MusicPlaying());
         audio.PlayMusic("theme", 0.5f);
         EXPECT_FALSE(audio.MusicPlaying());
+        EXPECT_GE(audio.PlaySound("click", 1, false), 0);
+        EXPECT_EQ(audio.PlaySound("absent", 1, false), -1);
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        platform::SdlAudio audio(folder.string(), folder.string());
+        EXPECT_GE(audio.PlaySound("click", 1, true), 0);
+        EXPECT_TRUE(audio.Open());
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::filesystem::remove_all(folder);
 }
