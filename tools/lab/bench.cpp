@@ -28,6 +28,7 @@
 #include "app/device.h"
 #include "app/main_scene.h"
 #include "core/app/startup.h"
+#include "core/windows/window.h"
 #include "engine/draw.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -373,7 +374,8 @@ void Scenes(const BenchOptions& options, Report& report) {
                     engine::World::Scope scope(world);
                     window = engine::Ref<engine::SceneObject>(world.Instantiate(path, *layer));
                 }
-                isWindow = window->HasTag("Window");
+                // A template is a window when its object is one of the core's two window kinds.
+                isWindow = window->Get<tarvik::Window>() || window->Get<tarvik::WindowUIE>();
                 Frame(world, list);
                 ms.push_back(Ms(Clock::now() - start));
                 {
