@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
         ports.fonts = fonts;
         auto audio = std::make_shared<platform::SdlAudio>(assets + "/sounds", assets + "/music");
         ports.audio = audio;
-        ports.http = std::make_shared<platform::CurlHttp>(toMainThread);
+        auto http = std::make_shared<platform::CurlHttp>(toMainThread,
+                                                         platform::CurlHttp::Options{.startLater = true});
+        ports.http = http;
         ports.sockets = std::make_shared<platform::AsioSockets>();
         ports.device = device;
         ports.links = std::make_shared<platform::DesktopLinks>();
@@ -178,9 +180,12 @@ int main(int argc, char** argv) {
         window.Run(world, 0, [&] {
             notifications->Poll(device->UnixTime());
             if (frames > 0 && firstSceneFrames.Count() >= frames) world.Quit();
-            // The sound device opens once the first screen is up, so the player sees it sooner.
-            else if (firstSceneFrames.Count() > 1)
+            // The sound device and the network start once the first screen is up, so the player sees it
+            // sooner; what was asked for until then waits for them.
+            else if (firstSceneFrames.Count() > 1) {
                 audio->OpenDevice();
+                http->Start();
+            }
         });
     } catch (const std::exception& e) {
         std::cerr << "tarvik: " << e.what() << "\n";
