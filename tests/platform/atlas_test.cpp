@@ -94,8 +94,10 @@ TEST(Atlas, PicturesAreDecodedIntoTheirRoomWithTheirEdgesRepeated) {
         SCOPED_TRACE(name);
         auto region = images.Image(name);
         ASSERT_TRUE(region.found);
-        SDL_Surface* expected = SDL_ConvertSurfaceFormat(
-            IMG_Load((folder / (std::string(name) + ".png")).c_str()), SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_Surface* loaded = IMG_Load((folder / (std::string(name) + ".png")).c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
         ASSERT_NE(expected, nullptr);
         EXPECT_EQ(region.size, engine::Vec2(expected->w, expected->h));
         const auto& page = atlas->Pages()[region.page];
