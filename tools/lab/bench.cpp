@@ -272,8 +272,10 @@ struct Media {
     Media() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_Init(0);
+        // The build's own assets beside bin/ unless TARVIK_ASSETS names others: without pictures the first
+        // loads would not include decoding them.
         const char* env = std::getenv("TARVIK_ASSETS");
-        assets = env ? env : "";
+        assets = env && *env ? std::string(env) : (BinFolder().parent_path() / "assets").string();
         images = std::make_shared<platform::SdlImages>(atlas, assets + "/images");
         fonts = std::make_shared<platform::SdlFonts>(atlas);
     }
