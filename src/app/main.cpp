@@ -181,8 +181,8 @@ int main(int argc, char** argv) {
             notifications->Poll(device->UnixTime());
             if (frames > 0 && firstSceneFrames.Count() >= frames) world.Quit();
             // The sound device and the network start once the first screen is up, so the player sees it
-            // sooner; what was asked for until then waits for them.
-            else if (firstSceneFrames.Count() > 1) {
+            // sooner; what was asked for until then waits for them. Two seconds of frames at most.
+            else if (firstSceneFrames.Count() > 1 || world.Frame() > 120) {
                 audio->OpenDevice();
                 http->Start();
             }
