@@ -4,6 +4,10 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(TARVIK_RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(_tarvik_gen ${PROJECT_SOURCE_DIR}/tools/assets)
+# Every picture is written again with row filters that decode fast (the same pixels; see the tool).
+pkg_check_modules(TARVIK_LIBPNG REQUIRED IMPORTED_TARGET libpng)
+add_executable(png_refilter ${_tarvik_gen}/png_refilter.cpp)
+target_link_libraries(png_refilter PRIVATE PkgConfig::TARVIK_LIBPNG)
 set(_tarvik_render ${_tarvik_gen}/render.py)
 set(_tarvik_picture_modules cards people things tiles icons)
 set(_tarvik_picture_sources ${_tarvik_render} ${_tarvik_gen}/svg.py)
@@ -42,7 +46,8 @@ foreach(_line IN LISTS _tarvik_picture_list)
     OUTPUT ${_png}
     BYPRODUCTS ${_svg}
     COMMAND ${Python3_EXECUTABLE} -B ${_tarvik_render} png ${_name} ${_svg} ${_png} ${TARVIK_RSVG_CONVERT}
-    DEPENDS ${_deps}
+            $<TARGET_FILE:png_refilter>
+    DEPENDS ${_deps} png_refilter
     COMMENT "Drawing images/${_name}.png"
     VERBATIM)
   list(APPEND _tarvik_pictures ${_png})

@@ -123,8 +123,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         ports.fonts = fonts;
-        ports.audio = std::make_shared<platform::SdlAudio>(assets + "/sounds", assets + "/music");
-        ports.http = std::make_shared<platform::CurlHttp>(toMainThread);
+        auto audio = std::make_shared<platform::SdlAudio>(assets + "/sounds", assets + "/music");
+        ports.audio = audio;
+        auto http = std::make_shared<platform::CurlHttp>(toMainThread,
+                                                         platform::CurlHttp::Options{.startLater = true});
+        ports.http = http;
         ports.sockets = std::make_shared<platform::AsioSockets>();
         ports.device = device;
         ports.links = std::make_shared<platform::DesktopLinks>();
@@ -177,6 +180,12 @@ int main(int argc, char** argv) {
         window.Run(world, 0, [&] {
             notifications->Poll(device->UnixTime());
             if (frames > 0 && firstSceneFrames.Count() >= frames) world.Quit();
+            // The sound device and the network start once the first screen is up, so the player sees it
+            // sooner; what was asked for until then waits for them. Two seconds of frames at most.
+            else if (firstSceneFrames.Count() > 1 || world.Frame() > 120) {
+                audio->OpenDevice();
+                http->Start();
+            }
         });
     } catch (const std::exception& e) {
         std::cerr << "tarvik: " << e.what() << "\n";

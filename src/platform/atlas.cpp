@@ -3,20 +3,41 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace platform {
 
 namespace {
 
-// Copies rows into the page at (x, y) and repeats the edge pixels into the padding around them, so that
-// filtering never samples a neighbour.
-void Blit(Atlas::Page& page, int x, int y, int w, int h, int width, int height, const std::uint8_t* rgba,
-          int pitch) {
-    constexpr int kSize = Atlas::kPageSize;
+constexpr std::size_t kRowBytes = static_cast<std::size_t>(Atlas::kPageSize) * 4;
+
+std::uint8_t* At(Atlas::Page& page, int x, int y) {
+    return &page.rgba[static_cast<std::size_t>(y) * kRowBytes + static_cast<std::size_t>(x) * 4];
+}
+
+// Repeats the edge pixels of a w × h picture into one pixel of padding around it; the padding beyond that
+// is never sampled. pixels is the picture's top-left pixel, pitch in bytes.
+void PadEdges(std::uint8_t* pixels, int pitch, int w, int h) {
+    if (w <= 0 || h <= 0) return;
     for (int row = 0; row < h; ++row) {
-        // Nearest sampling when a picture had to shrink to fit a page.
+        std::uint8_t* r = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
+        std::memcpy(r - 4, r, 4);
+        std::memcpy(r + static_cast<std::ptrdiff_t>(w) * 4, r + static_cast<std::ptrdiff_t>(w - 1) * 4, 4);
+    }
+    const std::size_t span = static_cast<std::size_t>(w + 2) * 4;
+    std::memcpy(pixels - pitch - 4, pixels - 4, span);
+    std::memcpy(pixels + static_cast<std::ptrdiff_t>(h) * pitch - 4,
+                pixels + static_cast<std::ptrdiff_t>(h - 1) * pitch - 4, span);
+}
+
+// Copies rows into a room, scaled to its size by nearest sampling when a picture had to shrink.
+void CopyIn(const Atlas::Room& room, int width, int height, const std::uint8_t* rgba, int pitch) {
+    const int w = room.width, h = room.height;
+    for (int row = 0; row < h; ++row) {
         int srcRow = height == h ? row : row * height / h;
-        auto* dst = &page.rgba[(static_cast<std::size_t>(y + row) * kSize + x) * 4];
+        auto* dst = Atlas::Row(room, row);
         const auto* src = rgba + static_cast<std::size_t>(srcRow) * pitch;
         if (width == w) {
             std::memcpy(dst, src, static_cast<std::size_t>(w) * 4);
@@ -24,18 +45,10 @@ void Blit(Atlas::Page& page, int x, int y, int w, int h, int width, int height, 
             for (int col = 0; col < w; ++col) std::memcpy(dst + col * 4, src + (col * width / w) * 4, 4);
         }
     }
-    for (int row = -1; row <= h; ++row) {
-        int sy = std::clamp(row, 0, h - 1);
-        for (int col = -1; col <= w; ++col) {
-            if (row >= 0 && row < h && col >= 0 && col < w) continue;
-            int sx = std::clamp(col, 0, w - 1);
-            std::memcpy(&page.rgba[(static_cast<std::size_t>(y + row) * kSize + x + col) * 4],
-                        &page.rgba[(static_cast<std::size_t>(y + sy) * kSize + x + sx) * 4], 4);
-        }
-    }
-    page.dirty = true;
-    ++page.version;
-    page.MarkDirty(x - 1, y - 1, x + w + 1, y + h + 1);
+}
+
+int PixelsOf(float uv) {
+    return static_cast<int>(std::lround(uv * Atlas::kPageSize));
 }
 
 }  // namespace
@@ -49,44 +62,87 @@ void Atlas::Page::MarkDirty(int x0, int y0, int x1, int y1) {
     dirtyX1 = std::max(dirtyX1, x1), dirtyY1 = std::max(dirtyY1, y1);
 }
 
-void Atlas::Replace(const engine::ImageRegion& region, const std::uint8_t* rgba, int pitch) {
-    if (region.page < 0 || region.page >= static_cast<int>(pages_.size())) return;
-    int x = static_cast<int>(std::lround(region.u0 * kPageSize)),
-        y = static_cast<int>(std::lround(region.v0 * kPageSize));
-    int w = static_cast<int>(std::lround((region.u1 - region.u0) * kPageSize));
-    int h = static_cast<int>(std::lround((region.v1 - region.v0) * kPageSize));
-    Blit(pages_[region.page], x, y, w, h, static_cast<int>(region.size.x), static_cast<int>(region.size.y),
-         rgba, pitch);
+void Unmap::operator()(std::uint8_t* p) const {
+    munmap(p, size);
 }
 
-engine::ImageRegion Atlas::Add(int width, int height, const std::uint8_t* rgba, int pitch) {
-    const int pad = 2;
-    int w = std::min(width, kPageSize - 2 * pad), h = std::min(height, kPageSize - 2 * pad);
+void Atlas::Prepare(Room& room) {
+    if (!sink_) {
+        room.pixels = At(pages_[room.page], room.x, room.y);
+        room.pitch = static_cast<int>(kRowBytes);
+        return;
+    }
+    // Mapped and unmapped whole, so that a large picture's buffer goes back to the system at once.
+    staging_.reset();
+    const std::size_t pitch = static_cast<std::size_t>(room.width + 2) * 4;
+    const std::size_t size = pitch * static_cast<std::size_t>(room.height + 2);
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    staging_ = std::unique_ptr<std::uint8_t, Unmap>(static_cast<std::uint8_t*>(p), Unmap{size});
+    room.pitch = static_cast<int>(pitch);
+    room.pixels = staging_.get() + pitch + 4;
+}
+
+void Atlas::Replace(const engine::ImageRegion& region, const std::uint8_t* rgba, int pitch) {
+    if (region.page < 0 || region.page >= static_cast<int>(pages_.size())) return;
+    Room room{region.page, PixelsOf(region.u0), PixelsOf(region.v0), PixelsOf(region.u1 - region.u0),
+              PixelsOf(region.v1 - region.v0)};
+    Prepare(room);
+    CopyIn(room, static_cast<int>(region.size.x), static_cast<int>(region.size.y), rgba, pitch);
+    Commit(room);
+}
+
+Atlas::Room Atlas::Reserve(int width, int height) {
+    int w = std::clamp(width, 0, kMaxSide), h = std::clamp(height, 0, kMaxSide);
     Page* page = pages_.empty() ? nullptr : &pages_.back();
     auto fits = [&](Page& p) {
-        if (p.cursorX + w + pad * 2 > kPageSize) {
+        if (p.cursorX + w + kPad * 2 > kPageSize) {
             p.shelfY += p.shelfHeight;
             p.shelfHeight = 0;
             p.cursorX = 0;
         }
-        return p.shelfY + h + pad * 2 <= kPageSize;
+        return p.shelfY + h + kPad * 2 <= kPageSize;
     };
     if (!page || !fits(*page)) {
         pages_.emplace_back();
         page = &pages_.back();
     }
-    int x = page->cursorX + pad, y = page->shelfY + pad;
-    Blit(*page, x, y, w, h, width, height, rgba, pitch);
-    page->cursorX += w + pad * 2;
-    page->shelfHeight = std::max(page->shelfHeight, h + pad * 2);
+    Room room{static_cast<int>(pages_.size()) - 1, page->cursorX + kPad, page->shelfY + kPad, w, h};
+    page->cursorX += w + kPad * 2;
+    page->shelfHeight = std::max(page->shelfHeight, h + kPad * 2);
+    Prepare(room);
+    return room;
+}
+
+engine::ImageRegion Atlas::Commit(const Room& room) {
+    PadEdges(room.pixels, room.pitch, room.width, room.height);
+    auto& page = pages_[room.page];
+    page.dirty = true;
+    ++page.version;
+    if (room.pitch != static_cast<int>(kRowBytes) && sink_) {
+        sink_->Copy(room.page, room.x - 1, room.y - 1, room.width + 2, room.height + 2,
+                    room.pixels - room.pitch - 4, room.pitch);
+        staging_.reset();
+    } else {
+        page.MarkDirty(room.x - 1, room.y - 1, room.x + room.width + 1, room.y + room.height + 1);
+    }
     engine::ImageRegion r;
-    r.page = static_cast<int>(pages_.size()) - 1;
-    r.u0 = static_cast<float>(x) / kPageSize;
-    r.v0 = static_cast<float>(y) / kPageSize;
-    r.u1 = static_cast<float>(x + w) / kPageSize;
-    r.v1 = static_cast<float>(y + h) / kPageSize;
-    r.size = {static_cast<float>(width), static_cast<float>(height)};
+    r.page = room.page;
+    r.u0 = static_cast<float>(room.x) / kPageSize;
+    r.v0 = static_cast<float>(room.y) / kPageSize;
+    r.u1 = static_cast<float>(room.x + room.width) / kPageSize;
+    r.v1 = static_cast<float>(room.y + room.height) / kPageSize;
+    r.size = {static_cast<float>(room.width), static_cast<float>(room.height)};
     r.found = true;
+    return r;
+}
+
+engine::ImageRegion Atlas::Add(int width, int height, const std::uint8_t* rgba, int pitch) {
+    Room room = Reserve(width, height);
+    CopyIn(room, width, height, rgba, pitch);
+    engine::ImageRegion r = Commit(room);
+    // The picture's own size, even when it was scaled down to fit.
+    r.size = {static_cast<float>(width), static_cast<float>(height)};
     return r;
 }
 

@@ -9,33 +9,47 @@
 namespace platform {
 
 Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<Atlas> atlas)
-    : renderer_(renderer), atlas_(std::move(atlas)) {}
+    : renderer_(renderer), atlas_(std::move(atlas)) {
+    atlas_->SetSink(this);
+}
 
 Renderer::~Renderer() {
+    atlas_->SetSink(nullptr);
     for (auto* t : textures_)
         if (t) SDL_DestroyTexture(t);
 }
 
-SDL_Texture* Renderer::PageTexture(int page) {
-    if (page < 0) page = 0;
-    auto& pages = atlas_->Pages();
-    if (page >= static_cast<int>(pages.size())) return nullptr;
+SDL_Texture* Renderer::Texture(int page) {
     if (static_cast<int>(textures_.size()) <= page) {
         textures_.resize(page + 1, nullptr);
         versions_.resize(page + 1, -1);
     }
-    auto& p = pages[page];
     if (!textures_[page]) {
         textures_[page] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                             Atlas::kPageSize, Atlas::kPageSize);
         SDL_SetTextureBlendMode(textures_[page], SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(textures_[page], SDL_ScaleModeLinear);
     }
+    return textures_[page];
+}
+
+void Renderer::Copy(int page, int x, int y, int width, int height, const std::uint8_t* rgba, int pitch) {
+    SDL_Texture* texture = Texture(page);
+    SDL_Rect area{x, y, width, height};
+    if (texture) SDL_UpdateTexture(texture, &area, rgba, pitch);
+}
+
+SDL_Texture* Renderer::PageTexture(int page) {
+    if (page < 0) page = 0;
+    auto& pages = atlas_->Pages();
+    if (page >= static_cast<int>(pages.size())) return nullptr;
+    Texture(page);
+    auto& p = pages[page];
     if (versions_[page] != p.version) {
-        // Only the area changed since the last copy goes up: a redrawn companion is a small part of a page.
+        // Only the area changed since the last copy goes up: a redrawn companion is a small part of a page,
+        // and a new page's first copy is only the rows its pictures fill (the rest is never sampled).
         int x0 = std::max(0, p.dirtyX0), y0 = std::max(0, p.dirtyY0);
         int x1 = std::min(Atlas::kPageSize, p.dirtyX1), y1 = std::min(Atlas::kPageSize, p.dirtyY1);
-        if (versions_[page] < 0) x0 = 0, y0 = 0, x1 = y1 = Atlas::kPageSize;
         if (x0 < x1 && y0 < y1) {
             SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
             SDL_UpdateTexture(textures_[page], &area,

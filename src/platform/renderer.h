@@ -14,10 +14,11 @@ struct SDL_Surface;
 
 namespace platform {
 
-class Renderer {
+// While it lives it takes each picture as it enters the atlas, so the pages' own pixels stay untouched.
+class Renderer : public Atlas::Sink {
   public:
     Renderer(SDL_Renderer* renderer, std::shared_ptr<Atlas> atlas);
-    ~Renderer();
+    ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -27,7 +28,10 @@ class Renderer {
     static engine::Vec2 ToLayout(engine::Vec2 targetPoint, engine::Vec2 layout, engine::Vec2 target);
     int LastDrawCalls() const { return drawCalls_; }
 
+    void Copy(int page, int x, int y, int width, int height, const std::uint8_t* rgba, int pitch) override;
+
   private:
+    SDL_Texture* Texture(int page);
     SDL_Texture* PageTexture(int page);
     SDL_Renderer* renderer_;
     std::shared_ptr<Atlas> atlas_;

@@ -6,9 +6,12 @@
 #include <SDL_ttf.h>
 
 #include <dlfcn.h>
+#include <png.h>
 
 #include <cstdarg>
 #include <filesystem>
+#include <type_traits>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -22,6 +25,24 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
     return converted;
 }
 }  // namespace
+
+engine::ImageRegion SdlImages::Decode(const std::string& file, Atlas& atlas) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    if (width <= Atlas::kMaxSide && height <= Atlas::kMaxSide) {
+        // Straight into the picture's room: no other copy of the picture is made on the way.
+        Atlas::Room room = atlas.Reserve(width, height);
+        if (!png_image_finish_read(&image, nullptr, Atlas::Row(room, 0), room.pitch, nullptr)) return {};
+        return atlas.Commit(room);
+    }
+    // Larger than a page: decoded whole, then scaled to fit.
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
+    return atlas.Add(width, height, rgba.data(), width * 4);
+}
 
 SdlImages::SdlImages(std::shared_ptr<Atlas> atlas, std::string imageFolder)
     : atlas_(std::move(atlas)), folder_(std::move(imageFolder)) {
@@ -44,18 +65,10 @@ engine::ImageRegion SdlImages::Image(const std::string& path) {
         if (!it->second.found) ++missing_[path];
         return it->second;
     }
-    std::string file = folder_ + "/" + path + ".png";
-    SDL_Surface* surface = ToRgba(IMG_Load(file.c_str()));
-    engine::ImageRegion region;
-    if (!surface) {
+    engine::ImageRegion region = Decode(folder_ + "/" + path + ".png", *atlas_);
+    if (!region.found) {
         spdlog::warn("missing picture '{}'", path);
         ++missing_[path];
-    } else {
-        SDL_LockSurface(surface);
-        region = atlas_->Add(surface->w, surface->h, static_cast<const std::uint8_t*>(surface->pixels),
-                             surface->pitch);
-        SDL_UnlockSurface(surface);
-        SDL_FreeSurface(surface);
     }
     loaded_[path] = region;
     return region;
@@ -160,31 +173,97 @@ void QuietAlsa() {
 }
 }  // namespace
 
+// SDL_mixer and the sound libraries it brings with it (some thirty) are loaded when the device opens, not
+// when the game starts: the first screen comes sooner and the libraries take no memory until then.
+struct MixerLibrary {
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+
+    // Null when the library or one of its functions is missing. The library stays loaded for the rest of
+    // the run: the libraries under it may have left exit handlers behind.
+    static std::unique_ptr<MixerLibrary> Load() {
+        void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            spdlog::warn("no sound library ({}); the game plays silently", dlerror());
+            return nullptr;
+        }
+        auto mixer = std::make_unique<MixerLibrary>();
+        bool ok = true;
+        auto bind = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+            ok = ok && function != nullptr;
+        };
+        bind(mixer->Init, "Mix_Init");
+        bind(mixer->OpenAudio, "Mix_OpenAudio");
+        bind(mixer->AllocateChannels, "Mix_AllocateChannels");
+        bind(mixer->HaltChannel, "Mix_HaltChannel");
+        bind(mixer->HaltMusic, "Mix_HaltMusic");
+        bind(mixer->FreeMusic, "Mix_FreeMusic");
+        bind(mixer->FreeChunk, "Mix_FreeChunk");
+        bind(mixer->CloseAudio, "Mix_CloseAudio");
+        bind(mixer->LoadWAV_RW, "Mix_LoadWAV_RW");
+        bind(mixer->PlayChannelTimed, "Mix_PlayChannelTimed");
+        bind(mixer->Volume, "Mix_Volume");
+        bind(mixer->LoadMUS, "Mix_LoadMUS");
+        bind(mixer->VolumeMusic, "Mix_VolumeMusic");
+        bind(mixer->PlayMusic, "Mix_PlayMusic");
+        bind(mixer->PlayingMusic, "Mix_PlayingMusic");
+        if (!ok) {
+            spdlog::warn("the sound library lacks a function; the game plays silently");
+            return nullptr;
+        }
+        return mixer;
+    }
+};
+
 SdlAudio::SdlAudio(std::string soundFolder, std::string musicFolder, bool enabled)
-    : soundFolder_(std::move(soundFolder)), musicFolder_(std::move(musicFolder)) {
-    if (!enabled) return;
+    : soundFolder_(std::move(soundFolder)), musicFolder_(std::move(musicFolder)), tried_(!enabled) {}
+
+void SdlAudio::OpenDevice() {
+    if (tried_) return;
+    tried_ = true;
+    OpenNow();
+    if (auto music = std::exchange(pendingMusic_, std::nullopt)) PlayMusic(music->first, music->second);
+}
+
+void SdlAudio::OpenNow() {
     QuietAlsa();
+    mixer_ = MixerLibrary::Load();
+    if (!mixer_) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         spdlog::warn("no sound device ({}); the game plays silently", SDL_GetError());
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        spdlog::warn("no sound device ({}); the game plays silently", Mix_GetError());
+    mixer_->Init(MIX_INIT_OGG);
+    if (mixer_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        spdlog::warn("no sound device ({}); the game plays silently", SDL_GetError());
         return;
     }
-    Mix_AllocateChannels(24);
+    mixer_->AllocateChannels(24);
     open_ = true;
 }
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+    mixer_->HaltChannel(-1);
+    mixer_->HaltMusic();
+    if (music_) mixer_->FreeMusic(static_cast<Mix_Music*>(music_));
     for (auto& [name, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+        if (chunk) mixer_->FreeChunk(chunk);
+    mixer_->CloseAudio();
 }
 
 Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
@@ -193,7 +272,7 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
     for (const char* ext : {".ogg", ".wav"}) {
         std::string file = soundFolder_ + "/" + name + ext;
         if (std::filesystem::exists(file)) {
-            chunk = Mix_LoadWAV(file.c_str());
+            chunk = mixer_->LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
             break;
         }
     }
@@ -208,40 +287,49 @@ bool SdlAudio::HasSound(const std::string& name) {
 }
 
 int SdlAudio::PlaySound(const std::string& name, float volume, bool loop) {
+    OpenDevice();
     if (!open_) return -1;
     Mix_Chunk* chunk = Chunk(name);
     if (!chunk) return -1;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    int channel = mixer_->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
+    if (channel >= 0)
+        mixer_->Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
     return channel;
 }
 
 void SdlAudio::StopChannel(int channel) {
-    if (open_ && channel >= 0) Mix_HaltChannel(channel);
+    if (open_ && channel >= 0) mixer_->HaltChannel(channel);
 }
 
 void SdlAudio::PlayMusic(const std::string& name, float volume) {
+    if (!tried_) {
+        pendingMusic_.emplace(name, volume);
+        return;
+    }
     if (!open_) return;
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+    mixer_->HaltMusic();
+    if (music_) mixer_->FreeMusic(static_cast<Mix_Music*>(music_));
     music_ = nullptr;
     std::string file = musicFolder_ + "/" + name + ".ogg";
-    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    Mix_Music* music = mixer_->LoadMUS(file.c_str());
     if (!music) {
         spdlog::warn("missing music '{}'", name);
         return;
     }
     music_ = music;
-    Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-    Mix_PlayMusic(music, 0);
+    mixer_->VolumeMusic(static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    mixer_->PlayMusic(music, 0);
 }
 
 void SdlAudio::StopMusic() {
-    if (open_) Mix_HaltMusic();
+    pendingMusic_.reset();
+    if (open_) mixer_->HaltMusic();
 }
 
 bool SdlAudio::MusicPlaying() {
-    return open_ && Mix_PlayingMusic();
+    // Music waiting for the device counts as playing: it starts as soon as the device is open.
+    if (!tried_) return pendingMusic_.has_value();
+    return open_ && mixer_->PlayingMusic();
 }
 
 }  // namespace platform

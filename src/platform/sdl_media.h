@@ -3,9 +3,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/ports.h"
 #include "platform/atlas.h"
@@ -14,6 +16,8 @@ struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 struct Mix_Chunk;
 
 namespace platform {
+
+struct MixerLibrary;
 
 class SdlImages : public engine::ImagePort {
   public:
@@ -24,6 +28,8 @@ class SdlImages : public engine::ImagePort {
                                const std::uint8_t* rgba) override;
     // Paths asked for that had no picture, for the lab's fault list.
     const std::map<std::string, int>& Missing() const { return missing_; }
+    // A PNG file decoded into the atlas; not found when it cannot be read.
+    static engine::ImageRegion Decode(const std::string& file, Atlas& atlas);
 
   private:
     std::shared_ptr<Atlas> atlas_;
@@ -50,10 +56,14 @@ class SdlFonts : public engine::FontPort {
     bool ready_ = false;
 };
 
-// Sound effects and music; without a sound device everything is silent and nothing fails.
+// Sound effects and music; without a sound device everything is silent and nothing fails. The device is
+// opened by OpenDevice (the game calls it once its first screen is up) or by the first sound, whichever
+// comes first: opening it, and decoding the music asked for before, would otherwise delay that screen.
 class SdlAudio : public engine::AudioPort {
   public:
     explicit SdlAudio(std::string soundFolder, std::string musicFolder, bool enabled = true);
+    // Opens the device and starts the music asked for until now; only the first call does anything.
+    void OpenDevice();
     ~SdlAudio() override;
     int PlaySound(const std::string& name, float volume, bool loop) override;
     void StopChannel(int channel) override;
@@ -64,9 +74,13 @@ class SdlAudio : public engine::AudioPort {
     bool Open() const { return open_; }
 
   private:
+    void OpenNow();
     Mix_Chunk* Chunk(const std::string& name);
     std::string soundFolder_, musicFolder_;
-    bool open_ = false;
+    bool tried_ = false, open_ = false;
+    // Music asked for before the device was opened: its name and volume.
+    std::optional<std::pair<std::string, float>> pendingMusic_;
+    std::unique_ptr<MixerLibrary> mixer_;
     std::map<std::string, Mix_Chunk*> chunks_;
     void* music_ = nullptr;
 };

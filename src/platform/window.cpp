@@ -17,7 +17,7 @@ Window::Window(const std::string& title, int width, int height, std::shared_ptr<
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -27,6 +27,7 @@ Window::Window(const std::string& title, int width, int height, std::shared_ptr<
         SDL_FreeSurface(icon);
     }
     renderer_ = std::make_unique<Renderer>(sdl_, std::move(atlas));
+    createdAt_ = SDL_GetTicks64();
     SDL_StartTextInput();
 }
 
@@ -115,10 +116,21 @@ bool Window::Pump(engine::World& world) {
     return true;
 }
 
+bool Window::Showing(const engine::DrawList& list) {
+    if (!shown_) {
+        // A first scene that draws nothing for a while still gets its window.
+        if (list.indices.empty() && SDL_GetTicks64() - createdAt_ < 1000) return false;
+        SDL_ShowWindow(window_);
+        shown_ = true;
+    }
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 void Window::Run(engine::World& world, long frames, const std::function<void()>& eachFrame) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long drawn = 0;
+    const auto frameTime = std::chrono::duration<double>(1.0 / RefreshRate());
     while (!world.QuitRequested()) {
         if (!Pump(world)) break;
         auto now = Clock::now();
@@ -126,10 +138,20 @@ void Window::Run(engine::World& world, long frames, const std::function<void()>&
         last = now;
         world.Step(std::min(dt, 0.1));
         if (eachFrame) eachFrame();
+        const bool away =
+            shown_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
         list_.Clear();
-        world.Draw(list_);
-        renderer_->Render(list_, world.ScreenSize(), Size());
-        SDL_RenderPresent(sdl_);
+        if (!away) world.Draw(list_);
+        if (Showing(list_)) {
+            renderer_->Render(list_, world.ScreenSize(), Size());
+            SDL_RenderPresent(sdl_);
+        } else {
+            // Nothing presented, so nothing waits for the screen: the loop waits for events instead of
+            // spinning, for what is left of a frame.
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(frameTime - (Clock::now() - now));
+            if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+        }
         if (frames > 0 && ++drawn >= frames) break;
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop window: SDL events become pointer and keyboard input, frames are drawn with the batched
-// renderer.
+// renderer. The window stays hidden until a frame has something to show, so no empty window flashes up
+// while the game starts; a hidden or minimised window draws nothing.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,12 +40,16 @@ class Window {
 
   private:
     bool Pump(engine::World& world);
+    // False while the window is hidden or minimised; shows it the first time a frame has something to draw.
+    bool Showing(const engine::DrawList& list);
     engine::Vec2 ToLayout(engine::World& world, int x, int y) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     engine::DrawList list_;
+    bool shown_ = false;
+    std::uint64_t createdAt_ = 0;  // SDL ticks
 };
 
 }  // namespace platform

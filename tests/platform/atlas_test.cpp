@@ -1,8 +1,18 @@
-// Pictures made at run time: drawn again at the same size they keep their room in the atlas, so a
-// companion redrawn a dozen times a second does not fill page after page.
+// The atlas and the picture port: pictures decoded into their rooms, and pictures made at run time, which
+// keep their room when drawn again at the same size, so a companion redrawn a dozen times a second does not
+// fill page after page.
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/atlas.h"
@@ -46,4 +56,131 @@ TEST(Atlas, AnUploadAgainAtTheSameSizeOverwritesItsRoom) {
     EXPECT_NE(bigger.u0, first.u0);
     auto other = images.Upload("Companions/View/2", 20, 10, red.data());
     EXPECT_NE(other.u0, first.u0);
+}
+
+namespace {
+
+// A picture written as a PNG file of the given SDL format, every pixel distinct.
+void WritePicture(const std::filesystem::path& file, int width, int height, Uint32 format) {
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = row + x * 4;
+            p[0] = static_cast<std::uint8_t>(x * 40), p[1] = static_cast<std::uint8_t>(y * 50);
+            p[2] = static_cast<std::uint8_t>(x + y), p[3] = static_cast<std::uint8_t>(255 - x * 10);
+        }
+    }
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(rgba, format, 0);
+    ASSERT_EQ(IMG_SavePNG(out, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(out);
+    SDL_FreeSurface(rgba);
+}
+
+}  // namespace
+
+// Pictures are decoded straight into their room: the pixels, with and without alpha, must be those of the
+// file, and the padding must repeat the edges.
+TEST(Atlas, PicturesAreDecodedIntoTheirRoomWithTheirEdgesRepeated) {
+    const auto folder = std::filesystem::temp_directory_path() / ("atlas-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    WritePicture(folder / "alpha.png", 5, 3, SDL_PIXELFORMAT_ABGR8888);
+    WritePicture(folder / "solid.png", 4, 2, SDL_PIXELFORMAT_RGB24);
+    { std::ofstream(folder / "broken.png") << "not a picture"; }
+    auto atlas = std::make_shared<platform::Atlas>();
+    platform::SdlImages images(atlas, folder.string());
+
+    for (const char* name : {"alpha", "solid"}) {
+        SCOPED_TRACE(name);
+        auto region = images.Image(name);
+        ASSERT_TRUE(region.found);
+        SDL_Surface* loaded = IMG_Load((folder / (std::string(name) + ".png")).c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(region.size, engine::Vec2(expected->w, expected->h));
+        const auto& page = atlas->Pages()[region.page];
+        const int x0 = static_cast<int>(std::lround(region.u0 * platform::Atlas::kPageSize)),
+                  y0 = static_cast<int>(std::lround(region.v0 * platform::Atlas::kPageSize));
+        auto stored = [&](int x, int y) {
+            return &page.rgba[(static_cast<std::size_t>(y0 + y) * platform::Atlas::kPageSize + x0 + x) * 4];
+        };
+        auto file = [&](int x, int y) {
+            x = std::clamp(x, 0, expected->w - 1), y = std::clamp(y, 0, expected->h - 1);
+            return static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch + x * 4;
+        };
+        for (int y = -1; y <= expected->h; ++y)
+            for (int x = -1; x <= expected->w; ++x)
+                ASSERT_EQ(std::memcmp(stored(x, y), file(x, y), 4), 0) << x << "," << y;
+        SDL_FreeSurface(expected);
+    }
+    EXPECT_FALSE(images.Image("broken").found);
+    EXPECT_FALSE(images.Image("absent").found);
+    EXPECT_EQ(images.Missing().size(), 2u);
+    std::filesystem::remove_all(folder);
+}
+
+// A picture wider than a page keeps its own size for layout and is scaled down to fit.
+TEST(Atlas, APictureLargerThanAPageIsScaledToFit) {
+    const auto folder = std::filesystem::temp_directory_path() / ("atlas-wide-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    WritePicture(folder / "wide.png", platform::Atlas::kPageSize + 100, 2, SDL_PIXELFORMAT_ABGR8888);
+    auto atlas = std::make_shared<platform::Atlas>();
+    platform::SdlImages images(atlas, folder.string());
+    auto region = images.Image("wide");
+    ASSERT_TRUE(region.found);
+    EXPECT_EQ(region.size, engine::Vec2(platform::Atlas::kPageSize + 100, 2));
+    EXPECT_NEAR((region.u1 - region.u0) * platform::Atlas::kPageSize, platform::Atlas::kMaxSide, 0.5);
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// A short mono 16-bit WAV of silence.
+void WriteWav(const std::filesystem::path& file) {
+    const std::uint32_t samples = 441, rate = 44100, bytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
+        u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
+    out.write(std::string(bytes, '\0').data(), bytes);
+}
+
+}  // namespace
+
+// The sound device waits for the first screen; music asked for before plays once it opens, and counts as
+// playing meanwhile, so the playlist does not give up on it. A sound opens the device at once.
+TEST(SdlAudio, TheDeviceOpensLateOrOnTheFirstSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto folder = std::filesystem::temp_directory_path() / ("audio-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    WriteWav(folder / "click.wav");
+    {
+        platform::SdlAudio audio(folder.string(), folder.string());
+        EXPECT_FALSE(audio.MusicPlaying());
+        audio.PlayMusic("theme", 0.5f);
+        EXPECT_TRUE(audio.MusicPlaying());
+        EXPECT_FALSE(audio.Open());
+        audio.StopMusic();
+        EXPECT_FALSE(audio.MusicPlaying());
+        audio.PlayMusic("theme", 0.5f);
+        audio.OpenDevice();
+        ASSERT_TRUE(audio.Open());
+        // The tune has no file: once the device is there it is known not to play.
+        EXPECT_FALSE(audio.MusicPlaying());
+        audio.PlayMusic("theme", 0.5f);
+        EXPECT_FALSE(audio.MusicPlaying());
+        EXPECT_GE(audio.PlaySound("click", 1, false), 0);
+        EXPECT_EQ(audio.PlaySound("absent", 1, false), -1);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        platform::SdlAudio audio(folder.string(), folder.string());
+        EXPECT_GE(audio.PlaySound("click", 1, true), 0);
+        EXPECT_TRUE(audio.Open());
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::filesystem::remove_all(folder);
 }

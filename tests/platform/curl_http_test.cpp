@@ -201,4 +201,28 @@ TEST_F(HttpTest, DestroyingAbandonsRunningRequests) {
 }
 
 }  // namespace
+// A port started late holds what was asked for until Start, then sends it; one never started drops it
+// quietly when it goes.
+TEST_F(HttpTest, RequestsBeforeStartWaitForIt) {
+    {
+        CurlHttp http(Dispatcher(), {.startLater = true});
+        std::optional<engine::HttpResponse> reply;
+        http.Send({.method = "GET", .url = Url("/echo")},
+                  [&](engine::HttpResponse r) { reply = std::move(r); });
+        EXPECT_FALSE(posted_.Next(200ms).has_value()) << "sent before Start";
+        http.Start();
+        auto work = posted_.Next(10s);
+        ASSERT_TRUE(work.has_value());
+        (*work)();
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->code, 200);
+        EXPECT_EQ(Exchange(http, {.method = "GET", .url = Url("/echo")}).code, 200);
+    }
+    {
+        CurlHttp http(Dispatcher(), {.startLater = true});
+        http.Send({.method = "GET", .url = Url("/echo")}, [](engine::HttpResponse) { ADD_FAILURE(); });
+    }
+    EXPECT_FALSE(posted_.Next(100ms).has_value());
+}
+
 }  // namespace platform

@@ -2,7 +2,9 @@
 """Command line of the picture generators, used by the build.
 
   render.py list                     one line per picture: name|width|height|module|other modules it imports
-  render.py png NAME SVG PNG RSVG    writes the picture's SVG, then rasterises it with rsvg-convert
+  render.py png NAME SVG PNG RSVG [REFILTER]
+                                     writes the picture's SVG, rasterises it with rsvg-convert, and has
+                                     png_refilter write the PNG again with rows that decode fast
   render.py manifest TXT JSON [KIT]  the list of picture resources and their pixel sizes, with the
                                      hand-drawn SVGs of KIT as kit/<name>
 """
@@ -56,12 +58,15 @@ def main(argv):
             print(f"{name}|{w}|{h}|{module}|{','.join(imports)}")
     elif argv[1] == "png":
         name, svg_path, png_path, rsvg = argv[2:6]
+        refilter = argv[6] if len(argv) > 6 else None
         w, h, draw, _, _ = items[name]
         for path in (svg_path, png_path):
             os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(svg_path, "w", encoding="utf-8") as f:
             f.write(draw())
         subprocess.run([rsvg, "-w", str(w), "-h", str(h), "-o", png_path, svg_path], check=True)
+        if refilter:
+            subprocess.run([refilter, png_path], check=True)
     elif argv[1] == "manifest":
         txt, js = argv[2:4]
         os.makedirs(os.path.dirname(txt), exist_ok=True)

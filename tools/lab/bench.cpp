@@ -28,6 +28,7 @@
 #include "app/device.h"
 #include "app/main_scene.h"
 #include "core/app/startup.h"
+#include "core/windows/window.h"
 #include "engine/draw.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -271,8 +272,10 @@ struct Media {
     Media() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_Init(0);
+        // The build's own assets beside bin/ unless TARVIK_ASSETS names others: without pictures the first
+        // loads would not include decoding them.
         const char* env = std::getenv("TARVIK_ASSETS");
-        assets = env ? env : "";
+        assets = env && *env ? std::string(env) : (BinFolder().parent_path() / "assets").string();
         images = std::make_shared<platform::SdlImages>(atlas, assets + "/images");
         fonts = std::make_shared<platform::SdlFonts>(atlas);
     }
@@ -373,7 +376,8 @@ void Scenes(const BenchOptions& options, Report& report) {
                     engine::World::Scope scope(world);
                     window = engine::Ref<engine::SceneObject>(world.Instantiate(path, *layer));
                 }
-                isWindow = window->HasTag("Window");
+                // A template is a window when its object is one of the core's two window kinds.
+                isWindow = window->Get<tarvik::Window>() || window->Get<tarvik::WindowUIE>();
                 Frame(world, list);
                 ms.push_back(Ms(Clock::now() - start));
                 {

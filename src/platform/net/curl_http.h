@@ -18,6 +18,9 @@ class CurlHttp : public engine::HttpPort {
     struct Options {
         std::size_t maxReplyBytes = 16 << 20;  // a longer reply fails instead of filling memory
         float defaultTimeoutSeconds = 30;      // for a request that names no positive time-out
+        // Requests wait until Start, which loads the library and starts the worker: the game starts it
+        // once its first screen is up.
+        bool startLater = false;
     };
 
     // The game passes World::MainThread().Post. Without a dispatcher callbacks run on the worker thread.
@@ -29,10 +32,15 @@ class CurlHttp : public engine::HttpPort {
     ~CurlHttp() override;
 
     void Send(engine::HttpRequest request, std::function<void(engine::HttpResponse)> done) override;
+    // Loads the library and starts the worker, which then sends what was asked for until now; only the
+    // first call does anything. Without the library every request fails at once.
+    void Start();
 
   private:
     struct Worker;
+    void Fail(std::function<void(engine::HttpResponse)> done);
     std::unique_ptr<Worker> worker_;
+    bool started_ = false;  // the owner's thread only
 };
 
 }  // namespace platform
