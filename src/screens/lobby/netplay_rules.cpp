@@ -32,3 +32,54 @@ std::string CountdownText(long secondsLeft, const std::string& daysWord) {
 }
 
 }  // namespace tarvik
+
+namespace tarvik {
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string SearchCaption(std::string text, bool friends) {
+    ReplaceAll(text, "size=3", friends ? "size=52" : "size=55");
+    ReplaceAll(text, "> ", ">\n");
+    return text;
+}
+
+std::string StageNameKey(int stage) {
+    switch (stage) {
+        case 1:
+            return "final";
+        case 2:
+            return "semifinal";
+        case 4:
+            return "quarter_final";
+        default:
+            return "";
+    }
+}
+
+std::string StageName(int stage, const std::string& keyText) {
+    if (!StageNameKey(stage).empty()) return keyText;
+    // Stage 3 has no name of its own: it reads as the fractions above it do.
+    return stage >= 3 ? "1/" + std::to_string(stage) : "";
+}
+
+std::string CupTitleKey(int cup) {
+    switch (cup) {
+        case 1:
+            return "daily_cup";
+        case 2:
+            return "weekly_cup";
+        case 3:
+            return "royal_cup";
+        default:
+            return "";
+    }
+}
+
+}  // namespace tarvik

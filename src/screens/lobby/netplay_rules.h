@@ -23,3 +23,18 @@ DivisionGauge LayOutDivisionGauge(float gaugeMin, float gaugeMax, const std::arr
 std::string CountdownText(long secondsLeft, const std::string& daysWord);
 
 }  // namespace tarvik
+
+namespace tarvik {
+
+// A search button's caption from its text: the small size mark grows ("size=3" becomes "size=55", or
+// "size=52" for the friends' button) and every "> " ends its line.
+std::string SearchCaption(std::string text, bool friends);
+// The text key of a cup stage's name ("final", "semifinal", "quarter_final"), or "" when the stage is
+// shown as "1/" + stage instead (see StageName).
+std::string StageNameKey(int stage);
+// The stage as the window shows it, given the text of its key.
+std::string StageName(int stage, const std::string& keyText);
+// The title key of cups 1 to 3 ("daily_cup", "weekly_cup", "royal_cup"); "" for none.
+std::string CupTitleKey(int cup);
+
+}  // namespace tarvik

@@ -4,6 +4,8 @@
 
 #include "core/global.h"
 #include "core/global_component.h"
+#include "engine/log.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "kit/widgets.h"
@@ -60,9 +62,42 @@ void NetplayWnd::Start() {
             }
         }
 
+    // The search captions: a missing text leaves the caption as it is.
+    const struct {
+        const char* button;
+        const char* key;
+        bool friends;
+    } captions[] = {{"2PlayerGameBtn", "2_players", false},
+                    {"4PlayersGameBtn", "4_players", false},
+                    {"FriedsGameBtn", "with_friends", true}};
+    for (const auto& c : captions) {
+        const std::string text = menus::Services(world).T(c.key);
+        if (text.empty() || text == c.key) continue;
+        if (auto* button = root.FindDescendant(c.button))
+            menus::SetText(button->FindDescendant("Text"), SearchCaption(text, c.friends));
+    }
+
     const bool running = figures.cupStage > 0;
     menus::Show(root.FindDescendant("TournamentActiveSection"), running);
     menus::Show(root.FindDescendant("TournamentInactiveSection"), !running);
+    engine::Debug("TOURNAMENT STATE {} {} {}", figures.cupCurrent, figures.cupEnd, figures.cupStage);
+    const std::string titleKey = CupTitleKey(figures.cupCurrent);
+    for (const char* section : {"TournamentActiveSection", "TournamentInactiveSection"})
+        if (auto* s = root.FindDescendant(section))
+            menus::SetText(s->FindDescendant("TournamentTitle"),
+                           titleKey.empty() ? "" : Text(world, titleKey));
+    if (running) {
+        const std::string key = StageNameKey(figures.cupStage);
+        menus::SetText(root.FindDescendant("StageName"),
+                       StageName(figures.cupStage, key.empty() ? "" : Text(world, key)));
+    }
+    if (figures.cupCurrent >= 1 && figures.cupCurrent <= 3)
+        if (auto* award = root.FindDescendant("AwardCup"))
+            if (auto* image = award->Get<engine::Image>())
+                image->sprite = "cups/" + std::to_string(figures.cupCurrent);
+    const bool russian = menus::Services(world).languageName() == "Russian";
+    menus::Show(root.FindDescendant("AwardNameRU"), russian);
+    menus::Show(root.FindDescendant("AwardNameEN"), !russian);
     countdown_ = menus::LabelOf(root.FindDescendant(running ? "FinishTimeValue" : "StartTimeValue"));
     secondsLeft =
         static_cast<long>(figures.cupEnd - static_cast<long long>(world.GetPorts().device->UnixTime()));
@@ -144,9 +179,17 @@ void BuildNetplayWnd(engine::SceneObject& root) {
     auto& cup = kit::Panel(body, "Tournament", {760, 420}, {480, 180}, true);
     auto& active = cup.AddChild("TournamentActiveSection");
     active.Fill();
+    kit::Text(active, "TournamentTitle", "", {700, 60}, {0, 150}, {.size = 40});
+    kit::Text(active, "StageName", "", {700, 50}, {0, 95}, {.size = 32, .color = kit::colors::kAmber});
+    auto& award = active.AddChild("Award");
+    award.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {-290, 40}, {120, 120});
+    kit::Picture(award, "AwardCup", "cups/1", {110, 110}, {0, 0});
+    kit::Text(active, "AwardNameRU", "Кубок", {300, 40}, {-290, -40}, {.size = 24});
+    kit::Text(active, "AwardNameEN", "Cup", {300, 40}, {-290, -40}, {.size = 24});
     kit::Text(active, "FinishTimeValue", "", {700, 60}, {0, 40}, {.size = 36, .literal = true});
     auto& inactive = cup.AddChild("TournamentInactiveSection");
     inactive.Fill();
+    kit::Text(inactive, "TournamentTitle", "", {700, 60}, {0, 150}, {.size = 40});
     kit::Text(inactive, "StartTimeValue", "", {700, 60}, {0, 40}, {.size = 36, .literal = true});
     kit::TextButton(cup, "TournamentBtn", Text(world, "play"), {360, 100}, {0, -130}).OnTap([ref] {
         if (ref) ref->OnPlayButtonPress();

@@ -4,15 +4,77 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "core/global.h"
+#include "core/global_component.h"
+#include "data/data_manager.h"
+#include "data/dict_types.h"
 #include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/ui/image.h"
 #include "engine/world.h"
 #include "kit/widgets.h"
 #include "net/hub_client.h"
 #include "net/online.h"
 #include "net/online_context.h"
+#include "screens/lobby/division_block.h"
 #include "screens/menu/window_frame.h"
 
 namespace tarvik {
+
+namespace {
+
+// A seat tile's turn when its player arrives: the tile folds to its edge, shows its back (the player)
+// instead of its front (the free seat), and unfolds.
+class PlayerConnected : public engine::Component {
+  public:
+    engine::SceneObject* frontSide = nullptr;
+    engine::SceneObject* backSide = nullptr;
+    float delay = 0, seconds = 0.5f;
+
+  protected:
+    void Update() override {
+        t_ += GetWorld().DeltaTime();
+        const float p = std::clamp((t_ - delay) / seconds, 0.f, 1.f);
+        if (p >= 0.5f && !swapped_) swapFaces();
+        Owner().localScale.x = std::max(0.02f, std::abs(1 - 2 * p));
+        if (p >= 1) {
+            Owner().localScale.x = 1;
+            SetEnabled(false);
+        }
+    }
+
+  private:
+    void swapFaces() {
+        swapped_ = true;
+        if (frontSide) frontSide->SetActive(false);
+        if (backSide) backSide->SetActive(true);
+    }
+    float t_ = 0;
+    bool swapped_ = false;
+};
+
+// The picture of an avatars row, or the id itself when the content is not at hand.
+std::string AvatarPicture(int id) {
+    if (id <= 0) return "";
+    if (Global* global = G::Try(); global && global->Dictionary) {
+        bool found = false;
+        auto row = global->Dictionary->GetRowData<DictTypes::avatars>(id, found);
+        if (found && row) return row->pic;
+    }
+    return std::to_string(id);
+}
+
+int Number(const nlohmann::json& member, const char* key) {
+    if (!member.contains(key)) return 0;
+    const auto& value = member[key];
+    if (value.is_number()) return value.get<int>();
+    if (value.is_string()) return std::atoi(value.get<std::string>().c_str());
+    return 0;
+}
+
+}  // namespace
 
 void WaitingForPlayers::Start() {
     context_ = OnlineContext::Find(GetWorld());
@@ -94,8 +156,40 @@ void WaitingForPlayers::RefreshView() {
         const Seat& seat = seats[i];
         auto& tile = kit::Panel(*container, "PlayerBlockUnit" + std::to_string(i + 1), {width, 320},
                                 {left + static_cast<float>(i) * (width + gap), 0}, true);
-        kit::Text(tile, "PlayerName", seat.player_number == 0 ? "…" : seat.name, {width - 20, 60}, {0, -100},
-                  {.size = 30, .literal = true});
+        auto& front = tile.AddChild("FrontSide");
+        front.Fill();
+        kit::Text(front, "PlayerName", "…", {width - 20, 60}, {0, -100}, {.size = 30, .literal = true});
+        auto& back = tile.AddChild("BackSide");
+        back.Fill();
+        kit::Text(back, "PlayerName", seat.name, {width - 20, 60}, {0, -100}, {.size = 30, .literal = true});
+        kit::Picture(back, "PlayerAvatar", seat.avatar.empty() ? "avatars/1" : "avatars/" + seat.avatar,
+                     {150, 150}, {0, 50});
+        if (seat.level > 0) {
+            kit::Text(back, "PlayerLevelFull", fmt::format("level <color=#FFDE00>[{}]</color>", seat.level),
+                      {width - 20, 40}, {0, -140}, {.size = 24});
+            kit::Text(back, "PlayerLevelShort", std::to_string(seat.level), {60, 40}, {100, 110},
+                      {.size = 24});
+        }
+        auto& division = kit::Picture(back, "PlayerDivision", "divisions/1", {64, 64}, {-100, 110});
+        auto& block = division.Owner().Add<DivisionBlockController>();
+        block.divisionIcon = &division;
+        if (seat.player_id != -1 || seat.division > 0) block.setDivision(std::max(1, seat.division));
+        const bool filled = seat.player_number != 0;
+        front.SetActive(!filled);
+        back.SetActive(false);
+        if (!filled) continue;
+        const bool turned = std::find(turned_.begin(), turned_.end(), seat.player_number) != turned_.end();
+        if (turned) {
+            front.SetActive(false);
+            back.SetActive(true);
+            continue;
+        }
+        turned_.push_back(seat.player_number);
+        // The turn ("PlayerConnected") on the tile's rotating part.
+        auto& turn = tile.Add<PlayerConnected>();
+        turn.frontSide = &front;
+        turn.backSide = &back;
+        turn.delay = 0.5f * static_cast<float>(std::max(0, seat.player_number - 1));
     }
 }
 
@@ -126,7 +220,10 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
         const std::string key = std::to_string(i);
         if (reply.contains("player_data") && reply["player_data"].contains(key)) {
             const auto& p = reply["player_data"][key];
-            FillPlayerSlot({i, p.value("id", 0LL), p.value("name", std::string())});
+            engine::Debug("FINDING PLACE FOR PLAYER {}", i);
+            FillPlayerSlot({i, p.value("id", 0LL), p.value("name", std::string()),
+                            AvatarPicture(Number(p, "avatar_new")), Number(p, "division"),
+                            Number(p, "level_new")});
         }
         if (game.value("player" + key, 0LL) == 0) anyFree = true;
     }

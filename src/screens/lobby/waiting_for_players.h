@@ -30,6 +30,9 @@ class WaitingForPlayers : public engine::Component {
         int player_number = 0;
         long long player_id = 0;
         std::string name;
+        std::string avatar;  // a picture under "avatars/", empty for none
+        int division = 0;
+        int level = 0;
     };
     std::vector<Seat> seats;
     bool moveScheduled = false;
@@ -54,6 +57,7 @@ class WaitingForPlayers : public engine::Component {
     void RefreshView();
 
     OnlineContext* context_ = nullptr;
+    std::vector<int> turned_;  // seats whose tile has turned to show its player
 };
 
 }  // namespace tarvik

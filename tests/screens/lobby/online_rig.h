@@ -14,6 +14,7 @@
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
+#include "games/tarvik/table_view.h"
 #include "net/hub_client.h"
 #include "net/hub_fixture.h"
 #include "net/online_context.h"
@@ -39,7 +40,7 @@ struct Rig {
         engine::Random person;
         tarvik::GameManagerMultiplayer* Table() const {
             auto* scene = world->Find("MultiPlayer");
-            return scene ? scene->Get<tarvik::GameManagerMultiplayer>() : nullptr;
+            return scene ? scene->GetInChildren<tarvik::GameManagerMultiplayer>() : nullptr;
         }
     };
     std::vector<std::unique_ptr<Phone>> phones;
@@ -72,6 +73,7 @@ struct Rig {
         p->person.Seed(900 + k);
         engine::World::Scope scope(*p->world);
         app::RegisterOnline(*p->world);
+        tarvik::RegisterCardTableScenes(*p->world);
         p->world->RegisterScene("SinglePlayer", [](engine::SceneObject&) {});
         p->world->RegisterScene("MainMenu", [](engine::SceneObject&) {});
         auto& main = p->world->CreateRoot("Main");
