@@ -330,8 +330,9 @@ void GameManagerMultiplayer::MainThreadListener(const std::string& action, const
     } else if (action == "start_new_game") {
         NewGame();
     } else if (online::IsMoveAction(action)) {
+        // Applied at the table's next update, so that the messages of one burst (the cards of a first
+        // attack of several) are all in hand together.
         inbox_.emplace_back(action, message);
-        ApplyHeld();
     } else if (action == "chat_message") {
         auto record = nlohmann::json::parse(message, nullptr, false);
         if (!record.is_object()) return;
@@ -355,8 +356,33 @@ void GameManagerMultiplayer::ApplyHeld() {
     while (!inbox_.empty() && dealt_ && !finished_ && !Busy()) {
         auto [action, message] = inbox_.front();
         inbox_.pop_front();
+        if (CoalesceFirstAttack(action, message)) continue;
         ApplyRemote(action, message);
     }
+}
+
+// A first attack of several cards arrives as one "attack_phase" per card; those that came together are
+// laid as the one move their sender made.
+bool GameManagerMultiplayer::CoalesceFirstAttack(const std::string& action, const std::string& message) {
+    if (action != "attack_phase" || !table.cardsOnTable.empty() || inbox_.empty() || table.mover == 1)
+        return false;
+    const int first = online::FindCard(table, message);
+    if (first < 0) return false;
+    std::vector<int> cards{first};
+    std::size_t taken = 0;
+    for (const auto& [nextAction, nextMessage] : inbox_) {
+        if (nextAction != "attack_phase") break;
+        const int card = online::FindCard(table, nextMessage);
+        if (card < 0 || table.Card(card).value != table.Card(first).value ||
+            table.Card(card).player != table.Card(first).player)
+            break;
+        cards.push_back(card);
+        ++taken;
+    }
+    if (taken == 0 || !IsLegal(table, table.mover, Move::AttackMany(cards))) return false;
+    inbox_.erase(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (!PlayMove(Move::AttackMany(cards))) faults_.push_back("illegal remote first attack " + message);
+    return true;
 }
 
 bool GameManagerMultiplayer::ApplyRemote(const std::string& action, const std::string& message) {

@@ -107,6 +107,7 @@ class GameManagerMultiplayer : public GameManager {
     void Shuffle(std::int32_t seed);
     void ApplyHeld();
     bool ApplyRemote(const std::string& action, const std::string& message);
+    bool CoalesceFirstAttack(const std::string& action, const std::string& message);
     void Finish();
     void ChooseWinnerInGlobalOrder(int winnerBefore);
     void RestartTimer();

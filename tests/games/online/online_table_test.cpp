@@ -354,3 +354,34 @@ TEST(OnlineTable, APhraseShowsOverTheSendersSeatOnTheOtherDevice) {
     EXPECT_FALSE(guest.seats[0].chatBubble->Shown());  // not over the guest's own seat
     EXPECT_TRUE(host.seats[0].chatBubble->Shown());
 }
+
+TEST(OnlineTable, AFirstAttackOfSeveralCardsIsLaidAsOneMoveWhetherItsCardsComeTogetherOrApart) {
+    for (bool apart : {false, true}) {
+        bool tried = false;
+        for (int start = 0; start < 40 && !tried; ++start) {
+            Pair pair;
+            for (auto& p : pair.phones) p.ports.device->unixTime += start;
+            auto& guest = *pair.phones[1].table;
+            pair.Run(12, [&] { return guest.Dealt(); });
+            ASSERT_TRUE(guest.Dealt());
+            const TableState& t = guest.Table();
+            if (t.mover != 2 || !t.rules.transfer) continue;
+            std::optional<Move> several;
+            for (const Move& m : LegalMoves(t))
+                if (m.cards.size() == 2) several = m;
+            if (!several) continue;
+            tried = true;
+            pair.Run(15, [&] { return !guest.Busy(); });
+            for (int id : several->cards) {
+                guest.MainThreadListener("attack_phase", CardName(t.deck[id]));
+                if (apart) pair.Run(3, [&] { return guest.HeldMoves() == 0 && !guest.Busy(); });
+            }
+            pair.Run(5, [&] { return guest.HeldMoves() == 0 && !guest.Busy(); });
+            EXPECT_TRUE(guest.Faults().empty()) << apart << ": " << guest.Faults().front();
+            EXPECT_EQ(t.cardsOnTable, several->cards) << apart;
+            EXPECT_EQ(t.mover, 1);
+            EXPECT_EQ(t.gameState, GameState::PlayerDefenderTurn);
+        }
+        EXPECT_TRUE(tried) << "no deal gave the host a pair to open with";
+    }
+}
