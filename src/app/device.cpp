@@ -21,6 +21,7 @@ Device::Device(Options options) : options_(std::move(options)) {
     ports_.device->assetFolder = options_.assetFolder;
     ports_.device->screen = options_.screen;
     ports_.device->language = options_.language;
+    if (options_.preparePorts) options_.preparePorts(ports_);
     engine::Ports ports = ports_.Make();
     if (options_.images) ports.images = options_.images;
     if (options_.fonts) ports.fonts = options_.fonts;

@@ -24,6 +24,8 @@ class Device {
         // Real pictures and fonts in place of the headless ones (for pictures of the screen).
         std::shared_ptr<engine::ImagePort> images;
         std::shared_ptr<engine::FontPort> fonts;
+        // Called before the world is made: a scripted server must answer from the very first request.
+        std::function<void(engine::headless::HeadlessPorts&)> preparePorts;
     };
 
     explicit Device(Options options);

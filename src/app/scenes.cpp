@@ -1,6 +1,8 @@
 #include "app/scenes.h"
 
+#include "app/developer_scene.h"
 #include "core/app/startup.h"
+#include "core/companions/companion_view.h"
 #include "core/widgets/notice.h"
 #include "core/windows/scene_popups.h"
 #include "engine/world.h"
@@ -63,6 +65,8 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
     tarvik::menus::RegisterMenus(world);
     RegisterCardTable(world);
     RegisterSideGames(world);
+    // The developer's test scene, which no normal flow loads.
+    world.RegisterScene(tarvik::kDeveloperScene, tarvik::BuildDeveloperScene);
 
     // Online play.
     RegisterOnline(world);
@@ -70,6 +74,7 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
     // Templates of the core.
     world.RegisterTemplate(tarvik::kRewardedVideoTemplate, tarvik::BuildRewardedVideoClip);
     world.RegisterTemplate(tarvik::Informer::kNoticeTemplate, tarvik::BuildNotice);
+    tarvik::RegisterCompanionTemplates(world, world.GetPorts().device->AssetFolder());
     tarvik::RegisterExitWindows(world);
 }
 

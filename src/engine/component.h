@@ -96,8 +96,10 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component without an Update or LateUpdate of its own runs the base one once; the world then stops
+    // calling it.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -119,6 +121,7 @@ class Component : public Object {
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false;
     std::vector<std::shared_ptr<RoutineRunner>> routines_;
     std::vector<std::shared_ptr<Delayed>> delayed_;
 };

@@ -34,6 +34,7 @@ bool SceneObject::ActiveInHierarchy() const {
 
 void SceneObject::SetActive(bool on) {
     if (active_ == on) return;
+    world_->TreeChanged();
     bool parentActive = !parent_ || parent_->ActiveInHierarchy();
     active_ = on;
     if (parentActive && IsAlive()) ActivationChanged(on);
@@ -74,6 +75,7 @@ SceneObject& SceneObject::AddChild(std::string name) {
     auto child = std::make_unique<SceneObject>(*world_, std::move(name));
     child->parent_ = this;
     children_.push_back(std::move(child));
+    world_->TreeChanged();
     return *children_.back();
 }
 
@@ -95,6 +97,7 @@ void SceneObject::SetSiblingIndex(int index) {
     int from = SiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
     if (from == index) return;
+    world_->TreeChanged();
     auto self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + index, std::move(self));
@@ -111,6 +114,7 @@ void SceneObject::SetAsFirstSibling() {
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_ || newParent == this || (newParent && newParent->IsDescendantOf(*this))) return;
     Vec2 world = Position();
+    world_->TreeChanged();
     bool wasActive = ActiveInHierarchy();
     auto& from = parent_ ? parent_->children_ : world_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
@@ -162,6 +166,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* c = component.get();
     components_.push_back(std::move(component));
+    world_->TreeChanged();
     if (ActiveInHierarchy()) {
         c->awoken_ = true;
         world_->Guard(c, [&] { c->Awake(); });
@@ -191,6 +196,7 @@ void SceneObject::Doom() {
     }
     MarkDoomed();
     world_->doomedAny_ = true;
+    world_->TreeChanged();
 }
 
 void SceneObject::Destroy() {
@@ -210,6 +216,7 @@ void SceneObject::DestroyComponent(Component& component) {
     if (component.awoken_) world_->Guard(&component, [&] { component.OnDestroy(); });
     component.MarkDoomed();
     world_->doomedAny_ = true;
+    world_->TreeChanged();
 }
 
 void SceneObject::DestroyChildren() {

@@ -106,6 +106,7 @@ void World::LoadScene(const std::string& name) {
 
 void World::DoLoadScene(const std::string& name) {
     input_->CancelDrag();
+    TreeChanged();
     for (auto& root : roots_)
         if (!root->Survives()) root->Doom();
     std::erase_if(roots_, [](auto& r) { return !r->IsAlive(); });
@@ -140,6 +141,7 @@ SceneObject& World::CreateRoot(std::string name) {
     auto root = std::make_unique<SceneObject>(*this, std::move(name));
     root->rootRect_ = {screen_.x / 2, screen_.y / 2, screen_.x, screen_.y};
     roots_.push_back(std::move(root));
+    TreeChanged();
     return *roots_.back();
 }
 
@@ -194,29 +196,45 @@ void World::Step(double dt) {
 
     for (auto& work : dispatcher_.Take()) Guard("main thread", work);
 
-    std::vector<Ref<Component>> comps;
-    comps.reserve(256);
-    CollectComponents(comps);
-    for (auto& ref : comps) {
+    if (!TreeUnchangedSince(stepListVersion_)) {
+        stepList_.clear();
+        CollectComponents(stepList_);
+        stepListVersion_ = treeVersion_;
+    }
+    const std::uint64_t listed = stepListVersion_;
+    // The component of an entry that is still stepped now: while the tree is as it was listed every entry
+    // is alive and its object active, so only the component's own switch needs a look.
+    auto live = [this, listed](const Ref<Component>& ref) -> Component* {
+        if (TreeUnchangedSince(listed)) return ref.Raw()->enabled_ ? ref.Raw() : nullptr;
         Component* c = ref.Get();
-        if (!ref.Valid() || c->started_ || !c->ActiveAndEnabled()) continue;
+        return ref.Valid() && c->ActiveAndEnabled() ? c : nullptr;
+    };
+    for (std::size_t i = 0; i < stepList_.size(); ++i) {
+        Component* c = stepList_[i].Raw();
+        if (c->started_ || !(c = live(stepList_[i]))) continue;
         c->started_ = true;
-        Guard(c, [&] { c->Start(); });
+        GuardCall(c, [c] { c->Start(); });
     }
-    for (auto& ref : comps) {
-        Component* c = ref.Get();
-        if (ref.Valid() && c->started_ && c->ActiveAndEnabled()) Guard(c, [&] { c->Update(); });
+    for (std::size_t i = 0; i < stepList_.size(); ++i) {
+        Component* c = stepList_[i].Raw();
+        if (c->noUpdate_ || !c->started_ || !(c = live(stepList_[i]))) continue;
+        GuardCall(c, [c] { c->Update(); });
     }
-    for (auto& ref : comps) {
-        Component* c = ref.Get();
-        if (ref.Valid() && c->owner_->ActiveInHierarchy()) {
-            c->StepRoutines(time_, frame_);
-            if (ref.Valid()) c->StepDelayed(time_);
+    for (std::size_t i = 0; i < stepList_.size(); ++i) {
+        const Ref<Component>& ref = stepList_[i];
+        Component* c = ref.Raw();
+        if (TreeUnchangedSince(listed)) {
+            if (c->routines_.empty() && c->delayed_.empty()) continue;
+        } else if (!ref.Valid() || !c->owner_->ActiveInHierarchy()) {
+            continue;
         }
+        c->StepRoutines(time_, frame_);
+        if (ref.Valid()) c->StepDelayed(time_);
     }
-    for (auto& ref : comps) {
-        Component* c = ref.Get();
-        if (ref.Valid() && c->started_ && c->ActiveAndEnabled()) Guard(c, [&] { c->LateUpdate(); });
+    for (std::size_t i = 0; i < stepList_.size(); ++i) {
+        Component* c = stepList_[i].Raw();
+        if (c->noLateUpdate_ || !c->started_ || !(c = live(stepList_[i]))) continue;
+        GuardCall(c, [c] { c->LateUpdate(); });
     }
     stepping_ = false;
     EndOfFrame();
@@ -226,6 +244,7 @@ void World::EndOfFrame() {
     bool wasStepping = std::exchange(stepping_, true);
     if (doomedAny_) {
         doomedAny_ = false;
+        TreeChanged();
         std::erase_if(roots_, [](auto& r) { return !r->IsAlive(); });
         for (auto& r : roots_) r->ReapDead();
     }
@@ -255,6 +274,10 @@ void World::ReportException(const std::string& where, const std::string& what) {
     std::string line = where + ": " + what;
     if (exceptionLog_.size() < 200) exceptionLog_.push_back(line);
     if (logSink) logSink(LogLevel::Error, "exception in " + line);
+}
+
+void World::ReportComponentException(const Component* where, const char* what) {
+    ReportException(where && where->owner_ ? where->owner_->Path() : "?", what);
 }
 
 void World::Guard(const Component* where, const std::function<void()>& fn) {

@@ -124,6 +124,21 @@ class World {
     friend class SceneObject;
     friend class Component;
     void CollectComponents(std::vector<Ref<Component>>& out) const;
+    // Any change of the tree (an object or component added, moved, switched on or off, destroyed) makes the
+    // world collect its components again before the next frame; until then the list of the last frame
+    // stands, and every object on it is still alive and active.
+    void TreeChanged() { ++treeVersion_; }
+    bool TreeUnchangedSince(std::uint64_t version) const { return treeVersion_ == version; }
+    // Guard without a std::function, for the calls of every frame.
+    template <class F>
+    void GuardCall(const Component* where, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportComponentException(where, e.what());
+        }
+    }
+    void ReportComponentException(const Component* where, const char* what);
     void EndOfFrame();
     void DoLoadScene(const std::string& name);
 
@@ -134,6 +149,9 @@ class World {
     std::map<std::string, Builder> scenes_;
     std::map<std::string, Builder> templates_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::uint64_t treeVersion_ = 0;
+    std::uint64_t stepListVersion_ = ~std::uint64_t{0};
+    std::vector<Ref<Component>> stepList_;
     std::string activeScene_;
     std::string pendingScene_;
     Signal<const std::string&> sceneLoaded_;

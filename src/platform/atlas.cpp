@@ -72,7 +72,7 @@ engine::ImageRegion Atlas::Add(int width, int height, const std::uint8_t* rgba, 
         return p.shelfY + h + pad * 2 <= kPageSize;
     };
     if (!page || !fits(*page)) {
-        pages_.push_back({std::vector<std::uint8_t>(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0)});
+        pages_.emplace_back();
         page = &pages_.back();
     }
     int x = page->cursorX + pad, y = page->shelfY + pad;

@@ -161,3 +161,42 @@ TEST(World, ARoutineMayDestroyItsOwnObject) {
     EXPECT_EQ(after, 10) << "the step that destroyed the object ran to its next wait, and no further";
     EXPECT_EQ(f.world.ExceptionCount(), 0);
 }
+
+TEST(World, ASceneReplacedMidDragOrMidRoutineEndsThemCleanly) {
+    Fixture f;
+    struct Drag : Component {
+        int* ended;
+        explicit Drag(int* e) : ended(e) { pointerEvents = kBeginDrag | kDrag | kEndDrag; }
+        void OnEndDrag(PointerData&) override { ++*ended; }
+    };
+    int ended = 0, stepsAfterLoad = 0;
+    bool loaded = false;
+    f.world.RegisterScene("Table", [&](SceneObject& root) {
+        auto& card = root.AddChild("card");
+        card.Add<Image>().raycastTarget = true;
+        card.Add<Drag>(&ended);
+        struct Mover : Component {};
+        auto& mover = root.AddChild("mover").Add<Mover>();
+        mover.StartRoutine([](SceneObject* target, int* steps, bool* gone) -> Routine {
+            for (;;) {
+                if (*gone) ++*steps;  // must never run once the scene is gone
+                target->layout.anchoredPosition.x += 1;
+                co_await NextFrame{};
+            }
+        }(&card, &stepsAfterLoad, &loaded));
+    });
+    f.world.RegisterScene("Menu", [](SceneObject&) {});
+    f.world.LoadScene("Table");
+    f.world.Step(0.016);
+    Vec2 at = f.world.FindPath("Table/card")->Position();
+    f.world.Input().PointerDown(at);
+    f.world.Input().PointerMove(at + Vec2{40, 0});
+    f.world.LoadScene("Menu");  // while the card is dragged and the routine moves it
+    loaded = true;
+    f.world.Input().PointerMove(at + Vec2{80, 0});
+    f.world.Input().PointerUp(at + Vec2{80, 0});
+    for (int i = 0; i < 5; ++i) f.world.Step(0.016);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(stepsAfterLoad, 0);
+    EXPECT_EQ(f.world.ExceptionCount(), 0);
+}

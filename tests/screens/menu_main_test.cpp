@@ -11,32 +11,33 @@ using menus_test::Phone;
 
 TEST(MainMenu, ChestOpensWithEnoughKeysAndAsksForKeysOtherwise) {
     Phone phone("chest");
-    auto& s = phone.S();
-    s.changeKeys(4 - s.profile.keys);
+    phone.Keys(4);
     phone->Tap(kMenu + "/KeysBlock/Chest");
     phone->Run(0.5);
     EXPECT_TRUE(phone->Visible(kMenu + "/FreeKeyWindow"));
-    EXPECT_EQ(s.profile.keys, 4);
-    EXPECT_EQ(s.Integer("chest_open"), 0);
+    EXPECT_EQ(phone.P().keys, 4);
+    EXPECT_EQ(phone.Var("chest_open"), 0);
     EXPECT_EQ(phone->Get(kMenu + "/KeysBlock/KeyImage").Get<engine::Animator>()->State(), "ErrorShake");
 
     phone->Tap(kMenu + "/FreeKeyWindow/Content/Panel/Close");
-    s.changeKeys(1);
+    phone->Run(0.5);  // the window fades out
+    phone.Keys(5);
     phone->Tap(kMenu + "/KeysBlock/Chest");
     phone->Run(0.5);
-    EXPECT_EQ(s.profile.keys, 0);
+    EXPECT_EQ(phone.P().keys, 0);
     EXPECT_EQ(phone->Text(kMenu + "/KeysBlock/KeysValueMenu"), "0/5");
-    EXPECT_EQ(s.Integer("chest_open"), 1);
+    EXPECT_EQ(phone.Var("chest_open"), 1);
     EXPECT_EQ(phone->Faults(), 0);
 }
 
 TEST(MainMenu, CupGreyedAtZeroLightsUpWhenAReplyRaisesItsCount) {
     Phone phone("cups");
-    auto& s = phone.S();
-    s.profile.cupsCount1 = 0;
-    s.profile.cupsCount2 = 3;
-    s.profile.cupsCount3 = 0;
-    s.profileChanged.Invoke();
+    auto& p = phone.P();
+    p.cupsCount1 = 0;
+    p.cupsCount2 = 3;
+    p.cupsCount3 = 0;
+    ASSERT_TRUE(p.hooks.refreshUserBlock);
+    phone.In([&] { p.hooks.refreshUserBlock(); });
     auto sprite = [&](int i) {
         return phone->Get(kMenu + "/UserBlock/Cup" + std::to_string(i)).Get<engine::Image>()->sprite;
     };
@@ -44,8 +45,8 @@ TEST(MainMenu, CupGreyedAtZeroLightsUpWhenAReplyRaisesItsCount) {
     EXPECT_EQ(sprite(2), "cups/2");
     EXPECT_EQ(sprite(3), "cups/off/3");
     auto grey = phone->Get(kMenu + "/UserBlock/CupCount1").Get<engine::Label>()->color;
-    s.profile.cupsCount1 = 2;
-    s.profileChanged.Invoke();
+    p.cupsCount1 = 2;
+    phone.In([&] { p.hooks.refreshUserBlock(); });
     EXPECT_EQ(sprite(1), "cups/1");
     EXPECT_EQ(phone->Text(kMenu + "/UserBlock/CupCount1"), "2");
     EXPECT_NE(phone->Get(kMenu + "/UserBlock/CupCount1").Get<engine::Label>()->color, grey);
@@ -53,23 +54,21 @@ TEST(MainMenu, CupGreyedAtZeroLightsUpWhenAReplyRaisesItsCount) {
 
 TEST(MainMenu, SoundCyclesThroughItsThreeStatesAndIgnoresAnUnknownOne) {
     Phone phone("sound");
-    auto& s = phone.S();
-    std::vector<std::pair<bool, bool>> applied;
-    s.setSound = [&](bool effects, bool music) { applied.emplace_back(effects, music); };
+    auto& audio = phone.Audio();
+    auto state = [&] { return std::make_pair(audio.audioEnabled, audio.musicEnabled); };
     phone->Tap(kMenu + "/BottomBar/Sound");  // 1 -> 2, music only
+    EXPECT_EQ(state(), std::make_pair(false, true));
     phone->Tap(kMenu + "/BottomBar/Sound");  // 2 -> 0, all off
+    EXPECT_EQ(state(), std::make_pair(false, false));
     phone->Tap(kMenu + "/BottomBar/Sound");  // 0 -> 1, all on
-    ASSERT_EQ(applied.size(), 3u);
-    EXPECT_EQ(applied[0], std::make_pair(false, true));
-    EXPECT_EQ(applied[1], std::make_pair(false, false));
-    EXPECT_EQ(applied[2], std::make_pair(true, true));
-    EXPECT_EQ(s.Integer("sound_state"), 1);
+    EXPECT_EQ(state(), std::make_pair(true, true));
+    EXPECT_EQ(phone.Var("sound_state"), 1);
     engine::World::Scope scope(phone->World());
     auto* menu = phone->Get(kMenu).Get<tarvik::menus::MainMenuController>();
     menu->soundState = 7;
-    applied.clear();
+    audio.SetAudioOnOff(false);
     menu->buttonToggleSound(false);
-    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(state(), std::make_pair(false, true));  // nothing applied
     menu->buttonToggleSound(true);
     EXPECT_EQ(menu->soundState, 0);
 }
@@ -78,25 +77,23 @@ TEST(MainMenu, StarterBonusComesOnTheSecondOpeningOnceAndIsKept) {
     auto folder = menus_test::FreshFolder("starter");
     {
         Phone phone("starter", {1280, 720}, folder);
-        auto& s = phone.S();
-        std::int64_t keys = s.profile.keys;
-        EXPECT_EQ(s.Integer("starter_bonus"), 0);
+        std::int64_t keys = phone.P().keys;
+        EXPECT_EQ(phone.Var("starter_bonus"), 0);
         phone->World().LoadScene("MainMenu");
         phone->Run(0.5);
-        EXPECT_EQ(s.profile.keys, keys + 10);
-        EXPECT_EQ(s.Integer("starter_bonus"), 1);
+        EXPECT_EQ(phone.P().keys, keys + 10);
+        EXPECT_EQ(phone.Var("starter_bonus"), 1);
         EXPECT_TRUE(phone->Visible("MainMenu/Canvas/PopupLayer/BonusesWindow"));
         phone->World().LoadScene("MainMenu");
         phone->Run(0.5);
-        EXPECT_EQ(s.profile.keys, keys + 10);
+        EXPECT_EQ(phone.P().keys, keys + 10);
     }
     // A new run of the application keeps the keys and grants nothing again.
     Phone again("starter", {1280, 720}, folder);
-    auto& s = again.S();
-    std::int64_t keys = s.profile.keys;
+    std::int64_t keys = again.P().keys;
     again->World().LoadScene("MainMenu");
     again->Run(0.5);
-    EXPECT_EQ(s.profile.keys, keys);
+    EXPECT_EQ(again.P().keys, keys);
 }
 
 TEST(MainMenu, NarrowCanvasesOpenTheNarrowSelection) {

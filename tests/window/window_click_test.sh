@@ -25,13 +25,24 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 [ -n "$win" ] || { echo "no window appeared"; cat "$work/game.log"; exit 1; }
-sleep 0.5
+# Wait until the menu has settled: two pictures a moment apart that are the same.
 import -window root "$work/before.png"
+for _ in $(seq 60); do
+  sleep 0.25
+  import -window root "$work/settled.png"
+  same=$(compare -metric AE "$work/before.png" "$work/settled.png" /dev/null 2>&1 || true)
+  mv "$work/settled.png" "$work/before.png"
+  [ "${same%%.*}" = "0" ] && break
+done
 # The main button sits 80 px below the middle of a 1280 x 720 window.
 xdotool mousemove --window "$win" 640 440 click 1
-sleep 0.5
-import -window root "$work/after.png"
-changed=$(compare -metric AE "$work/before.png" "$work/after.png" /dev/null 2>&1 || true)
+changed=0
+for _ in $(seq 40); do
+  sleep 0.25
+  import -window root "$work/after.png"
+  changed=$(compare -metric AE "$work/before.png" "$work/after.png" /dev/null 2>&1 || true)
+  [ "${changed%%.*}" -gt 200 ] && break
+done
 echo "pixels changed by the click: $changed"
 [ "${changed%%.*}" -gt 200 ] || { echo "the click had no visible effect"; exit 1; }
 kill -0 "$game" || { echo "the game died"; cat "$work/game.log"; exit 1; }

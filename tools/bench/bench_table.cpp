@@ -6,6 +6,7 @@
 #include <chrono>
 #include <vector>
 
+#include "core/companions/companion_view.h"
 #include "engine/draw.h"
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
@@ -26,11 +27,12 @@ struct Table {
 
     Table(int seats, std::uint64_t seed, bool companion) : world(ports.Make(), seed) {
         tarvik::RegisterCardTableScenes(world);
+        tarvik::RegisterCompanionTemplates(world, world.GetPorts().device->AssetFolder());
         engine::World::Scope scope(world);
         auto& host = tarvik::LocalTableHostOf(world);
         tarvik::SetTableHost(world, &host);
         host.next.players = seats;
-        if (companion) host.person.companion = "cat";
+        if (companion) host.person.companion = "Cat";
         host.onTable = [this](GameManager& started) {
             table = &started;
             started.onGameOver = [this](const tarvik::TableState&) { ++gamesOver; };

@@ -5,15 +5,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
+#include "app/device.h"
+#include "core/global.h"
+#include "core/global_component.h"
+#include "core/scenes/scene_loader.h"
 #include "engine/draw.h"
-#include "engine/headless/headless_ports.h"
 #include "engine/input.h"
 #include "engine/world.h"
-#include "games/common/side_services.h"
 #include "games/spider/spider_solitaire.h"
-#include "games/spider/view_spider.h"
+#include "profile/player_data.h"
 
 namespace {
 
@@ -37,16 +40,17 @@ spider::Game LongRun() {
 }
 
 void SpiderDragFrame(benchmark::State& state) {
-    engine::headless::HeadlessPorts ports;
-    engine::World world(ports.Make(), 3);
-    world.RegisterScene("MainMenu", [](engine::SceneObject&) {});
-    world.RegisterScene("Spider", tarvik::BuildSpiderScene);
+    // The whole application headless, on the game selection's way into Spider.
+    auto data = std::filesystem::temp_directory_path() / ("tarvik-bench-side-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    tarvik::Device device({.dataFolder = data.string(), .assetFolder = TARVIK_ASSET_DIR, .seed = 3});
+    auto& world = device.World();
     {
         engine::World::Scope scope(world);
-        tarvik::side::StandIn(world).difficultySolitaire = 4;
+        tarvik::G::O().PlayerData->gameTypeDiffLevel = 4;
+        tarvik::G::O().SceneLoader->Load("Spider");
     }
-    world.LoadScene("Spider");
-    world.Step(1.0 / 60);
+    device.Run(0.2);
     auto& manager = *world.Find("Spider")->Get<tarvik::SpiderSolitaire>();
     manager.Prepare(LongRun());
     for (int i = 0; i < 60; ++i) world.Step(1.0 / 60);
@@ -73,6 +77,7 @@ void SpiderDragFrame(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     if (!world.Input().Dragging()) state.SkipWithError("the run is not being dragged");
+    std::filesystem::remove_all(data);
     std::sort(frames.begin(), frames.end());
     if (!frames.empty()) {
         state.counters["p99_ms"] = frames[static_cast<std::size_t>(frames.size() * 0.99)];

@@ -45,6 +45,37 @@ struct SideOptions {
 };
 int Side(const SideOptions& options);
 
+enum class ServerMode;
+
+struct MonkeyOptions {
+    Seeds seeds;
+    double minutes = 10;            // game minutes a run
+    std::vector<ServerMode> modes;  // each seed runs once in each
+    int jobs = 1;                   // runs at once, each on its own thread and world
+    double stallSeconds = 60;       // wall-clock seconds a single frame may take
+    bool verbose = false;           // a line a run on how far it got
+    bool trace = false;             // a line a tap or drag, on standard error
+};
+// "none", "server", "flaky", "hostile", or "all" (the first three).
+bool ParseServerMode(const std::string& text, std::vector<ServerMode>& out);
+int Monkey(const MonkeyOptions& options);
+
+struct MemoryOptions {
+    int loads = 200;         // loads of each scene
+    long growthKiB = 16384;  // resident growth allowed over all the loads
+};
+int Memory(const MemoryOptions& options);
+
+struct BenchOptions {
+    std::string only;  // "benchmarks", "start" or "scenes"; empty: all
+    int width = 1280, height = 720;
+    int startRuns = 7;                  // starts of each program
+    int frames = 600;                   // frames measured a scene
+    int loads = 10;                     // scene changes and window openings measured each
+    std::string relayArgs = "1000 10";  // tables and seconds of the relay's load test
+};
+int Bench(const BenchOptions& options);
+
 // "online": adds the subcommand, which runs and exits with its status when given.
 void AddOnlineCommand(CLI::App& cli);
 

@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <iostream>
 
 #include <spdlog/spdlog.h>
 
+#include "app/options.h"
 #include "lab.h"
 
 namespace lab {
@@ -14,6 +16,10 @@ void AddCompanionsCommand(CLI::App& cli, int& status);  // companion_sheet.cpp
 
 int main(int argc, char** argv) {
     spdlog::set_level(spdlog::level::warn);
+    // The assets beside the build, as the game finds them, unless the caller names others.
+    if (const char* env = std::getenv("TARVIK_ASSETS"); !env || !*env)
+        if (std::string assets = app::FindAssetFolder(argv[0]); !assets.empty())
+            setenv("TARVIK_ASSETS", assets.c_str(), 1);
     CLI::App cli{"tarvik-lab: plays the real game headless and reports faults"};
     cli.require_subcommand(1);
 
@@ -36,6 +42,33 @@ int main(int argc, char** argv) {
     sideCommand->add_option("--seeds", sideSeeds, "A-B");
     sideCommand->add_option("--actions", side.actions, "Actions a run");
     sideCommand->add_flag("--verbose", side.verbose, "A line a run on how far the game got");
+
+    lab::MonkeyOptions monkey;
+    std::string monkeySeeds = "1-1", monkeyServer = "all";
+    auto* monkeyCommand = cli.add_subcommand("monkey", "Random taps and drags over the whole application");
+    monkeyCommand->add_option("--seeds", monkeySeeds, "A-B");
+    monkeyCommand->add_option("--minutes", monkey.minutes, "Game minutes a run")->check(CLI::PositiveNumber);
+    monkeyCommand
+        ->add_option("--server", monkeyServer, "none, server, flaky, hostile, or all (the first three)")
+        ->check(CLI::IsMember({"none", "server", "flaky", "hostile", "all"}));
+    monkeyCommand->add_option("--jobs", monkey.jobs, "Runs at once")->check(CLI::Range(1, 64));
+    monkeyCommand->add_option("--stall", monkey.stallSeconds, "Seconds a frame may take")
+        ->check(CLI::PositiveNumber);
+    monkeyCommand->add_flag("--verbose", monkey.verbose, "A line a run on how far it got");
+    monkeyCommand->add_flag("--trace", monkey.trace, "A line a tap or drag, on standard error");
+
+    lab::MemoryOptions memory;
+    auto* memoryCommand = cli.add_subcommand("memory", "Every scene loaded many times: nothing may pile up");
+    memoryCommand->add_option("--loads", memory.loads, "Loads of each scene")->check(CLI::Range(11, 100000));
+
+    lab::BenchOptions bench;
+    auto* benchCommand = cli.add_subcommand("bench", "The figures of docs/performance.md");
+    benchCommand->add_option("--only", bench.only, "benchmarks, start or scenes")
+        ->check(CLI::IsMember({"benchmarks", "start", "scenes"}));
+    benchCommand->add_option("--starts", bench.startRuns, "Starts of each program")
+        ->check(CLI::Range(1, 100));
+    benchCommand->add_option("--frames", bench.frames, "Frames measured a scene")
+        ->check(CLI::Range(10, 100000));
 
     int companionsStatus = -1;
     lab::AddCompanionsCommand(cli, companionsStatus);
@@ -74,6 +107,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         return lab::Side(side);
+    }
+    if (*memoryCommand) return lab::Memory(memory);
+    if (*benchCommand) return lab::Bench(bench);
+    if (*monkeyCommand) {
+        if (!lab::ParseSeeds(monkeySeeds, monkey.seeds)) {
+            std::cerr << "tarvik-lab: --seeds wants A-B\n";
+            return 2;
+        }
+        lab::ParseServerMode(monkeyServer, monkey.modes);
+        return lab::Monkey(monkey);
     }
     if (*tableCommand) {
         if (!lab::ParseSeeds(tableSeeds, table.seeds)) {

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "app/device.h"
+#include "core/global.h"
+#include "core/global_component.h"
+#include "core/scenes/scene_loader.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
@@ -21,6 +24,7 @@
 #include "games/klondike/klondike_manager.h"
 #include "games/spider/spider_solitaire.h"
 #include "lab.h"
+#include "profile/player_data.h"
 
 namespace lab {
 
@@ -47,11 +51,7 @@ class SideRun {
     SideRun(const SideOptions& options, unsigned long long seed, const std::string& data)
         : options_(options),
           device_({.dataFolder = data, .seed = seed, .scene = "MainMenu"}),
-          random_(seed * 7919 + 13) {
-        engine::World::Scope scope(device_.World());
-        auto& standIn = tarvik::side::StandIn(device_.World());
-        standIn.difficulty2048 = standIn.difficultyBlocks = standIn.difficultySolitaire = options.difficulty;
-    }
+          random_(seed * 7919 + 13) {}
 
     // The faults found, one line each.
     std::vector<std::string> Play(int actions) {
@@ -102,8 +102,15 @@ class SideRun {
         if (auto* m = Manager<tarvik::SpiderSolitaire>()) return m->Ended();
         return true;
     }
+    // Opens the game as the game selection does: the difficulty in the profile, then the scene load.
     void Open() {
-        World().LoadScene(Scene());
+        {
+            engine::World::Scope scope(World());
+            auto& profile = *tarvik::G::O().PlayerData;
+            profile.game2048DiffLevel = profile.gameBlocksDiffLevel = profile.gameTypeDiffLevel =
+                options_.difficulty;
+            tarvik::G::O().SceneLoader->Load(Scene());
+        }
         device_.Run(0.5);
     }
     int Pick(int n) { return n <= 0 ? 0 : random_.Range(0, n); }
@@ -134,12 +141,31 @@ class SideRun {
         return ActSpider(roll);
     }
 
-    // Leaves through the menu button and opens the game again: a puzzle must come back as it was left.
+    // Leaves through the menu button and its exit window and opens the game again: a puzzle must come back
+    // as it was left. Now and then the window is closed instead, and the game goes on as it stood.
     void LeaveAndComeBack() {
-        std::string before = SavedText();
+        std::string before = SavedText(), board = Current();
         TapObject("MenuButton");
+        device_.Run(0.6);
+        auto* window =
+            World().Find(options_.game == "2048" || options_.game == "blocks" ? "ConfirmExitGameWithSave"
+                                                                              : "ConfirmExitGame");
+        if (!window) return Fault("the menu button opened no exit window");
+        auto tapIn = [&](const char* name) {
+            if (auto* o = window->FindDescendant(name); o && o->ActiveInHierarchy()) Tap(Center(*o));
+        };
+        if (Pick(4) == 0) {
+            tapIn("Close");
+            device_.Run(0.4);
+            if (World().Find("ConfirmExitGameWithSave") || World().Find("ConfirmExitGame"))
+                return Fault("the exit window did not close");
+            if (Current() != board) Fault("closing the exit window changed the game");
+            return;
+        }
+        tapIn("Leave");
         device_.Run(0.2);
-        if (World().ActiveScene() == Scene()) return;  // an exit window stands: nothing to compare
+        if (World().ActiveScene() != "MainMenu")
+            return Fault("leaving through the exit window reached " + World().ActiveScene());
         Open();
         if (options_.game == "2048" || options_.game == "blocks") {
             std::string after = Current();

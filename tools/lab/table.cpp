@@ -278,6 +278,11 @@ int Table(const TableOptions& options) {
             tarvik::SetResultBook(world, &tarvik::LocalResultBookOf(world));
             host.next.players = options.seats;
             host.next.difficulty = options.difficulty;
+            // Pictures of the table show the person with a companion, a different one every seed.
+            if (!options.shots.empty()) {
+                const auto companions = host.CompanionPictures();
+                host.person.companion = companions.at(seed % companions.size());
+            }
             host.next.gameTypeName = std::string(info->typeName.substr(5));
             host.next.gameTypeId = options.variant;
             auto& book = tarvik::LocalResultBookOf(world);

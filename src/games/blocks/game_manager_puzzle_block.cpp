@@ -13,6 +13,7 @@
 #include "games/blocks/view_blocks.h"
 #include "games/common/side_services.h"
 #include "games/common/side_view.h"
+#include "profile/player_data.h"
 
 namespace tarvik {
 
@@ -131,7 +132,8 @@ blocks::RandomRange GameManagerPuzzleBlock::Random() {
 
 void GameManagerPuzzleBlock::Awake() {
     if (guiLayer && IsTabletLayout(*guiLayer)) UseTabletLayout();
-    gameDifficulty = side::Difficulty(SideGame::Blocks);
+    side::PlayingOtherGame(OtherGameId::Blocks);
+    gameDifficulty = side::Profile().gameBlocksDiffLevel;
     UpdateLeaderboard();
 }
 
@@ -161,8 +163,9 @@ void GameManagerPuzzleBlock::UseTabletLayout() {
 
 void GameManagerPuzzleBlock::Start() {
     records = {};
-    records.bests = ReadHighScores(side::FinishedPuzzles(SideGame::Blocks, gameDifficulty), side::UnixNow());
-    side::OtherGameStart(SideGame::Blocks);
+    records.bests =
+        ReadHighScores(side::FinishedPuzzles(OtherGameId::Blocks, gameDifficulty), side::UnixNow());
+    side::Profile().otherGameStart();
     if (!activeBoard) throw std::runtime_error("the block puzzle has no board");
     for (int x = 1; x <= blocks::kSide; ++x)
         for (int y = 1; y <= blocks::kSide; ++y)
@@ -365,7 +368,7 @@ void GameManagerPuzzleBlock::EndGame() {
     gameEnded = true;
     side::SetVariableText(blocks::kSavedGameVariable, "");
     if (gameOver) gameOver->SetActive(true);
-    side::OtherGameOver(SideGame::Blocks, false, game_.points, 0);
+    side::Profile().otherGameOver(false, game_.points, 0);
     Invoke("ReturnToMenu", 2, [] { side::ReturnToOtherGames(); });
 }
 
@@ -375,7 +378,7 @@ void GameManagerPuzzleBlock::SaveGame() {
 }
 
 void GameManagerPuzzleBlock::GotoMenu() {
-    if (!guiLayer || !side::OpenExitWindow("ConfirmExitGameWithSave", *guiLayer)) side::ReturnToOtherGames();
+    if (!side::OpenExitWindow(GetWorld(), "ConfirmExitGameWithSave", "GUI Layer")) side::ReturnToOtherGames();
 }
 
 void GameManagerPuzzleBlock::UpdatePlayerPoints() {
@@ -383,11 +386,18 @@ void GameManagerPuzzleBlock::UpdatePlayerPoints() {
 }
 
 void GameManagerPuzzleBlock::UpdateLeaderboard() {
-    if (playerPositionInLeaderboard)
-        playerPositionInLeaderboard->SetText(
-            std::to_string(side::LeaderboardPosition(SideGame::Blocks, gameDifficulty)));
-    if (leaderPoints)
-        leaderPoints->SetText(std::to_string(side::LeaderPoints(SideGame::Blocks, gameDifficulty)));
+    // The player's place and the leader's points at this difficulty, as the server last delivered them.
+    auto& p = side::Profile();
+    int position = gameDifficulty == 1   ? p.PositionBlocks_1
+                   : gameDifficulty == 2 ? p.PositionBlocks_2
+                   : gameDifficulty == 3 ? p.PositionBlocks_3
+                                         : p.PositionBlocks_4;
+    int leader = gameDifficulty == 1   ? p.LeaderBlocks_1
+                 : gameDifficulty == 2 ? p.LeaderBlocks_2
+                 : gameDifficulty == 3 ? p.LeaderBlocks_3
+                                       : p.LeaderBlocks_4;
+    if (playerPositionInLeaderboard) playerPositionInLeaderboard->SetText(std::to_string(position));
+    if (leaderPoints) leaderPoints->SetText(std::to_string(leader));
 }
 
 void GameManagerPuzzleBlock::ShowHighScore(const HighScoreView& view) {

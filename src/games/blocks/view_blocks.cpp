@@ -105,7 +105,7 @@ void BuildPuzzleBlockScene(engine::SceneObject& root) {
         if (m) m->GotoMenu();
     });
     manager.menuButton = &menu.Owner();
-    auto& undo = SideButton(canvas, "UndoButton", "Undo", {420, 140}, {700, -580}, "undo");
+    auto& undo = SideButton(canvas, "UndoButton", side::Text("undo"), {500, 140}, {700, -580}, "undo");
     undo.OnTap([m = engine::Ref<GameManagerPuzzleBlock>(manager)] {
         if (m) m->Undo();
     });
@@ -123,7 +123,7 @@ void BuildPuzzleBlockScene(engine::SceneObject& root) {
     manager.ipadSlot2 = place("IpadSlot2", {0.5f, 0}, {-160, 130}, {187, 187});
     manager.ipadSlot3 = place("IpadSlot3", {0.5f, 0}, {160, 130}, {187, 187});
     manager.ipadMenuButton = place("IpadMenuButton", {0, 1}, {130, -120}, {150, 150});
-    manager.ipadUndoButton = place("IpadUndoButton", {0.5f, 0}, {560, 130}, {420, 140});
+    manager.ipadUndoButton = place("IpadUndoButton", {0.5f, 0}, {560, 130}, {500, 140});
 
     auto& over = SidePanel(canvas, "GameOver", {1000, 360}, {-440, -20});
     SideText(over, "Title", side::Text("game_over"), {900, 200}, {0, 0}, 100, false, true);

@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
+#include "games/common/side_services.h"
 
 namespace tarvik {
 

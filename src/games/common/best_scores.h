@@ -10,7 +10,6 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
-#include "games/common/side_services.h"
 
 namespace engine {
 class Label;
@@ -18,6 +17,14 @@ class FadeGroup;
 }  // namespace engine
 
 namespace tarvik {
+
+// A finished puzzle, as the player's log of finished 2048 and block-puzzle games keeps it.
+struct FinishedPuzzle {
+    int gameType = 0;
+    int difficulty = 0;
+    std::int64_t date = 0;  // Unix seconds
+    int points = 0;
+};
 
 struct HighScores {
     int daily = 0;

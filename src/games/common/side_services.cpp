@@ -1,192 +1,137 @@
 #include "games/common/side_services.h"
 
-#include <algorithm>
-#include <cmath>
-#include <map>
+#include <stdexcept>
 
+#include "core/base/utils.h"
 #include "core/global.h"
 #include "core/global_component.h"
+#include "core/l10n/localization_manager.h"
+#include "core/scenes/scene_loader.h"
+#include "core/sound/simple_audio_manager.h"
+#include "core/windows/popups.h"
+#include "core/windows/window.h"
 #include "data/data_manager.h"
 #include "data/metrics_types.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
+#include "games/common/game_over_window.h"
+#include "profile/player_data.h"
 
-namespace tarvik {
-
-int SideStandIn::Count(SideBooking::Kind kind) const {
-    return static_cast<int>(std::count_if(bookings.begin(), bookings.end(),
-                                          [kind](const SideBooking& b) { return b.kind == kind; }));
-}
-
-namespace side {
+namespace tarvik::side {
 
 namespace {
-
-constexpr const char* kStandInObject = "SideStandIn";
-
-engine::World& CurrentWorld() {
-    return engine::World::Current();
-}
-
-DataManager* PlayerDatabase() {
-    auto* global = G::Try();
-    return global ? global->Metrics : nullptr;
-}
-
-template <class T>
-T* FindPair(std::vector<std::pair<std::string, T>>& list, const std::string& name) {
-    for (auto& [key, value] : list)
-        if (key == name) return &value;
-    return nullptr;
-}
-
-// The texts the side games show, in English, until the text database answers through the registry.
-const std::map<std::string, std::string>& DefaultTexts() {
-    static const std::map<std::string, std::string> texts = {
-        {"high_score", "Best"},
-        {"daily_high_score", "Best today"},
-        {"weekly_high_score", "Best this week"},
-        {"new_daily_high_score_set", "New best of the day!"},
-        {"new_weekly_high_score_set", "New best of the week!"},
-        {"new_global_high_score_set", "New record!"},
-        {"combo", "combo!"},
-        {"points", "Points"},
-        {"leaderboard_position", "Your place"},
-        {"leader_points", "Leader"},
-        {"game_over", "No moves left"},
-        {"victory", "2048!"},
-        {"deck_locked", "The stock cannot be turned again"},
-        {"moves", "Moves"},
-        {"time", "Time"},
-        {"solved", "Solved!"},
-    };
-    return texts;
-}
-
+constexpr const char* kSolitaireResult = "GameOverSolitaire";
 }  // namespace
 
-SideStandIn& StandIn(engine::World& world) {
-    for (auto& root : world.Roots())
-        if (root->Name() == kStandInObject && root->IsAlive())
-            if (auto* standIn = root->Get<SideStandIn>()) return *standIn;
-    auto& root = world.CreateRoot(kStandInObject);
-    root.DontDestroyOnLoad();
-    return root.Add<SideStandIn>();
+PlayerData& Profile() {
+    auto* profile = G::O().PlayerData;
+    if (!profile) throw std::runtime_error("the registry has no player profile");
+    return *profile;
 }
 
-int Difficulty(SideGame game) {
-    auto& standIn = StandIn(CurrentWorld());
-    switch (game) {
-        case SideGame::Game2048:
-            return standIn.difficulty2048;
-        case SideGame::Blocks:
-            return standIn.difficultyBlocks;
-        default:
-            return standIn.difficultySolitaire;
-    }
+DataManager& PlayerDatabase() {
+    auto* metrics = G::O().Metrics;
+    if (!metrics) throw std::runtime_error("the registry has no player database");
+    return *metrics;
+}
+
+void PlayingOtherGame(OtherGameId game) {
+    auto& profile = Profile();
+    profile.gameTypeID = static_cast<int>(game);
+    profile.gameTypeScene = game == OtherGameId::Game2048 ? "2048" : "PuzzleBlock";
+    profile.is_network = false;
+}
+
+void PlayingSolitaire(SolitaireId game, const std::string& scene) {
+    auto& profile = Profile();
+    profile.gameTypeID = static_cast<int>(game);
+    profile.gameTypeScene = scene;
+    profile.is_network = false;
 }
 
 std::string VariableText(const std::string& name) {
-    if (auto* db = PlayerDatabase()) return db->GetVariable(name).text.value_or("");
-    auto& standIn = StandIn(CurrentWorld());
-    auto* text = FindPair(standIn.texts, name);
-    return text ? *text : std::string();
+    return PlayerDatabase().GetVariable(name).text.value_or("");
 }
 
 void SetVariableText(const std::string& name, const std::string& text) {
-    if (auto* db = PlayerDatabase()) return db->SetVariable(name, text);
-    auto& standIn = StandIn(CurrentWorld());
-    if (auto* old = FindPair(standIn.texts, name))
-        *old = text;
-    else
-        standIn.texts.emplace_back(name, text);
+    PlayerDatabase().SetVariable(name, text);
 }
 
 void SetVariableNumber(const std::string& name, double number) {
-    if (auto* db = PlayerDatabase()) return db->SetVariable(name, number);
-    auto& standIn = StandIn(CurrentWorld());
-    if (auto* old = FindPair(standIn.numbers, name))
-        *old = number;
-    else
-        standIn.numbers.emplace_back(name, number);
+    PlayerDatabase().SetVariable(name, number);
 }
 
-std::vector<FinishedPuzzle> FinishedPuzzles(SideGame game, int difficulty) {
+std::vector<FinishedPuzzle> FinishedPuzzles(OtherGameId game, int difficulty) {
     std::vector<FinishedPuzzle> out;
-    if (auto* db = PlayerDatabase(); db && db->HasTable(MetricsTypes::other_log::kTable)) {
-        for (auto& row : db->GetTableData<MetricsTypes::other_log>())
-            if (row->dict_gametype_id == static_cast<int>(game) && row->difficulty == difficulty)
-                out.push_back({row->dict_gametype_id, row->difficulty, row->date, row->points});
-        return out;
-    }
-    for (auto& row : StandIn(CurrentWorld()).finished)
-        if (row.gameType == static_cast<int>(game) && row.difficulty == difficulty) out.push_back(row);
+    for (auto& row : PlayerDatabase().GetTableData<MetricsTypes::other_log>())
+        if (row->dict_gametype_id == static_cast<int>(game) && row->difficulty == difficulty)
+            out.push_back({row->dict_gametype_id, row->difficulty, row->date, row->points});
     return out;
 }
 
-// The profile books these; until it is in the registry the stand-in keeps them.
-void OtherGameStart(SideGame game) {
-    StandIn(CurrentWorld()).bookings.push_back({SideBooking::Kind::OtherStart});
-}
-
-void OtherGameOver(SideGame game, bool isWin, int points, int seconds) {
-    auto& standIn = StandIn(CurrentWorld());
-    standIn.bookings.push_back({SideBooking::Kind::OtherOver, isWin, points, seconds});
-    standIn.finished.push_back({static_cast<int>(game), Difficulty(game), UnixNow(), points});
-}
-
-void SolitaireGameStarted(SideGame game) {
-    StandIn(CurrentWorld()).bookings.push_back({SideBooking::Kind::SolitaireStart});
-}
-
-bool ShowSolitaireResult(engine::SceneObject& canvas, int moves, int seconds) {
-    auto& standIn = StandIn(CurrentWorld());
-    standIn.bookings.push_back({SideBooking::Kind::SolitaireWon, true, moves, seconds});
-    if (standIn.solitaireResult) standIn.solitaireResult(moves, seconds);
-    return false;
-}
-
-int LeaderboardPosition(SideGame, int) {
-    return 0;
-}
-int LeaderPoints(SideGame, int) {
-    return 0;
+std::string Text(const std::string& key) {
+    auto* l10n = G::O().L10n;
+    if (!l10n) throw std::runtime_error("the registry has no texts");
+    try {
+        return l10n->GetText(key);
+    } catch (const LocalizationManagerException& e) {
+        engine::Error("side games: no text '{}': {}", key, e.what());
+        return key;
+    }
 }
 
 void PlayOneShot(const std::string& sound) {
-    auto& world = CurrentWorld();
-    if (auto& audio = world.GetPorts().audio) audio->PlaySound(sound, 1, false);
-}
-
-std::string Text(const std::string& key) {
-    auto& texts = DefaultTexts();
-    auto it = texts.find(key);
-    return it == texts.end() ? key : it->second;
-}
-
-void ReturnToOtherGames() {
-    StandIn(CurrentWorld()).autoShowOtherGames = true;
-    LoadScene("MainMenu");
+    // Without the sound service the games play silently.
+    if (auto* audio = G::O().SimpleAudioManager) audio->PlayOneShot(sound);
 }
 
 void LoadScene(const std::string& scene) {
-    CurrentWorld().LoadScene(scene);
+    auto* loader = G::O().SceneLoader;
+    if (!loader) throw std::runtime_error("the registry has no scene loader");
+    loader->Load(scene);
 }
 
-bool OpenExitWindow(const std::string& templatePath, engine::SceneObject& parent) {
-    auto& world = CurrentWorld();
-    if (!world.HasTemplate(templatePath)) return false;
-    world.Instantiate(templatePath, parent);
-    return true;
+void ReturnToOtherGames() {
+    Profile().autoShow2048 = true;
+    LoadScene("MainMenu");
+}
+
+engine::SceneObject* OpenExitWindow(engine::World& world, const std::string& templatePath,
+                                    const std::string& layer) {
+    auto* parent = FindInActiveScene(world, layer);
+    if (!parent) parent = FirstCanvas(world);
+    if (!parent) {
+        engine::Warn("side games: no '{}' to open '{}' under", layer, templatePath);
+        return nullptr;
+    }
+    return OpenWindow(world, templatePath, *parent);
+}
+
+void ShowSolitaireResult(engine::World& world, int moves, int seconds) {
+    auto* canvas = FirstCanvas(world);
+    if (!world.HasTemplate(kSolitaireResult) || !canvas) {
+        engine::Warn("side games: no '{}' to show a solitaire won in {} moves", kSolitaireResult, moves);
+        Profile().solitaireWon(moves, seconds);
+        PlayOneShot("aplo");
+        return;
+    }
+    world.Input().CancelDrag();
+    auto& object = world.Instantiate(kSolitaireResult, *canvas);
+    auto* result = object.Get<GameOverWindow>();
+    if (!result) throw std::runtime_error(std::string(kSolitaireResult) + " has no result window");
+    result->InitSolitaire(moves, seconds);
+    if (auto* window = object.Get<Window>()) window->Open();
+}
+
+void ReturnToSelection() {
+    Profile().autoShowSingleSelect = true;
+    LoadScene("MainMenu");
 }
 
 std::int64_t UnixNow() {
-    auto& world = CurrentWorld();
-    if (auto& device = world.GetPorts().device)
-        return static_cast<std::int64_t>(std::floor(device->UnixTime()));
-    return 0;
+    return Utils::UNIXTime::Now();
 }
 
-}  // namespace side
-}  // namespace tarvik
+}  // namespace tarvik::side

@@ -1,15 +1,13 @@
 #pragma once
-// What the side games ask of the services around them: the chosen difficulty, the bookings of started and
-// finished games, the player's variables and the log of finished puzzles, sounds, texts, scene loads and
-// windows. Each call goes to the registry's service where one is set, and otherwise to a stand-in that lives
-// with the world (`SideStandIn`), so that a scene runs alone in tests and in the lab.
+// The side games' calls to the services of "Main", all through the registry: the player's profile (the
+// chosen difficulty, the bookings, the menu flags, the leaderboard figures), the player's database (the
+// saved games and the log of finished puzzles), texts, sounds, scene loads and the exit windows.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
+#include "games/common/best_scores.h"
 
 namespace engine {
 class World;
@@ -18,80 +16,49 @@ class SceneObject;
 
 namespace tarvik {
 
-// The other-games ids of the puzzles (`dict_gametype_id` of their log rows) and the solitaire kinds.
-enum class SideGame { Game2048 = 1, Blocks = 2, Klondike = 3, Spider = 4 };
+class PlayerData;
+class DataManager;
 
-// A finished puzzle, as the log of finished 2048 and block-puzzle games keeps it.
-struct FinishedPuzzle {
-    int gameType = 0;
-    int difficulty = 0;
-    std::int64_t date = 0;  // Unix seconds
-    int points = 0;
-};
-
-// A booking the stand-in took, for tests and the lab.
-struct SideBooking {
-    enum class Kind { OtherStart, OtherOver, SolitaireStart, SolitaireWon } kind;
-    bool win = false;
-    int points = 0;  // the puzzles' points; a solitaire's moves
-    int seconds = 0;
-};
-
-// Stands in for the profile and the services while they are not in the registry. It sits on an object of
-// its own that outlives scene loads, so leaving a game and coming back finds its variables.
-class SideStandIn : public engine::Component {
-  public:
-    int difficulty2048 = 3;
-    int difficultyBlocks = 4;
-    int difficultySolitaire = 3;
-    std::vector<std::pair<std::string, std::string>> texts;  // the player's text variables
-    std::vector<std::pair<std::string, double>> numbers;
-    std::vector<FinishedPuzzle> finished;
-    std::vector<SideBooking> bookings;
-    bool autoShowOtherGames = false;
-    // The solitaire result window; until the card table's one is in the registry, the scene shows its own
-    // short result line and this is called with (moves, seconds).
-    std::function<void(int moves, int seconds)> solitaireResult;
-
-    int Count(SideBooking::Kind kind) const;
-};
+// The other-games ids of the puzzles (`dict_gametype_id` of their statistics and log rows) and the
+// solitaire ids, as the game selection puts them in the profile's `gameTypeID`.
+enum class OtherGameId { Game2048 = 1, Blocks = 2 };
+enum class SolitaireId { Klondike = 1, Spider = 2 };
 
 namespace side {
 
-// The stand-in of this world, made on first use.
-SideStandIn& StandIn(engine::World& world);
+// The profile and the player's database of the registry; a scene without them is a configuration fault.
+PlayerData& Profile();
+DataManager& PlayerDatabase();
 
-int Difficulty(SideGame game);
+// The scene is the game being played: a scene opened straight (a developer start, a test) books under its
+// own game as one opened from the game selection does.
+void PlayingOtherGame(OtherGameId game);
+void PlayingSolitaire(SolitaireId game, const std::string& scene);
 
 // The player's `Variables` rows.
 std::string VariableText(const std::string& name);
 void SetVariableText(const std::string& name, const std::string& text);
 void SetVariableNumber(const std::string& name, double number);
 
-// The finished puzzles of one kind and difficulty.
-std::vector<FinishedPuzzle> FinishedPuzzles(SideGame game, int difficulty);
+// The finished puzzles of one kind and difficulty, from the player's log of finished games.
+std::vector<FinishedPuzzle> FinishedPuzzles(OtherGameId game, int difficulty);
 
-// The statistics: a puzzle started and over (the log row of a finished puzzle is written here), a solitaire
-// started (with its start report) and won.
-void OtherGameStart(SideGame game);
-void OtherGameOver(SideGame game, bool isWin, int points, int seconds);
-void SolitaireGameStarted(SideGame game);
-// Shows the solitaire result window, which books the win. False when none was shown (the scene shows its
-// own).
-bool ShowSolitaireResult(engine::SceneObject& canvas, int moves, int seconds);
-
-// The leaderboard labels of a puzzle: the player's place and the leader's points.
-int LeaderboardPosition(SideGame game, int difficulty);
-int LeaderPoints(SideGame game, int difficulty);
-
-void PlayOneShot(const std::string& sound);
+// A text of the text database; a missing key is logged and shows as the key.
 std::string Text(const std::string& key);
-
+void PlayOneShot(const std::string& sound);
+void LoadScene(const std::string& scene);
 // Back to the main menu with the other-games tab reopened.
 void ReturnToOtherGames();
-void LoadScene(const std::string& scene);
-// Opens an exit window template under a parent; false when the template is not there.
-bool OpenExitWindow(const std::string& templatePath, engine::SceneObject& parent);
+// Opens an exit window template under the active scene's object of that name (the first canvas when there
+// is none); null when nothing opened.
+engine::SceneObject* OpenExitWindow(engine::World& world, const std::string& templatePath,
+                                    const std::string& layer);
+
+// The end of a won solitaire: the result window "GameOverSolitaire", made under the scene's first canvas,
+// books the win and shows the moves, the time and the records. Without the window the win is still booked.
+void ShowSolitaireResult(engine::World& world, int moves, int seconds);
+// The way back from a solitaire when no exit window opens: the menu with the game selection reopened.
+void ReturnToSelection();
 
 // Seconds of the wall clock.
 std::int64_t UnixNow();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/windows/window.h"
 #include "engine/input.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -14,7 +15,14 @@ engine::SceneObject* OpenGameWindow(engine::World& world, const std::string& tem
     engine::SceneObject* layer = world.Find(layerName);
     if (!layer) return nullptr;
     world.Input().CancelDrag();
-    return &world.Instantiate(templatePath, *layer);
+    auto& window = world.Instantiate(templatePath, *layer);
+    // A window of the core keeps its panel parked below the screen, behind a backdrop that already takes
+    // every tap, until it is opened.
+    if (auto* core = window.Get<Window>())
+        core->Open();
+    else if (auto* dialog = window.Get<WindowUIE>())
+        dialog->Open();
+    return &window;
 }
 
 void CloseGameWindow(engine::SceneObject& window) {

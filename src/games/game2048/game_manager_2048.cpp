@@ -14,6 +14,7 @@
 #include "games/common/side_view.h"
 #include "games/game2048/saved_game.h"
 #include "games/game2048/view_2048.h"
+#include "profile/player_data.h"
 
 namespace tarvik {
 
@@ -100,13 +101,13 @@ void Cell::MoveAnimation(engine::Vec2 target) {
 
 void GameManager2048::Awake() {
     if (guiLayer && IsTabletLayout(*guiLayer)) UseTabletLayout();
-    gameType = game2048::BoardSide(side::Difficulty(SideGame::Game2048));
-    int difficulty = side::Difficulty(SideGame::Game2048);
+    side::PlayingOtherGame(OtherGameId::Game2048);
+    auto& profile = side::Profile();
+    gameType = game2048::BoardSide(profile.game2048DiffLevel);
+    // The player's place and the leader's points as the profile last had them; not refreshed in a game.
     if (playerPositionInLeaderboard)
-        playerPositionInLeaderboard->SetText(
-            std::to_string(side::LeaderboardPosition(SideGame::Game2048, difficulty)));
-    if (leaderPoints)
-        leaderPoints->SetText(std::to_string(side::LeaderPoints(SideGame::Game2048, difficulty)));
+        playerPositionInLeaderboard->SetText(std::to_string(profile.Position2048));
+    if (leaderPoints) leaderPoints->SetText(std::to_string(profile.Leader2048));
 }
 
 void GameManager2048::UseTabletLayout() {
@@ -135,10 +136,11 @@ game2048::RandomRange GameManager2048::Random() {
 }
 
 void GameManager2048::Start() {
-    int difficulty = side::Difficulty(SideGame::Game2048);
+    auto& profile = side::Profile();
     records = {};
-    records.bests = ReadHighScores(side::FinishedPuzzles(SideGame::Game2048, difficulty), side::UnixNow());
-    side::OtherGameStart(SideGame::Game2048);
+    records.bests = ReadHighScores(side::FinishedPuzzles(OtherGameId::Game2048, profile.game2048DiffLevel),
+                                   side::UnixNow());
+    profile.otherGameStart();
     InitGameField(gameType);
     UpdatePlayerPoints();
     ShowHighScore(InitHighScore(records));
@@ -256,7 +258,7 @@ void GameManager2048::EndGame(bool won) {
     if (gameEnded) return;
     gameEnded = true;
     (won ? victory : gameOver)->SetActive(true);
-    side::OtherGameOver(SideGame::Game2048, won, game_.points, 0);
+    side::Profile().otherGameOver(won, game_.points, 0);
     if (won) side::PlayOneShot("aplo");
     RemoveAllCells();
     side::SetVariableText(game2048::kSavedGameVariable, "");
@@ -264,7 +266,7 @@ void GameManager2048::EndGame(bool won) {
 }
 
 void GameManager2048::Undo() {
-    if (gameEnded || !game2048::CanUndo(game_)) return;
+    if (gameEnded || exitWindow_ || !game2048::CanUndo(game_)) return;
     if (!game2048::Undo(game_)) return;
     RemoveAllCells();
     for (auto& tile : game_.tiles) AddCell(tile, false);
@@ -278,7 +280,10 @@ void GameManager2048::SaveGame() {
 }
 
 void GameManager2048::GotoMenu() {
-    if (!guiLayer || !side::OpenExitWindow("ConfirmExitGameWithSave", *guiLayer)) side::ReturnToOtherGames();
+    if (exitWindow_) return;
+    auto* window = side::OpenExitWindow(GetWorld(), "ConfirmExitGameWithSave", "GUI Layer");
+    if (!window) return side::ReturnToOtherGames();
+    exitWindow_ = window;
 }
 
 void GameManager2048::UpdatePlayerPoints() {

@@ -76,7 +76,8 @@ class GameManager2048 : public engine::Component {
     void Undo();
     // The menu button.
     void GotoMenu();
-    bool ListenToMove() const { return !gameEnded && game2048::AcceptsInput(game_); }
+    // Swipes are taken while the game waits for one and no exit window covers the board.
+    bool ListenToMove() const { return !gameEnded && !exitWindow_ && game2048::AcceptsInput(game_); }
     engine::Vec2 CellPosition(int x, int y) const;
     Cell* TileAt(int x, int y) const;
 
@@ -99,6 +100,7 @@ class GameManager2048 : public engine::Component {
 
     game2048::Game game_;
     std::map<int, engine::Ref<Cell>> tiles_;  // by tile id
+    engine::Ref<engine::SceneObject> exitWindow_;
 };
 
 // Turns the held pointer's movement into one move per touch.

@@ -122,7 +122,7 @@ void Build2048Scene(engine::SceneObject& root) {
         if (m) m->GotoMenu();
     });
     manager.menuButton = &menu.Owner();
-    auto& undo = SideButton(canvas, "UndoButton", "Undo", {420, 140}, {640, -570}, "undo");
+    auto& undo = SideButton(canvas, "UndoButton", side::Text("undo"), {500, 140}, {640, -570}, "undo");
     undo.OnTap([m = engine::Ref<GameManager2048>(manager)] {
         if (m) m->Undo();
     });
@@ -137,7 +137,7 @@ void Build2048Scene(engine::SceneObject& root) {
     manager.ipadGameField = place("IpadGameField", {0.5f, 0.5f}, {0, -50}, {1000, 1000});
     manager.ipadInfoBlock = place("IpadInfoBlock", {0.5f, 1}, {0, -130}, {1440, 220});
     manager.ipadMenuButton = place("IpadMenuButton", {0.5f, 0}, {-300, 85}, {150, 150});
-    manager.ipadUndoButton = place("IpadUndoButton", {0.5f, 0}, {150, 85}, {420, 140});
+    manager.ipadUndoButton = place("IpadUndoButton", {0.5f, 0}, {170, 85}, {500, 140});
 
     // The end panels and the record notice.
     auto endPanel = [&](const char* name, const std::string& text) {

@@ -12,6 +12,7 @@
 #include "games/common/best_scores.h"
 #include "games/common/side_services.h"
 #include "games/common/side_view.h"
+#include "profile/player_data.h"
 
 namespace tarvik::Klondike {
 
@@ -73,6 +74,7 @@ klondike::RandomRange KlondikeManager::Random() {
 }
 
 void KlondikeManager::Start() {
+    side::PlayingSolitaire(SolitaireId::Klondike, "Klondike");
     for (int s = 1; s <= 4; ++s)
         for (int r = 1; r <= 13; ++r) {
             auto& object = cardsLayer->AddChild("Card" + std::to_string(s) + "-" + std::to_string(r));
@@ -90,7 +92,7 @@ void KlondikeManager::Start() {
             object.SetLocalPosition(PilePosition(stockBase));
         }
     Invoke("NewGame", 0.2f, [this] {
-        int difficulty = side::Difficulty(SideGame::Klondike);
+        int difficulty = side::Profile().gameTypeDiffLevel;
         engine::Debug("Klondike difficulty {}", difficulty);
         NewGame(difficulty);
     });
@@ -102,7 +104,9 @@ void KlondikeManager::NewGame(int difficulty) {
     ended_ = false;
     startTime_ = side::UnixNow();
     elapsed_ = 0;
-    side::SolitaireGameStarted(SideGame::Klondike);
+    auto& profile = side::Profile();
+    profile.sendGameStat(3);
+    profile.solitaireGameStarted();
     side::PlayOneShot("sorvello_flush");
     LayOut(true);
 }
@@ -358,23 +362,13 @@ void KlondikeManager::ThrowCards() {
                      random.Range(0.2f, 1.5f));
         }
     }
-    side::PlayOneShot("aplo");
     Invoke("OnThrowCards", 1.0f, [this] { ShowResult(); });
 }
 
 void KlondikeManager::ShowResult() {
     int seconds = static_cast<int>(side::UnixNow() - startTime_);
     if (seconds <= 0) seconds = static_cast<int>(elapsed_);
-    auto* canvas = popupLayer ? popupLayer.Get() : &Owner();
-    if (side::ShowSolitaireResult(*canvas, game_.moveCounter, seconds)) return;
-    if (!resultPanel) return;
-    if (resultText)
-        resultText->SetText(side::Text("solved") + "  " + side::Text("moves") + " " +
-                            std::to_string(game_.moveCounter) + "   " + side::Text("time") + " " +
-                            std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
-                            std::to_string(seconds % 60));
-    resultPanel->SetActive(true);
-    resultPanel->SetAsLastSibling();
+    side::ShowSolitaireResult(GetWorld(), game_.moveCounter, seconds);
 }
 
 void KlondikeManager::RestartGame() {
@@ -382,7 +376,7 @@ void KlondikeManager::RestartGame() {
 }
 
 void KlondikeManager::ShowGameExitWindow() {
-    if (!popupLayer || !side::OpenExitWindow("ConfirmExitGame", *popupLayer)) side::LoadScene("MainMenu");
+    if (!side::OpenExitWindow(GetWorld(), "ConfirmExitGame", "PopupLayer")) side::ReturnToSelection();
 }
 
 }  // namespace tarvik::Klondike

@@ -50,10 +50,10 @@ class Card : public engine::Component {
 class KlondikeManager : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> desk, cardsLayer, dragLayer, stockBase, wasteBase, placeHolderHighliter,
-        popupLayer, resultPanel;
+        popupLayer;
     std::array<engine::Ref<engine::SceneObject>, klondike::kColumns> columns;
     std::array<engine::Ref<engine::SceneObject>, klondike::kCollections> collections;
-    engine::Ref<engine::Label> movesLabel, timeLabel, resultText;
+    engine::Ref<engine::Label> movesLabel, timeLabel;
     engine::Ref<IngameNotification> info;
     engine::Vec2 cardSize{200, 275};
     float columnBottom = -700;  // the lowest a column's last card may reach, in desk units

@@ -1,5 +1,7 @@
 #include "games/klondike/view_klondike.h"
 
+#include <algorithm>
+
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "games/common/best_scores.h"
@@ -30,6 +32,12 @@ void BuildKlondikeScene(engine::SceneObject& root) {
     SideBackground(canvas, true);
     auto& desk = canvas.AddChild("Desk");
     desk.Fill();
+    // The piles span 1640 units; on a narrow screen the table shrinks so that it stays clear of the buttons
+    // down the left edge and keeps equal margins.
+    const float tableWidth = 6 * kPitch + kCard.x;
+    constexpr float kSideBarRoom = 190;
+    float fit = std::min(1.f, (canvas.Size().x - 2 * kSideBarRoom) / tableWidth);
+    desk.localScale = {fit, fit, 1};
     auto& manager = root.Add<Klondike::KlondikeManager>();
     manager.desk = &desk;
     manager.cardSize = kCard;
@@ -87,18 +95,6 @@ void BuildKlondikeScene(engine::SceneObject& root) {
     auto& notice = info.Add<IngameNotification>();
     notice.title = &infoText;
     manager.info = &notice;
-
-    // The result line, shown while the card table's result window is not in the registry.
-    auto& result = SidePanel(popups, "GameOverSolitaire", {1300, 520}, {0, 0});
-    manager.resultText = &SideText(result, "Text", "", {1200, 200}, {0, 100}, 64, false, true);
-    auto& again = SideButton(result, "NewGame", "New game", {460, 130}, {-260, -140}, "refresh", true);
-    again.OnTap([m = engine::Ref<Klondike::KlondikeManager>(manager)] {
-        if (m) m->RestartGame();
-    });
-    auto& leave = SideButton(result, "Menu", "Menu", {460, 130}, {260, -140}, "back");
-    leave.OnTap([] { side::LoadScene("MainMenu"); });
-    result.SetActive(false);
-    manager.resultPanel = &result;
 }
 
 }  // namespace tarvik

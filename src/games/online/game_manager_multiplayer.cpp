@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+
 #include "core/global.h"
 #include "core/global_component.h"
 #include "data/data_manager.h"
@@ -155,10 +157,17 @@ void GameManagerMultiplayer::GameDataListener(const std::string& data) {
     if (!reply.is_object() || !reply.contains("player_data") || !reply["player_data"].is_object()) return;
     const auto& members = reply["player_data"];
     myGlobalID = 0;
-    for (auto it = members.begin(); it != members.end(); ++it)
-        if (it.value().is_object() &&
-            IdOf(it.value().value("id", nlohmann::json())) == context_->choice.playerId)
-            myGlobalID = std::atoi(it.key().c_str());
+    // The reply comes from outside: a seat that is no record, an id that is no whole number or a key that is
+    // no seat number names no seat of this device.
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        const auto& seat = it.value();
+        if (!seat.is_object() || IdOf(seat.value("id", nlohmann::json())) != context_->choice.playerId)
+            continue;
+        const std::string& key = it.key();
+        int global = 0;
+        auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), global);
+        if (error == std::errc() && end == key.data() + key.size() && global > 0) myGlobalID = global;
+    }
     context_->ownGlobalSeat = myGlobalID;
     if (myGlobalID < 1 || myGlobalID > totalPlayers) {
         myGlobalID = 0;
@@ -228,23 +237,10 @@ void GameManagerMultiplayer::UpdateAvatars() {
         ShowSeatDivision(info, record.division);
         ShowSeatCups(*info.basePlayerObject, record.cups);
         // The companions come from the seat data: no draw here.
-        engine::SceneObject* model = info.basePlayerObject->FindChild("Companion");
-        engine::SceneObject* shadow = info.basePlayerObject->FindChild("Companion Shadow");
-        info.companionIsActive = !companion.empty() && model;
-        info.companionPicture = companion;
-        if (model) model->SetActive(info.companionIsActive);
-        if (shadow) shadow->SetActive(info.companionIsActive);
-        if (info.avatar) info.avatar->color.a = info.companionIsActive && seat != 1 ? 0.f : 1.f;
-        if (info.companionIsActive) {
-            info.companion = model->Get<SeatCompanion>();
-            if (info.companion) info.companion->picture = companion;
+        SeatCompanionModel(seat, companion);
+        if (auto* model = info.basePlayerObject->FindChild("Companion"); model && info.companionIsActive)
             if (auto* name = model->FindPath("Name"))
                 if (auto* text = name->Get<engine::Label>()) text->SetText(companion);
-            if (auto* click = model->Get<CompanionClickHandler>()) {
-                click->gameManager = this;
-                click->companionNumber = seat;
-            }
-        }
         if (seat == 1 && Canvas()) {
             for (const char* decoration : {"Cup", "Cookie"})
                 if (auto* o = Canvas()->FindPath(decoration)) o->SetActive(!info.companionIsActive);

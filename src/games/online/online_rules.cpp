@@ -147,8 +147,13 @@ std::optional<Move> FromHub(const TableState& table, const std::string& action, 
     if (action == "defend_phase") {
         auto record = nlohmann::json::parse(message, nullptr, false);
         if (!record.is_object()) return std::nullopt;
-        const int card = FindCard(table, record.value("cardName", ""));
-        const int target = FindCard(table, record.value("cardToBeat", ""));
+        // Another device wrote this: a member of the wrong type names no card (and must not throw).
+        auto name = [&record](const char* key) {
+            auto it = record.find(key);
+            return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        const int card = FindCard(table, name("cardName"));
+        const int target = FindCard(table, name("cardToBeat"));
         if (card < 0 || target < 0) return std::nullopt;
         return Move::Beat(card, target);
     }

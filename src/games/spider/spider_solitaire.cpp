@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "games/common/side_services.h"
 #include "games/common/side_view.h"
+#include "profile/player_data.h"
 
 namespace tarvik {
 
@@ -77,7 +78,8 @@ spider::RandomRange SpiderSolitaire::Random() {
 }
 
 void SpiderSolitaire::Start() {
-    int difficulty = side::Difficulty(SideGame::Spider);
+    side::PlayingSolitaire(SolitaireId::Spider, "Spider");
+    int difficulty = side::Profile().gameTypeDiffLevel;
     game_ = spider::NewGame(difficulty, Random());
     if (undoButton) undoButton->SetActive(spider::UndoAllowed(difficulty));
     auto place = [&](const spider::SpiderCard& c) {
@@ -96,7 +98,9 @@ void SpiderSolitaire::Start() {
         for (auto& c : column) place(c);
     for (auto& pile : game_.table.stock)
         for (auto& c : pile) place(c);
-    side::SolitaireGameStarted(SideGame::Spider);
+    auto& profile = side::Profile();
+    profile.sendGameStat(3);
+    profile.solitaireGameStarted();
     side::PlayOneShot("sorvello_click");
     LayOut(true);
 }
@@ -278,16 +282,7 @@ void SpiderSolitaire::stepBack() {
 }
 
 void SpiderSolitaire::ShowResult() {
-    auto* canvas = popupLayer ? popupLayer.Get() : &Owner();
-    if (side::ShowSolitaireResult(*canvas, game_.movesCount, timeLeftRegistered)) return;
-    if (!resultPanel) return;
-    int s = timeLeftRegistered;
-    if (resultText)
-        resultText->SetText(side::Text("solved") + "  " + side::Text("moves") + " " +
-                            std::to_string(game_.movesCount) + "   " + side::Text("time") + " " +
-                            std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60));
-    resultPanel->SetActive(true);
-    resultPanel->SetAsLastSibling();
+    side::ShowSolitaireResult(GetWorld(), game_.movesCount, timeLeftRegistered);
 }
 
 void SpiderSolitaire::RestartGame() {
@@ -295,7 +290,7 @@ void SpiderSolitaire::RestartGame() {
 }
 
 void SpiderSolitaire::gotoMenu() {
-    if (!popupLayer || !side::OpenExitWindow("ConfirmExitGame", *popupLayer)) side::LoadScene("MainMenu");
+    if (!side::OpenExitWindow(GetWorld(), "ConfirmExitGame", "PopupLayer")) side::ReturnToSelection();
 }
 
 }  // namespace tarvik

@@ -48,9 +48,9 @@ class SpiderCard : public engine::Component {
 class SpiderSolitaire : public engine::Component {
   public:
     engine::Ref<engine::SceneObject> cardsContainer, cardsLayer, dragLayer, deckBlock, addBlock, undoButton,
-        popupLayer, resultPanel;
+        popupLayer;
     std::array<engine::Ref<engine::SceneObject>, spider::kColumns> columns;
-    engine::Ref<engine::Label> movesLabel, timeLabel, resultText;
+    engine::Ref<engine::Label> movesLabel, timeLabel;
     engine::Vec2 cardSize{170, 234};
     float columnBottom = -700;
     float timeLeft = 0;

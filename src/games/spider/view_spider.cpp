@@ -83,16 +83,6 @@ void BuildSpiderScene(engine::SceneObject& root) {
     auto& popups = canvas.AddChild("PopupLayer");
     popups.Fill();
     manager.popupLayer = &popups;
-    auto& result = SidePanel(popups, "GameOverSolitaire", {1300, 520}, {0, 0});
-    manager.resultText = &SideText(result, "Text", "", {1200, 200}, {0, 100}, 64, false, true);
-    auto& again = SideButton(result, "NewGame", "New game", {460, 130}, {-260, -140}, "refresh", true);
-    again.OnTap([m = engine::Ref<SpiderSolitaire>(manager)] {
-        if (m) m->RestartGame();
-    });
-    auto& leave = SideButton(result, "Menu", "Menu", {460, 130}, {260, -140}, "back");
-    leave.OnTap([] { side::LoadScene("MainMenu"); });
-    result.SetActive(false);
-    manager.resultPanel = &result;
 }
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 // and the next mover is asked.
 #include <algorithm>
 
+#include "core/companions/companion_view.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -99,7 +100,7 @@ engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
                     ShowBotPhrase(event.seat, 20, {18, 19});
                 if (move.kind == MoveKind::Transfer)
                     ChangeCompanionAnimation(moverBefore,
-                                             static_cast<int>(SeatCompanion::AnimationType::Joy), 0);
+                                             static_cast<int>(CompanionHandler::AnimationType::Joy), 0);
                 CardView* view = cards.at(static_cast<size_t>(event.card));
                 view->Owner().SetParent(tableCardLayer_);
                 view->Owner().SetAsLastSibling();
@@ -168,13 +169,13 @@ engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
                 break;
             case EventKind::Took: {
                 const int taker = event.seat;
-                ChangeCompanionAnimation(taker, static_cast<int>(SeatCompanion::AnimationType::Sad), 0);
+                ChangeCompanionAnimation(taker, static_cast<int>(CompanionHandler::AnimationType::Sad), 0);
                 for (int seat = 1; seat <= table.Seats(); ++seat) {
                     // The attackers of the bout are listed once per card; a companion reacts once.
                     const bool attacked = std::find(context.attackers.begin(), context.attackers.end(),
                                                     seat) != context.attackers.end();
                     if (seat != taker && attacked)
-                        ChangeCompanionAnimation(seat, static_cast<int>(SeatCompanion::AnimationType::Joy),
+                        ChangeCompanionAnimation(seat, static_cast<int>(CompanionHandler::AnimationType::Joy),
                                                  0);
                 }
                 if (auto* bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble) bubble->Disable();
@@ -199,7 +200,7 @@ engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
             case EventKind::ReturnedToPile: {
                 const bool back = event.kind == EventKind::ReturnedToPile;
                 ChangeCompanionAnimation(defenderBefore,
-                                         static_cast<int>(SeatCompanion::AnimationType::Joy), 0);
+                                         static_cast<int>(CompanionHandler::AnimationType::Joy), 0);
                 if (event.cards.size() == 2 * kSlots && defenderBefore != 1)
                     ShowBotPhrase(defenderBefore, 50, {2, 11, 21, 22});
                 else if (move.kind == MoveKind::Beat && context.defenderCards <= 1 && context.pileEmpty &&

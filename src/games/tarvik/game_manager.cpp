@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/companions/companion_view.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/ui/image.h"
@@ -218,17 +219,63 @@ void GameManager::BuildDeckObjects() {
     }
 }
 
+bool GameManager::SeatCompanionModel(int seat, const std::string& picture) {
+    engine::World& world = GetWorld();
+    SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
+    bool has = !picture.empty();
+    engine::SceneObject* place = info.basePlayerObject;
+    engine::SceneObject* companion = place ? place->FindChild("Companion") : nullptr;
+    engine::SceneObject* shadow = place ? place->FindChild("Companion Shadow") : nullptr;
+    const std::string modelTemplate = "Companions/" + picture;
+    if (has && (!companion || !world.HasTemplate(modelTemplate))) {
+        engine::Warn("the table has no companion model '{}'", picture);
+        has = false;
+    }
+    info.companionIsActive = has;
+    info.companionPicture = has ? picture : std::string();
+    info.companion = nullptr;
+    if (!has) {
+        if (companion) companion->SetActive(false);
+        if (shadow) shadow->SetActive(false);
+        return false;
+    }
+    companion->SetActive(true);
+    if (shadow) shadow->SetActive(true);
+    companion->DestroyChildren();
+    auto& model = world.Instantiate(modelTemplate, *companion);
+    model.Fill();
+    const std::string_view camera = CompanionCamera(table.Seats(), seat);
+    for (auto name : kCompanionCameras)
+        if (auto* child = model.FindChild(name)) child->SetActive(name == camera);
+    if (auto* view = model.Get<CompanionView>())
+        view->picture = "Companions/CompanionTex" + std::to_string(info.companionPosition);
+    info.companion = model.Get<CompanionHandler>();
+    if (auto* click = companion->Get<CompanionClickHandler>()) {
+        click->gameManager = this;
+        click->companionNumber = seat;
+    }
+    if (seat == 1) {
+        if (cup_) cup_->SetActive(false);
+        if (cookie_) cookie_->SetActive(false);
+    } else {
+        // A bot's companion sits in place of its picture, drawn over the avatar's ring.
+        if (info.avatar) info.avatar->color.a = 0;
+        companion->SetAsLastSibling();
+    }
+    return true;
+}
+
 void GameManager::InitCompanion() {
     std::vector<std::string> pictures = Host().CompanionPictures();
     const std::string mine = Host().Person().companion;
     for (int seat = 1; seat <= table.Seats(); ++seat) {
-        SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
         bool has = false;
         std::string picture;
         if (seat == 1) {
             has = !mine.empty();
             picture = mine;
         } else {
+            // One bot in ten brings a companion; two bots never bring the same one.
             has = Rand().Range(0, 10) == 0;
             if (has && !pictures.empty()) {
                 const int pick = Rand().Range(0, static_cast<int>(pictures.size()));
@@ -238,35 +285,7 @@ void GameManager::InitCompanion() {
                 has = false;
             }
         }
-        engine::SceneObject* place = info.basePlayerObject;
-        engine::SceneObject* companion = place ? place->FindChild("Companion") : nullptr;
-        engine::SceneObject* shadow = place ? place->FindChild("Companion Shadow") : nullptr;
-        info.companionIsActive = has;
-        info.companionPicture = picture;
-        if (!has) {
-            if (companion) companion->SetActive(false);
-            if (shadow) shadow->SetActive(false);
-            continue;
-        }
-        if (companion) {
-            companion->SetActive(true);
-            if (shadow) shadow->SetActive(true);
-            info.companion = companion->Get<SeatCompanion>();
-            if (info.companion) info.companion->picture = picture;
-            if (auto* label = companion->FindPath("Name")) {
-                if (auto* text = label->Get<engine::Label>()) text->SetText(picture);
-            }
-            if (auto* click = companion->Get<CompanionClickHandler>()) {
-                click->gameManager = this;
-                click->companionNumber = seat;
-            }
-        }
-        if (seat == 1) {
-            if (cup_) cup_->SetActive(false);
-            if (cookie_) cookie_->SetActive(false);
-        } else if (info.avatar) {
-            info.avatar->color.a = 0;
-        }
+        SeatCompanionModel(seat, has ? picture : std::string());
     }
 }
 
@@ -274,13 +293,14 @@ void GameManager::ChangeCompanionAnimation(int seat, int animationType, float de
     if (seat < 1 || seat > table.Seats()) return;
     SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
     if (!info.companionIsActive || !info.companion) return;
-    SeatCompanion* handler = info.companion;
+    engine::Ref<CompanionHandler> handler(*info.companion);
     if (delay <= 0) {
-        handler->SetAnimation(animationType);
+        info.companion->SetAnimation(animationType);
         return;
     }
-    Invoke("companion" + std::to_string(seat), delay,
-           [handler, animationType] { handler->SetAnimation(animationType); });
+    Invoke("companion" + std::to_string(seat), delay, [handler, animationType] {
+        if (handler) handler->SetAnimation(animationType);
+    });
 }
 
 void GameManager::ResetCardViews() {

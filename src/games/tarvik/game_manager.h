@@ -29,7 +29,7 @@ namespace tarvik {
 class CardView;
 class Chat;
 class TimerFiller;
-class SeatCompanion;
+class CompanionHandler;
 class Achievements;
 class SuitHandler;
 
@@ -56,7 +56,7 @@ struct SeatInfo {
     engine::Image* avatar = nullptr;
     Chat* chatBubble = nullptr;
     TimerFiller* timer = nullptr;
-    SeatCompanion* companion = nullptr;
+    CompanionHandler* companion = nullptr;
 };
 
 // The table as a move found it, for showing the move after the rules have gone on.
@@ -177,6 +177,9 @@ class GameManager : public engine::Component {
     void LayOutPile(const std::vector<int>& order, bool hiddenLast);
     void ShowWinWindow();
     void InitCompanion();
+    // Seats the model of a companion at a seat, or clears the seat's companion when the picture is empty;
+    // false when no companion sits there.
+    bool SeatCompanionModel(int seat, const std::string& picture);
     void BuildDeckObjects();
     void FlyToHand(int card, int seat, float seconds);
     // The left and right places hold their hands across, turned a quarter.

@@ -1,12 +1,17 @@
 // The table host over the player's profile and the content: the next-game choice, the person, the bot
-// groups and companions of the content, the quest ladder and the sounds. Used whenever the registry of
-// the world carries a profile; texts and phrases keep the local host's until the text database is
-// reached through the localization service.
+// groups, companions, phrases and smiles of the content, what of them the player owns, the texts in the
+// player's language, the quest ladder and the sounds. Used whenever the registry of the world carries a
+// profile; a text the text database lacks falls back to the local host's.
+#include <algorithm>
+
 #include "core/global.h"
 #include "core/global_component.h"
+#include "core/l10n/localization_manager.h"
 #include "core/sound/simple_audio_manager.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
+#include "data/metrics_types.h"
+#include "engine/log.h"
 #include "games/tarvik/table_host.h"
 #include "profile/player_data.h"
 
@@ -64,6 +69,58 @@ class ProfileTableHost : public LocalTableHost {
         for (auto& row : g_.Dictionary->GetTableData<DictTypes::companions>()) pictures.push_back(row->pic);
         return pictures;
     }
+    std::string Text(const std::string& key) override {
+        if (g_.L10n) {
+            try {
+                return g_.L10n->GetText(key);
+            } catch (const std::exception& e) {
+                engine::Warn("table text '{}': {}", key, e.what());
+            }
+        }
+        return LocalTableHost::Text(key);
+    }
+    std::string Phrase(int id) override {
+        if (g_.L10n) {
+            try {
+                return g_.L10n->GetText<L10nTypes::Phrases>(id);
+            } catch (const std::exception& e) {
+                engine::Warn("phrase {}: {}", id, e.what());
+            }
+        }
+        return LocalTableHost::Phrase(id);
+    }
+    std::string SmilePicture(int id) override {
+        if (g_.Dictionary) {
+            bool found = false;
+            if (auto row = g_.Dictionary->GetRowData<DictTypes::smiles>(id, found); found) return row->pic;
+        }
+        return LocalTableHost::SmilePicture(id);
+    }
+    std::vector<int> AllPhrases() override {
+        if (!g_.Dictionary) return LocalTableHost::AllPhrases();
+        std::vector<int> ids;
+        for (auto& row : g_.Dictionary->GetTableData<DictTypes::phrases>()) ids.push_back(row->id);
+        return ids;
+    }
+    std::vector<int> AllSmiles() override {
+        if (!g_.Dictionary) return LocalTableHost::AllSmiles();
+        std::vector<int> ids;
+        for (auto& row : g_.Dictionary->GetTableData<DictTypes::smiles>()) ids.push_back(row->id);
+        return ids;
+    }
+    std::vector<int> OwnedPhrases() override {
+        if (!g_.Metrics) return LocalTableHost::OwnedPhrases();
+        std::vector<int> ids;
+        for (auto& row : g_.Metrics->GetTableData<MetricsTypes::phrases>())
+            Distinct(ids, row->dict_phrase_id);
+        return ids;
+    }
+    std::vector<int> OwnedSmiles() override {
+        if (!g_.Metrics) return LocalTableHost::OwnedSmiles();
+        std::vector<int> ids;
+        for (auto& row : g_.Metrics->GetTableData<MetricsTypes::smiles>()) Distinct(ids, row->dict_smile_id);
+        return ids;
+    }
     void PlaySound(const std::string& name, bool loop) override {
         if (!g_.SimpleAudioManager) return LocalTableHost::PlaySound(name, loop);
         if (loop)
@@ -86,6 +143,9 @@ class ProfileTableHost : public LocalTableHost {
     void SetDoubleKeys(bool on) override { g_.PlayerData->isDoubleKeys = on; }
 
   private:
+    static void Distinct(std::vector<int>& ids, int id) {
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
     Global& g_;
 };
 

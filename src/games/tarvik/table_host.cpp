@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kHolderName = "Table Host";
 
-// The phrases a table says when no text database is plugged in.
+// The phrases and texts of a table that has no text database (tests, tools).
 constexpr std::array<const char*, 22> kPhrases = {
     "Hello, everyone!",
     "Well played.",
@@ -42,7 +42,18 @@ constexpr std::array<const char*, 22> kPhrases = {
 
 const std::map<std::string, std::string>& Texts() {
     static const std::map<std::string, std::string> texts = {
-        {"take", "I take"}, {"done", "Done"}, {"grab", "Take"}, {"beat", "Beat"}, {"transfer", "Pass on"},
+        {"take", "I'll take them"},
+        {"done", "Done"},
+        {"take_button", "Take"},
+        {"beat_or_pass", "Beat or pass on?"},
+        {"beat", "Beat"},
+        {"pass_on", "Pass on"},
+        {"lay_several", "Lay several cards?"},
+        {"lay_several_hint", "Tap the cards to lay together"},
+        {"lay_them", "Lay them"},
+        {"say_something", "Say something"},
+        {"phrases", "Phrases"},
+        {"smiles", "Smiles"},
     };
     return texts;
 }
@@ -83,7 +94,7 @@ std::vector<BotGroup> LocalTableHost::BotGroups() {
 }
 
 std::vector<std::string> LocalTableHost::CompanionPictures() {
-    return {"cat", "owl", "fox", "dog"};
+    return {"Cat", "Owl", "Fox", "Hedgehog", "Bear", "Raccoon", "Dog"};
 }
 
 std::string LocalTableHost::Text(const std::string& key) {

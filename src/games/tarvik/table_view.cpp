@@ -43,13 +43,13 @@ struct PlaceGeometry {
 PlaceGeometry Place(int place, float h, float w) {
     switch (place) {
         case 1:
-            return {{-w + 52, -h + 62}, {-w + 52, -h + 19}, {-215, -h + 56}, {120, -h + 56}};
+            return {{-w + 52, -h + 62}, {-w + 52, -h + 19}, {-266, -h + 56}, {134, -h + 56}};
         case 2:
-            return {{-w + 46, h - 82}, {-w + 46, h - 124}, {-w + 58, -h + 130}, {-w + 58, h - 170}, true};
+            return {{-w + 46, h - 104}, {-w + 46, h - 146}, {-w + 58, -h + 132}, {-w + 58, h - 194}, true};
         case 3:
             return {{-200, h - 50}, {-200, h - 94}, {-120, h - 52}, {120, h - 52}};
         default:
-            return {{w - 46, h - 82}, {w - 46, h - 124}, {w - 58, -h + 130}, {w - 58, h - 170}, true};
+            return {{w - 46, h - 104}, {w - 46, h - 146}, {w - 58, -h + 132}, {w - 58, h - 194}, true};
     }
 }
 
@@ -57,7 +57,13 @@ void BuildPlace(SceneObject& parent, int place, float h, float w) {
     const PlaceGeometry g = Place(place, h, w);
     auto& root = parent.AddChild("Player" + std::to_string(place));
     root.Fill();
-    auto& companionShadow = Marker(root, "Companion Shadow", g.avatar + Vec2{0, -30}, {70, 14});
+    // The companion's place: the table puts the seat's model in it. A bot's companion takes the place of
+    // its picture, a little larger; the person's sits in the corner right of the buttons, looking in.
+    const bool person = place == 1;
+    const Vec2 companionAt = person ? Vec2{w - 50, -h + 50} : g.avatar + Vec2{0, 4};
+    const Vec2 companionSize = person ? Vec2{84, 84} : Vec2{96, 96};
+    auto& companionShadow =
+        Marker(root, "Companion Shadow", companionAt - Vec2{0, companionSize.y * 0.42f}, {64, 14});
     companionShadow.Add<engine::Image>("kit/shadow", engine::Color(0, 0, 0, 0.35f));
     auto& profile = Marker(root, "Profile", g.avatar, {76, 76});
     auto glow = [&](const std::string& name, engine::Color colour) {
@@ -100,14 +106,9 @@ void BuildPlace(SceneObject& parent, int place, float h, float w) {
     auto& countText =
         kit::Text(count, "Cards Left", "", {24, 20}, {0, 0}, {.size = 14, .color = kit::colors::kAmber});
     count.Add<CardsLeftPlayer>().label = &countText;
-    count.SetActive(false);
-    // The companion's place: a framed stand-in until the models are made.
-    auto& companion =
-        Marker(root, "Companion", g.avatar + Vec2{place == 1 ? 74.f : 0.f, place == 1 ? 6.f : 0.f}, {58, 58});
-    companion.Add<engine::Image>("ui/frame", engine::Color(1, 1, 1, 0.9f)).raycastTarget = true;
-    kit::Picture(companion, "Face", "icons/companion", {34, 34}, {0, 4});
-    kit::Text(companion, "Name", "", {54, 14}, {0, -20}, {.size = 10, .color = kit::colors::kCream});
-    companion.Add<SeatCompanion>();
+    countText.SetEnabled(false);
+    count.Get<engine::Image>()->SetEnabled(false);
+    auto& companion = Marker(root, "Companion", companionAt, companionSize);
     companion.Add<CompanionClickHandler>();
     companion.SetActive(false);
     companionShadow.SetActive(false);
@@ -130,16 +131,16 @@ void BuildBubble(SceneObject& parent, int place, float h, float w) {
     bubble.SetActive(false);
 }
 
-void BuildLayout(SceneObject& gui, const std::string& name, float height, GameManager*& tableOut) {
-    (void)tableOut;
-    const float h = height / 2, w = 392;
+void BuildLayout(SceneObject& gui, const std::string& name, float width, float height) {
+    const float h = height / 2, w = width / 2;
     auto& canvas = Layer(gui, name);
     // The felt, darker towards its edge, on the walnut.
     auto& felt = Marker(canvas, "Felt", {0, 0}, {2 * w - 24, height - 24});
     felt.Add<engine::Image>("backgrounds/felt");
     auto& edge = felt.AddChild("Edge");
     edge.Fill();
-    edge.Add<engine::Image>("kit/vignette", engine::Color(0.05f, 0.2f, 0.15f, 0.45f));
+    // Lamp light in the middle, the felt falling off into shade at the rim.
+    edge.Add<engine::Image>("kit/vignette", engine::Color(1, 1, 1, 0.9f));
 
     auto& zone = Marker(canvas, "Active Zone", {0, 8}, {420, std::max(120.f, height - 210)});
     (void)zone;
@@ -147,14 +148,14 @@ void BuildLayout(SceneObject& gui, const std::string& name, float height, GameMa
     const float slotsBottom = -h * 0.17f;
     for (int place = 1; place <= 4; ++place) BuildPlace(canvas, place, h, w);
 
-    Marker(canvas, "Deck Placer", {-232, 12}, {64, 88});
-    auto& trump = Marker(canvas, "Trump Placer", {-196, 12}, {64, 88});
+    Marker(canvas, "Deck Placer", {-252, 12}, {64, 88});
+    auto& trump = Marker(canvas, "Trump Placer", {-216, 12}, {64, 88});
     trump.localRotation = 90;
-    auto& sign = Marker(canvas, "Trump Sign", {-232, -54}, {30, 30});
+    auto& sign = Marker(canvas, "Trump Sign", {-252, -54}, {30, 30});
     auto& signImage = sign.Add<engine::Image>("suits/1");
     sign.Add<SuitHandler>().image = &signImage;
     sign.SetActive(false);
-    auto& pileCount = kit::Text(canvas, "Cards Left", "", {40, 22}, {-232, 70},
+    auto& pileCount = kit::Text(canvas, "Cards Left", "", {40, 22}, {-252, 70},
                                 {.size = 16, .color = kit::colors::kCream, .shadow = true});
     pileCount.Owner().Add<CardsLeft>().label = &pileCount;
     Marker(canvas, "Graveyard", {w + 90, 30});
@@ -173,9 +174,11 @@ void BuildLayout(SceneObject& gui, const std::string& name, float height, GameMa
     kit::Picture(canvas, "Cookie", "items/biscuit", {34, 34}, {w - 84, h - 28});
 
     // Done and take never share a place: take stands above done.
-    auto& bito = kit::TextButton(canvas, "Bito", "Done", {110, 40}, {w - 165, -h + 40},
+    TableHost& host = TableHostOf(canvas.GetWorld());
+    auto& bito = kit::TextButton(canvas, "Bito", host.Text("done"), {110, 40}, {w - 165, -h + 40},
                                  {.kind = kit::ButtonKind::Wood, .fontSize = 20});
-    auto& grab = kit::TextButton(canvas, "Grab", "Take", {110, 40}, {w - 165, -h + 92}, {.fontSize = 20});
+    auto& grab = kit::TextButton(canvas, "Grab", host.Text("take_button"), {110, 40}, {w - 165, -h + 92},
+                                 {.fontSize = 20});
     auto& exit = kit::IconButton(canvas, "Exit", "icons/exit", 40, {-w + 28, h - 28});
     auto& social = kit::IconButton(canvas, "Social", "icons/chat", 40, {-w + 76, h - 28});
     auto& gadget = kit::IconButton(canvas, "Gadget", "icons/gadget", 40, {-w + 124, h - 28});
@@ -210,16 +213,20 @@ void BuildSinglePlayer(SceneObject& root) {
     auto& gui = root.AddChild("GUI Layer");
     auto& canvas = gui.Add<engine::Canvas>();
     canvas.referenceSize = {784, 441};
-    canvas.matchHeight = 0;
     auto& wood = Layer(gui, "Background");
     wood.Fill(-40, -40, -40, -40);
     wood.Add<engine::Image>("backgrounds/walnut");
-    const float height = 784.f * screen.y / screen.x;
-    GameManager* table = nullptr;
+    // The table is 784 units wide, or 441 high on a screen wider than 16:9, so that a wide phone gets more
+    // felt at the sides rather than a table too low for the side seats' hands.
+    const float aspect = screen.x / std::max(1.f, screen.y);
+    const bool wider = aspect > 784.f / 441.f;
+    canvas.matchHeight = wider ? 1.f : 0.f;
+    const float width = wider ? 441.f * aspect : 784.f;
+    const float height = wider ? 441.f : 784.f / aspect;
     // The scene is laid out once for the screen it starts on, so only that screen's layout is made: a
     // tablet's (at most 1.6 wide to 1 high) or a wide screen's.
-    const bool narrow = screen.x / screen.y <= 1.6f;
-    BuildLayout(gui, narrow ? "Ipad" : "Widescreen", std::max(height, 300.f), table);
+    const bool narrow = aspect <= 1.6f;
+    BuildLayout(gui, narrow ? "Ipad" : "Widescreen", width, height);
     auto& tableObject = root.AddChild("Table");
     tableObject.Add<Achievements>();
     tableObject.Add<GameManager>();

@@ -1,8 +1,6 @@
 #include "games/tarvik/table_widgets.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "core/companions/companion_view.h"
 #include "engine/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -11,13 +9,21 @@
 
 namespace tarvik {
 
+std::string_view CompanionCamera(int seats, int seat) {
+    if (seat == 1) return kCameraGameRight;
+    if (seats == 2) return kCameraMenuProfile;
+    if (seats == 3) return seat == 2 ? kCameraGameLeft : kCameraGameRight;
+    return seat == 4 ? kCameraGameRight : kCameraGameLeft;
+}
+
 void CardsLeft::Update() {
     if (!gameManager || !label) return;
     const int count = static_cast<int>(gameManager->table.deck.pile.size());
     if (count == prevValue) return;
     prevValue = count;
     label->SetText(std::to_string(count));
-    label->Owner().SetActive(count > 1);
+    // The label hides, not its object: the counter must go on watching the pile for the next game.
+    label->SetEnabled(count > 1);
 }
 
 void CardsLeftPlayer::Update() {
@@ -26,7 +32,10 @@ void CardsLeftPlayer::Update() {
     if (count == prevValue) return;
     prevValue = count;
     label->SetText(std::to_string(count));
-    Owner().SetActive(count > 0);
+    // The badge and its text hide; the counter itself stays awake to show the next card taken.
+    const bool shown = count > 0;
+    label->SetEnabled(shown);
+    if (auto* badge = Owner().Get<engine::Image>()) badge->SetEnabled(shown);
 }
 
 void SuitHandler::SetSuit(int suit) {
@@ -134,48 +143,19 @@ bool Chat::Shown() const {
     return Owner().ActiveInHierarchy();
 }
 
-void SeatCompanion::SetAnimation(int animationType) {
-    switch (static_cast<AnimationType>(animationType)) {
-        case AnimationType::Joy:
-            state = "Joy";
-            break;
-        case AnimationType::Sad:
-            state = "Sad";
-            break;
-        case AnimationType::Aggression:
-            state = "Aggression";
-            break;
-        default:
-            state = "Idle";
-            break;
-    }
-    t_ = 0;
-}
-
-void SeatCompanion::Update() {
-    if (state == "Idle") return;
-    t_ += GetWorld().DeltaTime();
-    const float k = std::sin(std::min(t_, 1.2f) / 1.2f * 3.14159265f * 4);
-    float tilt = 0, lift = 0;
-    if (state == "Joy") lift = 4 * std::abs(k);
-    if (state == "Sad") lift = -3 * std::abs(k);
-    if (state == "Aggression") tilt = 6 * k;
-    Owner().localRotation = tilt;
-    Owner().localScale = {1 + lift * 0.01f, 1 + lift * 0.01f, 1};
-    if (t_ > 1.2f) {
-        state = "Idle";
-        Owner().localRotation = 0;
-        Owner().localScale = {1, 1, 1};
-    }
-}
-
 void CompanionClickHandler::OnPointerClick(engine::PointerData&) {
     if (!gameManager || companionNumber == 0) return;
     gameManager->ChangeCompanionAnimation(
         companionNumber,
-        static_cast<int>(companionNumber == 1 ? SeatCompanion::AnimationType::Joy
-                                              : SeatCompanion::AnimationType::Aggression),
+        static_cast<int>(companionNumber == 1 ? CompanionHandler::AnimationType::Joy
+                                              : CompanionHandler::AnimationType::Aggression),
         0);
+}
+
+bool CompanionClickHandler::HitArea(engine::Rect& local) const {
+    if (companionNumber == 0) return false;
+    local = Owner().LocalRect();
+    return true;
 }
 
 }  // namespace tarvik

@@ -1,8 +1,9 @@
 // The small components around the card table: the pile and hand counters, the trump sign, the turn
-// rings, the speech bubbles and the companions' places. All of them read or are driven by the table.
+// rings, the speech bubbles and the tap on a companion. All of them read or are driven by the table.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/component.h"
 #include "engine/geometry.h"
@@ -16,6 +17,10 @@ class SceneObject;
 namespace tarvik {
 
 class GameManager;
+
+// The camera a seat's companion is seen through: the person's and the right-hand seats' from the
+// right, the left-hand seats' from the left, the one seat across a two-seat table face on.
+std::string_view CompanionCamera(int seats, int seat);
 
 // The pile counter: shows the cards left to draw while more than the trump card is left.
 class CardsLeft : public engine::Component {
@@ -97,29 +102,15 @@ class Chat : public engine::Component {
     Chat() { pointerEvents = engine::kPointerUp | engine::kPointerDown; }
 };
 
-// A companion sitting at a seat. The 3D companions are not made yet; their place shows a framed
-// stand-in that reacts with a small movement, behind the same calls the models will take.
-class SeatCompanion : public engine::Component {
-  public:
-    enum class AnimationType : int { Sad = 0, Joy = 1, Aggression = 2 };
-    std::string state = "Idle";
-    std::string picture;
-    void SetAnimation(int animationType);
-
-  protected:
-    void Update() override;
-
-  private:
-    float t_ = 0;
-};
-
-// The tappable companion of a seat.
+// The tappable place of a seat's companion: the whole place catches the tap, whatever the model's
+// picture shows at that moment.
 class CompanionClickHandler : public engine::Component {
   public:
     CompanionClickHandler() { pointerEvents = engine::kPointerClick; }
     GameManager* gameManager = nullptr;
     int companionNumber = 0;
     void OnPointerClick(engine::PointerData&) override;
+    bool HitArea(engine::Rect& local) const override;
 };
 
 }  // namespace tarvik

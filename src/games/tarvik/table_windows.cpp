@@ -7,6 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/world.h"
 #include "games/common/card_pictures.h"
 #include "games/common/window_seam.h"
@@ -34,6 +36,38 @@ engine::SceneObject& WindowFrame(SceneObject& root, engine::Vec2 panelSize, cons
         kit::IconButton(panel, "Close", "icons/close", 44, {panelSize.x / 2 - 30, panelSize.y / 2 - 30});
     close.OnTap(std::move(onClose));
     return panel;
+}
+
+constexpr engine::Vec2 kPhraseCell{172, 44};
+constexpr engine::Vec2 kSmileCell{72, 72};
+
+// A page of the social window: a list that scrolls up and down, its entries in a grid.
+SceneObject& ScrollingGrid(SceneObject& panel, const std::string& name, engine::Vec2 cell, int columns) {
+    auto& page = panel.AddChild(name);
+    page.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -34}, {564, 300});
+    auto& scroll = page.Add<engine::ScrollView>();
+    scroll.bounds = engine::ScrollView::Bounds::Clamped;
+    scroll.wheelStep = cell.y + 8;
+    auto& viewport = page.AddChild("Viewport");
+    viewport.Fill();
+    viewport.Add<engine::Mask>();
+    auto& content = viewport.AddChild("Content");
+    content.layout.anchorMin = {0, 1};
+    content.layout.anchorMax = {1, 1};
+    content.layout.pivot = {0.5f, 1};
+    content.layout.sizeDelta = {0, 300};
+    auto& grid = content.Add<engine::LayoutGroup>(engine::LayoutGroup::Kind::Grid);
+    grid.cellSize = cell;
+    grid.columns = columns;
+    grid.spacing = 8;
+    grid.alignment = 0;
+    grid.fitContent = true;
+    for (float& p : grid.padding) p = 6;
+    return page;
+}
+
+std::string Text(SceneObject& root, const std::string& key) {
+    return TableHostOf(root.GetWorld()).Text(key);
 }
 
 }  // namespace
@@ -79,13 +113,12 @@ void TransferWindow::Close() {
 void BuildTransferWindow(SceneObject& root) {
     auto& window = root.Add<TransferWindow>();
     auto* w = &window;
-    auto& panel = WindowFrame(root, {420, 200}, "Beat or pass on?", [w] { w->Close(); });
-    kit::TextButton(panel, "Beat", "Beat", {160, 48}, {-95, -30},
+    auto& panel = WindowFrame(root, {420, 200}, Text(root, "beat_or_pass"), [w] { w->Close(); });
+    kit::TextButton(panel, "Beat", Text(root, "beat"), {160, 48}, {-95, -30},
                     {.kind = kit::ButtonKind::Wood, .fontSize = 24})
         .OnTap([w] { w->Beat(); });
-    kit::TextButton(panel, "Transfer", "Pass on", {160, 48}, {95, -30}, {.fontSize = 24}).OnTap([w] {
-        w->Transfer();
-    });
+    kit::TextButton(panel, "Transfer", Text(root, "pass_on"), {160, 48}, {95, -30}, {.fontSize = 24})
+        .OnTap([w] { w->Transfer(); });
 }
 
 // --- Several cards -----------------------------------------------------------------------------------
@@ -120,12 +153,14 @@ void MakeTurnUsingSeveralCards::SetCards(int card) {
     const float L = leftMarker ? leftMarker->LocalPosition().x : -200;
     const float R = rightMarker ? rightMarker->LocalPosition().x : 200;
     const float y = leftMarker ? leftMarker->LocalPosition().y : 0;
-    const float b = (R - L) / 5.6f;
+    // Side by side with a gap, so that every card's tick shows; squeezed only when they would not fit.
     const int n = static_cast<int>(cards.size());
-    const float spread = n > 1 ? static_cast<float>(n - 1) : 0.00001f;
+    const float cardWidth = gameManager->cardSize.x * 1.4f * 1.02f;
+    const float b = n > 1 ? std::min(cardWidth + 12, (R - L) / static_cast<float>(n - 1)) : 0.f;
+    const float spread = n > 1 ? static_cast<float>(n - 1) : 0.f;
     for (int i = 0; i < n; ++i) {
         auto& object = cards[static_cast<size_t>(i)]->Owner();
-        object.SetLocalPosition({L + (R - L) / 2 + b * (2 * static_cast<float>(i) - spread) * 0.5f, y});
+        object.SetLocalPosition({L + (R - L) / 2 + b * (static_cast<float>(i) - spread * 0.5f), y});
         object.localScale = {1.02f, 1.02f, 1};
     }
     for (CardView* clone : cards)
@@ -172,16 +207,15 @@ void MultipleCardTurnHandler::OnPointerDown(engine::PointerData&) {
 void BuildSeveralCardsWindow(SceneObject& root) {
     auto& window = root.Add<MakeTurnUsingSeveralCards>();
     auto* w = &window;
-    auto& panel = WindowFrame(root, {560, 290}, "Lay several cards?", [w] { w->Close(); });
+    auto& panel = WindowFrame(root, {600, 330}, Text(root, "lay_several"), [w] { w->Close(); });
     auto& left = panel.AddChild("Left Marker");
-    left.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 16}, {4, 4});
+    left.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {-220, 4}, {4, 4});
     auto& right = panel.AddChild("Right Marker");
-    right.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {200, 16}, {4, 4});
-    kit::Text(panel, "Hint", "Tap the cards to lay together", {420, 26}, {0, 94},
+    right.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {220, 4}, {4, 4});
+    kit::Text(panel, "Hint", Text(root, "lay_several_hint"), {420, 24}, {0, 94},
               {.size = 18, .color = kit::colors::kQuiet});
-    kit::TextButton(panel, "Confirm", "Lay them", {180, 48}, {0, -108}, {.fontSize = 24}).OnTap([w] {
-        w->PlaceCardsOnTable();
-    });
+    kit::TextButton(panel, "Confirm", Text(root, "lay_them"), {180, 48}, {0, -128}, {.fontSize = 24})
+        .OnTap([w] { w->PlaceCardsOnTable(); });
 }
 
 // --- Phrases and smiles ------------------------------------------------------------------------------
@@ -204,19 +238,18 @@ void SocialItem::SendSocial() {
 
 void SocialWindow::ShowPhrases() {
     if (isWindowLocked) return;
-    if (PhraseContainer) PhraseContainer->SetActive(true);
-    if (SmileContainer) SmileContainer->SetActive(false);
+    if (PhraseTab) PhraseTab->SetActive(true);
+    if (SmileTab) SmileTab->SetActive(false);
 }
 
 void SocialWindow::ShowSmiles() {
     if (isWindowLocked) return;
-    if (PhraseContainer) PhraseContainer->SetActive(false);
-    if (SmileContainer) SmileContainer->SetActive(true);
+    if (PhraseTab) PhraseTab->SetActive(false);
+    if (SmileTab) SmileTab->SetActive(true);
 }
 
 void SocialWindow::Fill() {
     isWindowLocked = false;
-    GameManager* table = FindTable(GetWorld());
     TableHost& host = TableHostOf(GetWorld());
     auto ordered = [](std::vector<int> all, std::vector<int> owned, std::vector<int>& mine,
                       std::vector<int>& locked) {
@@ -227,20 +260,17 @@ void SocialWindow::Fill() {
                 locked.push_back(id);
         }
     };
-    (void)table;
     if (PhraseContainer) {
         PhraseContainer->DestroyChildren();
         std::vector<int> mine, locked;
         ordered(host.AllPhrases(), host.OwnedPhrases(), mine, locked);
-        int index = 0;
         auto add = [&](int id, bool isLocked) {
-            const int column = index % 3, row = index / 3;
-            ++index;
-            if (row >= 8) return;
             auto& button = kit::TextButton(
-                *PhraseContainer, "Phrase" + std::to_string(id), isLocked ? "" : host.Phrase(id), {176, 34},
-                {-184.f + 184.f * static_cast<float>(column), 112.f - 38.f * static_cast<float>(row)},
+                *PhraseContainer, "Phrase" + std::to_string(id), isLocked ? "" : host.Phrase(id), kPhraseCell,
+                {0, 0},
                 {.kind = kit::ButtonKind::Wood, .fontSize = 16, .icon = isLocked ? "icons/lock" : ""});
+            if (auto* text = button.Owner().FindChild("Text"))
+                if (auto* label = text->Get<engine::Label>()) label->literal = true;
             auto& item = button.Owner().Add<SocialItem>();
             item.SocialItemType = SocialItem::SocialType::Phrase;
             item.socialID = id;
@@ -257,14 +287,10 @@ void SocialWindow::Fill() {
         SmileContainer->DestroyChildren();
         std::vector<int> mine, locked;
         ordered(host.AllSmiles(), host.OwnedSmiles(), mine, locked);
-        int index = 0;
         auto add = [&](int id, bool isLocked) {
-            const int column = index % 6, row = index / 6;
-            ++index;
-            auto& button = kit::IconButton(
-                *SmileContainer, "Smile" + std::to_string(id),
-                isLocked ? "icons/lock" : "smiles/" + host.SmilePicture(id), 64,
-                {-200.f + 80.f * static_cast<float>(column), 70.f - 84.f * static_cast<float>(row)});
+            auto& button = kit::IconButton(*SmileContainer, "Smile" + std::to_string(id),
+                                           isLocked ? "icons/lock" : "smiles/" + host.SmilePicture(id),
+                                           kSmileCell.x, {0, 0});
             auto& item = button.Owner().Add<SocialItem>();
             item.SocialItemType = SocialItem::SocialType::Smile;
             item.socialID = id;
@@ -283,22 +309,21 @@ void SocialWindow::Fill() {
 void BuildSocialWindow(SceneObject& root) {
     auto& window = root.Add<SocialWindow>();
     auto* w = &window;
-    auto& panel = WindowFrame(root, {600, 420}, "Say something", [w] {
+    auto& panel = WindowFrame(root, {600, 420}, Text(root, "say_something"), [w] {
         if (!w->isWindowLocked) CloseGameWindow(w->Owner());
     });
-    auto& tabs = kit::TabRow(panel, "Tabs", {"Phrases", "Smiles"}, {300, 40}, {0, 150});
+    auto& tabs =
+        kit::TabRow(panel, "Tabs", {Text(root, "phrases"), Text(root, "smiles")}, {300, 40}, {0, 150});
     tabs.onSelect = [w](int index) {
         if (index == 0)
             w->ShowPhrases();
         else
             w->ShowSmiles();
     };
-    auto& phrases = panel.AddChild("Phrases");
-    phrases.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {560, 320});
-    auto& smiles = panel.AddChild("Smiles");
-    smiles.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {560, 320});
-    window.PhraseContainer = &phrases;
-    window.SmileContainer = &smiles;
+    window.PhraseTab = &ScrollingGrid(panel, "Phrases", kPhraseCell, 3);
+    window.SmileTab = &ScrollingGrid(panel, "Smiles", kSmileCell, 6);
+    window.PhraseContainer = window.PhraseTab->FindPath("Viewport/Content");
+    window.SmileContainer = window.SmileTab->FindPath("Viewport/Content");
 }
 
 }  // namespace tarvik

@@ -80,6 +80,9 @@ class SocialItem : public engine::Component {
 
 class SocialWindow : public engine::Component {
   public:
+    // The tabs' pages scroll; the containers are the lists inside them.
+    engine::SceneObject* PhraseTab = nullptr;
+    engine::SceneObject* SmileTab = nullptr;
     engine::SceneObject* PhraseContainer = nullptr;
     engine::SceneObject* SmileContainer = nullptr;
     bool isWindowLocked = false;

@@ -6,8 +6,8 @@
 #include "engine/world.h"
 #include "kit/widgets.h"
 #include "screens/account/auth_window.h"
+#include "screens/menu/frame.h"
 #include "screens/menu/services.h"
-#include "screens/menu/window_frame.h"
 
 namespace tarvik {
 
@@ -28,12 +28,12 @@ class Placeholder : public engine::Component {
 };
 
 std::string Text(engine::World& world, const std::string& key) {
-    auto text = menus::Services(world).T(key);
+    auto text = menus::T(key);
     return text.empty() ? key : text;
 }
 
-engine::TextField& Field(engine::SceneObject& parent, const std::string& name, const std::string& placeholder,
-                         float y, bool password = false) {
+engine::TextField& InputField(engine::SceneObject& parent, const std::string& name,
+                              const std::string& placeholder, float y, bool password = false) {
     auto& box = kit::Panel(parent, name, {760, 90}, {0, y}, true);
     auto& field = box.Add<engine::TextField>();
     field.password = password;
@@ -54,10 +54,10 @@ engine::SceneObject& Mark(engine::SceneObject& parent, const std::string& name, 
 
 void BuildAuthWindow(engine::SceneObject& root) {
     auto& world = root.GetWorld();
-    auto parts = menus::WindowFrame(root, {.size = {1500, 1000}, .title = Text(world, "registration")});
+    auto parts = menus::MakeWindow(root, {.size = {1500, 1000}, .title = Text(world, "registration")});
     auto& window = root.Add<AuthWindow>();
     engine::Ref<AuthWindow> ref(window);
-    auto& body = parts.body;
+    auto& body = parts.body();
     auto& tabs = body.AddChild("Tabs");
     tabs.Fill();
     auto& rename = tabs.AddChild("tabRename");
@@ -74,18 +74,19 @@ void BuildAuthWindow(engine::SceneObject& root) {
             (ref.Get()->*check)();
         });
     };
-    bind(Field(rename, "usernameInput", Text(world, "nickname"), 120), &AuthWindow::usernameInput,
+    bind(InputField(rename, "usernameInput", Text(world, "nickname"), 120), &AuthWindow::usernameInput,
          &AuthWindow::renameCheckFormCompleted);
     kit::TextButton(rename, "buttonRename", Text(world, "nick_change"), {460, 110}, {0, -120}).OnTap([ref] {
         if (ref) ref->renameMe();
     });
 
-    bind(Field(reg, "regUsernameInput", Text(world, "nickname"), 260), &AuthWindow::regUsernameInput,
+    bind(InputField(reg, "regUsernameInput", Text(world, "nickname"), 260), &AuthWindow::regUsernameInput,
          &AuthWindow::regCheckFormCompleted);
-    bind(Field(reg, "regEmailInput", "e-mail", 150), &AuthWindow::regEmailInput, &AuthWindow::regTypeEmail);
-    bind(Field(reg, "regPasswordInput", Text(world, "password"), 40, true), &AuthWindow::regPasswordInput,
-         &AuthWindow::regTypePassword);
-    bind(Field(reg, "regPasswordReInput", Text(world, "password"), -70, true),
+    bind(InputField(reg, "regEmailInput", "e-mail", 150), &AuthWindow::regEmailInput,
+         &AuthWindow::regTypeEmail);
+    bind(InputField(reg, "regPasswordInput", Text(world, "password"), 40, true),
+         &AuthWindow::regPasswordInput, &AuthWindow::regTypePassword);
+    bind(InputField(reg, "regPasswordReInput", Text(world, "password"), -70, true),
          &AuthWindow::regPasswordReInput, &AuthWindow::regTypePassword);
     Mark(reg, "regEmailCheck", "✓", 150);
     Mark(reg, "regEmailUsed", Text(world, "email_used"), 150);
@@ -99,9 +100,9 @@ void BuildAuthWindow(engine::SceneObject& root) {
             if (ref) ref->ShowLogin();
         });
 
-    bind(Field(login, "loginEmailInput", "e-mail", 150), &AuthWindow::loginEmailInput,
+    bind(InputField(login, "loginEmailInput", "e-mail", 150), &AuthWindow::loginEmailInput,
          &AuthWindow::loginTypeEmail);
-    bind(Field(login, "loginPasswordInput", Text(world, "password"), 40, true),
+    bind(InputField(login, "loginPasswordInput", Text(world, "password"), 40, true),
          &AuthWindow::loginPasswordInput, &AuthWindow::loginCheckFormCompleted);
     Mark(login, "loginEmailCheck", "✓", 150);
     Mark(login, "loginEmailWrong", "?", 150);

@@ -1,6 +1,7 @@
 #include "screens/lobby/friend_games.h"
 
 #include <nlohmann/json.hpp>
+#include "core/windows/popups.h"
 
 #include "engine/log.h"
 #include "engine/world.h"
@@ -13,7 +14,7 @@ namespace {
 void OpenLobby(engine::Component& from, engine::SceneObject* popupLayer) {
     // The lobby reads the choice from the profile when it opens.
     if (auto* context = OnlineContext::Find(from.GetWorld())) context->Push();
-    from.GetWorld().Instantiate("AwaitingPlayers", popupLayer ? *popupLayer : from.Owner());
+    OpenWindow(from.GetWorld(), "AwaitingPlayers", popupLayer ? *popupLayer : from.Owner());
 }
 
 }  // namespace

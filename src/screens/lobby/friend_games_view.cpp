@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/windows/popups.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/picker_wheel.h"
@@ -10,22 +11,22 @@
 #include "kit/widgets.h"
 #include "screens/lobby/friend_games.h"
 #include "screens/lobby/friend_games_view.h"
+#include "screens/menu/frame.h"
 #include "screens/menu/services.h"
-#include "screens/menu/window_frame.h"
 
 namespace tarvik {
 
 namespace {
 
 std::string Text(engine::World& world, const std::string& key) {
-    auto text = menus::Services(world).T(key);
+    auto text = menus::T(key);
     return text.empty() ? key : text;
 }
 
 void OpenOnPopupLayer(engine::SceneObject& from, const std::string& path) {
     auto& world = from.GetWorld();
     auto* layer = world.Find("PopupLayer");
-    world.Instantiate(path, layer ? *layer : *from.Parent());
+    OpenWindow(world, path, layer ? *layer : *from.Parent());
 }
 
 // Three digit wheels whose items are named "digit0" to "digit9".
@@ -61,25 +62,21 @@ std::array<std::string, 3> WheelNames(const std::array<engine::PickerWheel*, 3>&
 }
 
 void Close(engine::SceneObject& window) {
-    auto& s = menus::Services(window.GetWorld());
-    if (s.closeWindow)
-        s.closeWindow(window);
-    else
-        window.Destroy();
+    menus::CloseWindowOf(window);
 }
 
 }  // namespace
 
 void BuildFriendJoinOrCreate(engine::SceneObject& root) {
     auto& world = root.GetWorld();
-    auto parts = menus::WindowFrame(root, {.size = {1100, 560}, .title = Text(world, "with_friends")});
+    auto parts = menus::MakeWindow(root, {.size = {1100, 560}, .title = Text(world, "with_friends")});
     engine::SceneObject* self = &root;
-    kit::TextButton(parts.body, "ShowCreate", Text(world, "create_game"), {440, 130}, {-240, 0})
+    kit::TextButton(parts.body(), "ShowCreate", Text(world, "create_game"), {440, 130}, {-240, 0})
         .OnTap([self] {
             OpenOnPopupLayer(*self, "Windows/GameWithFriends");
             Close(*self);
         });
-    kit::TextButton(parts.body, "ShowJoin", Text(world, "join_game"), {440, 130}, {240, 0},
+    kit::TextButton(parts.body(), "ShowJoin", Text(world, "join_game"), {440, 130}, {240, 0},
                     {.kind = kit::ButtonKind::Wood})
         .OnTap([self] {
             OpenOnPopupLayer(*self, "Windows/FriendJoin");
@@ -89,34 +86,36 @@ void BuildFriendJoinOrCreate(engine::SceneObject& root) {
 
 void BuildGameWithFriends(engine::SceneObject& root) {
     auto& world = root.GetWorld();
-    auto parts = menus::WindowFrame(root, {.size = {1200, 900}, .title = Text(world, "create_game")});
+    auto parts = menus::MakeWindow(root, {.size = {1200, 900}, .title = Text(world, "create_game")});
     auto& create = root.Add<FriendGameCreate>();
     engine::Ref<FriendGameCreate> ref(create);
     for (int n : {2, 4})
-        kit::TextButton(parts.body, "button" + std::to_string(n), Text(world, std::to_string(n) + "_players"),
-                        {400, 110}, {n == 2 ? -230.f : 230.f, 280}, {.kind = kit::ButtonKind::Wood})
+        kit::TextButton(parts.body(), "button" + std::to_string(n),
+                        Text(world, std::to_string(n) + "_players"), {400, 110},
+                        {n == 2 ? -230.f : 230.f, 280}, {.kind = kit::ButtonKind::Wood})
             .OnTap([ref, n] {
                 if (ref) ref->selectNumber(n);
             });
     auto& privacy =
-        kit::TickRow(parts.body, "privateBlock", Text(world, "pin_code"), {700, 90}, {0, 150}, false);
+        kit::TickRow(parts.body(), "privateBlock", Text(world, "pin_code"), {700, 90}, {0, 150}, false);
     engine::SceneObject* privacyRow = &privacy.Owner();
     privacy.OnTap([ref, privacyRow] {
         if (!ref) return;
         ref->togglePrivate();
         kit::SetTick(*privacyRow, ref->isPrivate != 0);
     });
-    auto wheels = PinWheels(parts.body, -50);
-    kit::TextButton(parts.body, "StartGame", Text(world, "play"), {420, 120}, {0, -300}).OnTap([ref, wheels] {
-        if (ref) ref->StartGame(WheelNames(wheels));
-    });
+    auto wheels = PinWheels(parts.body(), -50);
+    kit::TextButton(parts.body(), "StartGame", Text(world, "play"), {420, 120}, {0, -300})
+        .OnTap([ref, wheels] {
+            if (ref) ref->StartGame(WheelNames(wheels));
+        });
 }
 
 void BuildFriendJoin(engine::SceneObject& root) {
     auto& world = root.GetWorld();
-    auto parts = menus::WindowFrame(root, {.size = {1300, 1000}, .title = Text(world, "join_game")});
+    auto parts = menus::MakeWindow(root, {.size = {1300, 1000}, .title = Text(world, "join_game")});
     auto& list = root.Add<FriendGamesController>();
-    auto& container = parts.body.AddChild("listContainer");
+    auto& container = parts.body().AddChild("listContainer");
     container.Fill();
     engine::Ref<FriendGamesController> ref(list);
     engine::SceneObject* containerObject = &container;
@@ -139,7 +138,7 @@ void BuildFriendJoin(engine::SceneObject& root) {
                 if (!ref || ref->JoinGameButton(row)) return;
                 auto& world = itemObject->GetWorld();
                 auto* layer = world.Find("PopupLayer");
-                auto& pin = world.Instantiate("Windows/FriendJoinCheckPin", layer ? *layer : ref->Owner());
+                auto& pin = *OpenWindow(world, "Windows/FriendJoinCheckPin", layer ? *layer : ref->Owner());
                 if (auto* popup = pin.Get<FriendGamePopup>()) {
                     popup->row = row;
                     popup->JoinController = ref;
@@ -151,15 +150,16 @@ void BuildFriendJoin(engine::SceneObject& root) {
 
 void BuildFriendJoinCheckPin(engine::SceneObject& root) {
     auto& world = root.GetWorld();
-    auto parts = menus::WindowFrame(root, {.size = {900, 720}, .title = Text(world, "pin_code")});
+    auto parts = menus::MakeWindow(root, {.size = {900, 720}, .title = Text(world, "pin_code")});
     auto& popup = root.Add<FriendGamePopup>();
     engine::Ref<FriendGamePopup> ref(popup);
-    auto wheels = PinWheels(parts.body, 60);
-    auto& ok = kit::Text(parts.body, "pinOK", "✓", {100, 80}, {300, 60}, {.size = 60, .literal = true});
-    auto& notOk = kit::Text(parts.body, "pinNOTOK", "✗", {100, 80}, {300, 60}, {.size = 60, .literal = true});
+    auto wheels = PinWheels(parts.body(), 60);
+    auto& ok = kit::Text(parts.body(), "pinOK", "✓", {100, 80}, {300, 60}, {.size = 60, .literal = true});
+    auto& notOk =
+        kit::Text(parts.body(), "pinNOTOK", "✗", {100, 80}, {300, 60}, {.size = 60, .literal = true});
     ok.Owner().SetActive(false);
     notOk.Owner().SetActive(false);
-    auto& join = kit::TextButton(parts.body, "JoinButton", Text(world, "join_game"), {420, 120}, {0, -220});
+    auto& join = kit::TextButton(parts.body(), "JoinButton", Text(world, "join_game"), {420, 120}, {0, -220});
     engine::SceneObject* okObject = &ok.Owner();
     engine::SceneObject* notOkObject = &notOk.Owner();
     engine::Button* joinButton = &join;

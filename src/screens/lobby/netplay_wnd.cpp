@@ -1,6 +1,7 @@
 #include "screens/lobby/netplay_wnd.h"
 
 #include <fmt/format.h>
+#include "core/windows/popups.h"
 
 #include "core/global.h"
 #include "core/global_component.h"
@@ -14,15 +15,15 @@
 #include "profile/player_data.h"
 #include "screens/lobby/netplay_rules.h"
 #include "screens/lobby/waiting_for_players.h"
+#include "screens/menu/frame.h"
 #include "screens/menu/services.h"
-#include "screens/menu/window_frame.h"
 
 namespace tarvik {
 
 namespace {
 
 std::string Text(engine::World& world, const std::string& key) {
-    auto text = menus::Services(world).T(key);
+    auto text = menus::T(key);
     return text.empty() ? key : text;
 }
 
@@ -115,9 +116,9 @@ void NetplayWnd::UpdateTimer() {
 void NetplayWnd::OpenPopup(const std::string& path) {
     auto& world = GetWorld();
     if (auto* layer = world.Find("PopupLayer"))
-        world.Instantiate(path, *layer);
+        OpenWindow(world, path, *layer);
     else
-        world.Instantiate(path, Owner());
+        OpenWindow(world, path, Owner());
 }
 
 void NetplayWnd::SearchForPlayers(int playerNumber) {
@@ -149,10 +150,10 @@ void NetplayWnd::OnPlayButtonPress() {
 
 void BuildNetplayWnd(engine::SceneObject& root) {
     auto& world = root.GetWorld();
-    auto parts = menus::WindowFrame(root, {.size = {1800, 1100}, .title = Text(world, "online_game")});
+    auto parts = menus::MakeWindow(root, {.size = {1800, 1100}, .title = Text(world, "online_game")});
     auto& window = root.Add<NetplayWnd>();
     engine::Ref<NetplayWnd> ref(window);
-    auto& body = parts.body;
+    auto& body = parts.body();
 
     auto& player = kit::Panel(body, "PlayerBlock", {560, 420}, {-560, 180}, true);
     kit::Text(player, "UserName", "", {500, 60}, {0, 150}, {.size = 40, .literal = true});
@@ -213,12 +214,12 @@ void BuildNetplayWnd(engine::SceneObject& root) {
 
 void BuildAwaitingPlayers(engine::SceneObject& root) {
     auto& world = root.GetWorld();
-    auto parts = menus::WindowFrame(root, {.size = {1500, 800}, .title = Text(world, "search_players")});
+    auto parts = menus::MakeWindow(root, {.size = {1500, 800}, .title = Text(world, "search_players")});
     root.Add<Online>();
     root.Add<WaitingForPlayers>();
-    kit::Text(parts.body, "searchInfo", Text(world, "search_players"), {1300, 60}, {0, 250}, {.size = 36});
-    kit::Text(parts.body, "timerText", "0:00", {300, 60}, {0, 170}, {.size = 40, .literal = true});
-    auto& tiles = parts.body.AddChild("UsersCountainer");
+    kit::Text(parts.body(), "searchInfo", Text(world, "search_players"), {1300, 60}, {0, 250}, {.size = 36});
+    kit::Text(parts.body(), "timerText", "0:00", {300, 60}, {0, 170}, {.size = 40, .literal = true});
+    auto& tiles = parts.body().AddChild("UsersCountainer");
     tiles.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {1300, 340});
 }
 

@@ -19,7 +19,8 @@
 #include "net/online.h"
 #include "net/online_context.h"
 #include "screens/lobby/division_block.h"
-#include "screens/menu/window_frame.h"
+#include "screens/menu/frame.h"
+#include "screens/menu/services.h"
 
 namespace tarvik {
 

@@ -1,7 +1,10 @@
 #include "screens/menu/main_menu.h"
 
+#include "core/global_component.h"
+#include "core/sound/simple_audio_manager.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
+#include "engine/ports.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -10,8 +13,8 @@
 #include "engine/world.h"
 #include "kit/widgets.h"
 #include "screens/menu/anims.h"
+#include "screens/menu/frame.h"
 #include "screens/menu/services.h"
-#include "screens/menu/window_frame.h"
 #include "screens/selection/selection.h"
 
 namespace tarvik::menus {
@@ -23,6 +26,17 @@ constexpr const char* kZeroAdid = "00000000-0000-0000-0000-000000000000";
 
 engine::SceneObject* FindIn(engine::SceneObject& root, const char* name) {
     return root.FindDescendant(name);
+}
+
+std::string Platform() {
+    auto* device = engine::World::Current().GetPorts().device.get();
+    return device ? device->Platform() : "";
+}
+
+// The maker's page in the platform's store: one address for Android, another for every other platform.
+const std::string& OurGamesLink() {
+    const auto& links = AppSettings().links;
+    return Platform() == "Android" ? links.developerAndroid : links.developerOther;
 }
 
 }  // namespace
@@ -50,13 +64,12 @@ void MainMenuController::Awake() {
 }
 
 void MainMenuController::Start() {
-    auto& s = Services(GetWorld());
-    auto& p = s.profile;
-    s.updateValues();
+    auto& p = Profile();
+    Profile().updateValues();
     Invoke("checkCanvas", 0.1f, [this] { checkCanvas(); });
     if (p.currentAvatar != 0 && profileAvatar) {
         bool exists = false;
-        auto row = s.content().GetRowData<DictTypes::avatars>(p.currentAvatar, exists);
+        auto row = Content().GetRowData<DictTypes::avatars>(p.currentAvatar, exists);
         if (exists) profileAvatar->Get<engine::Image>()->sprite = "avatars/" + row->pic;
     }
     p.menuOpens += 1;
@@ -72,33 +85,31 @@ void MainMenuController::Start() {
         p.autoShowNetworkSelect = false;
         Invoke("buttonNetworkGame", 0.2f, [this] { buttonNetworkGame(); });
     }
-    soundState = s.Integer("sound_state", 1);
+    soundState = Integer("sound_state", 1);
     if (soundButton) buttonToggleSound(false);
     // The profile reply refreshes the user block while this menu lives.
-    profileToken_ = s.profileChanged.Add([this] { updateUserBlock(); });
-    s.getPlayerData(true);
+    engine::Ref<MainMenuController> self(*this);
+    p.hooks.refreshUserBlock = [self] {
+        if (self) self.Get()->updateUserBlock();
+    };
+    Profile().getPlayerData(true);
     updateUserBlock();
-    if (p.menuOpens > 1 && s.Integer("starter_bonus") == 0) {
+    if (p.menuOpens > 1 && Integer("starter_bonus") == 0) {
         showStarterBonus();
-        s.changeKeys(10);
+        Profile().changeKeys(10);
         updateUserBlock();
-        s.SetNumber("starter_bonus", 1);
+        SetNumber("starter_bonus", 1);
     }
     if (versionString)
-        SetText(versionString.Get(),
-                "ver. " + s.appVersion() + " / " + s.languageName() + "; user ID: " + std::to_string(p.id));
+        SetText(versionString.Get(), "ver. " + AppSettings().appVersion + " / " + LanguageName() +
+                                         "; user ID: " + std::to_string(p.id));
     Invoke("GetADID", 5, [this] { GetADID(); });
     started_ = true;
 }
 
 void MainMenuController::OnEnable() {
     if (!started_ || !keysNumberText) return;
-    auto& s = Services(GetWorld());
-    SetText(keysNumberText.Get(), std::to_string(s.profile.keys) + "/" + std::to_string(s.keysPerChest));
-}
-
-void MainMenuController::OnDestroy() {
-    if (profileToken_) Services(GetWorld()).profileChanged.Remove(profileToken_);
+    SetText(keysNumberText.Get(), std::to_string(Profile().keys) + "/" + std::to_string(KeysPerChest()));
 }
 
 void MainMenuController::checkCanvas() {
@@ -110,9 +121,8 @@ void MainMenuController::checkCanvas() {
 }
 
 void MainMenuController::updateUserBlock() {
-    auto& s = Services(GetWorld());
-    auto& p = s.profile;
-    SetText(profileLevel.Get(), s.T("level") + " <color=#FAD700>[" + std::to_string(p.level) + "]</color>");
+    auto& p = Profile();
+    SetText(profileLevel.Get(), T("level") + " <color=#FAD700>[" + std::to_string(p.level) + "]</color>");
     const int counts[3] = {p.cupsCount1, p.cupsCount2, p.cupsCount3};
     for (int i = 0; i < 3; ++i) {
         if (!cup[i] || !cupCount[i]) continue;
@@ -124,7 +134,7 @@ void MainMenuController::updateUserBlock() {
         label->SetText(std::to_string(counts[i]));
         label->color = won ? kit::colors::kCream : kInactiveCupCount;
     }
-    SetText(keysNumberText.Get(), std::to_string(p.keys) + "/" + std::to_string(s.keysPerChest));
+    SetText(keysNumberText.Get(), std::to_string(p.keys) + "/" + std::to_string(KeysPerChest()));
     SetText(onlineNumberText.Get(), std::to_string(p.netPlayersTotal));
 }
 
@@ -145,42 +155,44 @@ void MainMenuController::buttonOtherGame() {
 }
 
 void MainMenuController::buttonNetworkGame() {
-    auto& s = Services(GetWorld());
-    s.profile.isPrivate = 0;
-    s.OpenWindow("Windows/NetplayWnd", Owner());
+    Profile().isPrivate = 0;
+    OpenUnder("Windows/NetplayWnd", Owner());
 }
 
 void MainMenuController::showProfile() {
-    Services(GetWorld()).OpenPopup("ProfileWindowNew");
+    OpenPopup("ProfileWindowNew");
 }
 void MainMenuController::SolWin() {
-    Services(GetWorld()).OpenPopup("SelectSocial");
+    OpenPopup("SelectSocial");
 }
 void MainMenuController::buttonInfo() {
-    Services(GetWorld()).OpenPopup("Windows/AboutWindow/AboutWindow");
+    OpenPopup("Windows/AboutWindow/AboutWindow");
 }
 void MainMenuController::buttonSettings() {
-    Services(GetWorld()).OpenPopup("Windows/SettingsWindow/SettingsWindow");
+    OpenPopup("Windows/SettingsWindow/SettingsWindow");
 }
 void MainMenuController::showStarterBonus() {
-    Services(GetWorld()).OpenPopup("Windows/BonusesWindow");
+    OpenPopup("Windows/BonusesWindow");
 }
 
 void MainMenuController::buttonToggleSound(bool needChange) {
-    auto& s = Services(GetWorld());
     if (needChange) {
         soundState = soundState >= 2 ? 0 : soundState + 1;
-        s.SetNumber("sound_state", soundState);
+        SetNumber("sound_state", soundState);
     }
-    switch (soundState) {
+    auto* audio = G::O().SimpleAudioManager;
+    switch (audio ? soundState : -1) {
         case 0:
-            s.setSound(false, false);
+            audio->SetAudioOnOff(false);
+            audio->SetMusicOnOff(false);
             break;
         case 1:
-            s.setSound(true, true);
+            audio->SetAudioOnOff(true);
+            audio->SetMusicOnOff(true);
             break;
         case 2:
-            s.setSound(false, true);
+            audio->SetAudioOnOff(false);
+            audio->SetMusicOnOff(true);
             break;
         default:
             break;
@@ -193,18 +205,17 @@ void MainMenuController::buttonToggleSound(bool needChange) {
 }
 
 void MainMenuController::buttonChest() {
-    auto& s = Services(GetWorld());
-    if (s.profile.keys < s.keysPerChest) {
+    if (Profile().keys < KeysPerChest()) {
         if (KeyImage)
             if (auto* animator = KeyImage->Get<engine::Animator>()) animator->Play("ErrorShake");
-        s.OpenWindow("Windows/FreeKeyWindow", Owner());
+        OpenUnder("Windows/FreeKeyWindow", Owner());
         return;
     }
-    s.changeKeys(-s.keysPerChest);
-    SetText(keysNumberText.Get(), std::to_string(s.profile.keys) + "/" + std::to_string(s.keysPerChest));
-    s.OpenPopup("Windows/AwardWindow");
-    s.recordAction(20, 1);
-    s.SetNumber("chest_open", s.Number("chest_open") + 1);
+    Profile().changeKeys(-KeysPerChest());
+    SetText(keysNumberText.Get(), std::to_string(Profile().keys) + "/" + std::to_string(KeysPerChest()));
+    OpenPopup("Windows/AwardWindow");
+    Profile().recordAction(20, 1);
+    SetNumber("chest_open", Number("chest_open") + 1);
 }
 
 void MainMenuController::buttonCloseDiffInfo() {
@@ -212,31 +223,26 @@ void MainMenuController::buttonCloseDiffInfo() {
 }
 
 void MainMenuController::buttonVK() {
-    auto& s = Services(GetWorld());
-    if (auto url = s.Link("vk"); !url.empty()) s.openLink(url);
+    OpenLink(AppSettings().links.social);
 }
 
 void MainMenuController::buttonOurGames() {
-    auto& s = Services(GetWorld());
-    auto url = s.Link(s.platform() == "Android" ? "our_games_android" : "our_games");
-    if (!url.empty()) s.openLink(url);
+    OpenLink(OurGamesLink());
 }
 
 void MainMenuController::GetADID() {
-    auto& s = Services(GetWorld());
     // The advertising identifier exists only on Android; elsewhere nothing is read or sent.
-    if (s.platform() != "Android" || s.Integer("adid_sent") != 0) return;
+    if (Platform() != "Android" || Integer("adid_sent") != 0) return;
     std::string adid;  // the platform gives none here
-    if (adid.empty() || adid == kZeroAdid || s.profile.id == 0) return;
-    s.post("user_data", {{"action", "setADID"}, {"id", std::to_string(s.profile.id)}, {"new_name", adid}},
-           [](ReplyStatus, const std::string&) {});
-    s.SetNumber("adid_sent", 1);
+    if (adid.empty() || adid == kZeroAdid || Profile().id == 0) return;
+    Post("user_data", {{"action", "setADID"}, {"id", std::to_string(Profile().id)}, {"new_name", adid}},
+         PlayerData::dummyListener, this);
+    SetNumber("adid_sent", 1);
 }
 
 // --- The scene ---
 
 void BuildMainMenu(engine::SceneObject& root) {
-    auto& s = Services(root.GetWorld());
     auto& canvasObject = root.AddChild("Canvas");
     auto& canvas = canvasObject.Add<engine::Canvas>();
     canvas.referenceSize = {2560, 1440};
@@ -273,20 +279,20 @@ void BuildMainMenu(engine::SceneObject& root) {
     auto& keyImage = kit::Picture(keys, "KeyImage", "items/key", {110, 110}, {-210, 0});
     anims::With(keyImage.Owner(), anims::Shake("ErrorShake"));
     kit::Text(keys, "KeysValueMenu", "0/5", {170, 80}, {-70, 0}, {.size = 52, .color = kit::colors::kAmber});
-    auto& chest = kit::TextButton(keys, "Chest", s.T("chest"), {260, 170}, {150, 0},
+    auto& chest = kit::TextButton(keys, "Chest", T("chest"), {260, 170}, {150, 0},
                                   {.kind = kit::ButtonKind::Wood, .fontSize = 34, .icon = "items/chest"});
     anims::With(chest.Owner(), anims::Pulse("Breathe", 0.03f, 1.6f)).defaultState = "Breathe";
 
     // The logo and the main actions, in the middle; playing against bots is the one main action.
     kit::Picture(menu, "Logo", "logo", {760, 300}, {0, 360});
-    auto& play = kit::TextButton(menu, "Play", s.T("single_game"), {700, 160}, {0, 80}, {.fontSize = 56});
-    auto& online = kit::TextButton(menu, "Online", s.T("online_game"), {700, 130}, {0, -100},
+    auto& play = kit::TextButton(menu, "Play", T("single_game"), {700, 160}, {0, 80}, {.fontSize = 56});
+    auto& online = kit::TextButton(menu, "Online", T("online_game"), {700, 130}, {0, -100},
                                    {.kind = kit::ButtonKind::Wood, .fontSize = 44, .icon = "icons/friends"});
-    kit::Text(menu, "OnlineCaption", s.T("players_online"), {500, 50}, {-60, -200},
+    kit::Text(menu, "OnlineCaption", T("players_online"), {500, 50}, {-60, -200},
               {.size = 32, .color = kit::colors::kQuiet, .align = engine::Label::Align::Right});
     kit::Text(menu, "OnlineNumber", "0", {200, 50}, {306, -200},
               {.size = 32, .color = kit::colors::kAmber, .align = engine::Label::Align::Left});
-    auto& other = kit::TextButton(menu, "OtherGames", s.T("other_games_tab"), {700, 130}, {0, -300},
+    auto& other = kit::TextButton(menu, "OtherGames", T("other_games_tab"), {700, 130}, {0, -300},
                                   {.kind = kit::ButtonKind::Wood, .fontSize = 44, .icon = "icons/cards"});
 
     // Small round buttons along the bottom.
@@ -309,9 +315,8 @@ void BuildMainMenu(engine::SceneObject& root) {
         kit::Text(bottom, "Version", "", {1000, 40}, {0, -40}, {.size = 24, .color = kit::colors::kQuiet});
     version.Owner().Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {900, 40});
     // An empty address hides its button.
-    vk.Owner().SetActive(!s.Link("vk").empty());
-    ourGames.Owner().SetActive(
-        !s.Link(s.platform() == "Android" ? "our_games_android" : "our_games").empty());
+    vk.Owner().SetActive(!AppSettings().links.social.empty());
+    ourGames.Owner().SetActive(!OurGamesLink().empty());
 
     auto& controller = menu.Add<MainMenuController>();
     engine::Ref<MainMenuController> c(controller);

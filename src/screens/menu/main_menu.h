@@ -48,10 +48,8 @@ class MainMenuController : public engine::Component {
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
   private:
-    engine::Signal<>::Token profileToken_ = 0;
     bool started_ = false;
 };
 

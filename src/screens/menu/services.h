@@ -1,138 +1,80 @@
 #pragma once
-// What the menus ask of the services below them, in one place: the databases, texts, the profile, windows,
-// scene loads, requests, rewarded videos, sound and links. Each call goes through a replaceable function,
-// so the resident services plug in when they are composed and tests put their own in; until then the
-// defaults work on the device alone (the player's database in the data folder, no server, no video).
+// Short ways for the menus to reach the resident services of the registry (G::O()): the profile, the two
+// databases and their `Variables`, texts, windows, scene loads, requests, sound and the maker's links. Each
+// is one call into the real service; nothing here keeps state of its own.
 
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/component.h"
-#include "engine/signal.h"
+#include "core/app/settings.h"
+#include "core/global.h"
+#include "core/l10n/localization_manager.h"
+#include "data/data_manager.h"
+#include "engine/scene_object.h"
+#include "net/http_client.h"
+#include "profile/player_data.h"
 
 namespace engine {
-class SceneObject;
-class World;
+class Component;
+class Label;
 }  // namespace engine
 
-namespace tarvik {
+namespace tarvik::menus {
 
-class DataManager;
+// The services; each throws a clear message when "Main" has not set it.
+PlayerData& Profile();
+DataManager& Content();  // the read-only content database
+DataManager& Player();   // the player's database
+const SettingsValues& AppSettings();
+int KeysPerChest();
 
-namespace menus {
+// `Variables` rows of the player's database; a row that is not declared reads as the fallback.
+double Number(const std::string& key, double fallback = 0);
+inline int Integer(const std::string& key, int fallback = 0) {
+    return static_cast<int>(Number(key, fallback));
+}
+std::string TextVar(const std::string& key, const std::string& fallback = "");
+void SetNumber(const std::string& key, double value);
+void SetTextVar(const std::string& key, const std::string& value);
 
-// The profile fields the menus read and write, named as the profile names them.
-struct ProfileView {
-    std::int64_t id = 0;
-    int level = 1;
-    std::int64_t keys = 0;
-    std::int64_t crystals = 0;
-    int is_authorized = 0;
-    std::string username;
-    int currentAvatar = 0, currentCover = 0, currentGadget = 0, currentCompanion = 0;
-    int cupsCount1 = 0, cupsCount2 = 0, cupsCount3 = 0;
-    int netPlayersTotal = 0;
-    int division = 1, divisionWins = 0, divisionThreshold2 = 0, divisionThreshold3 = 0;
-    // In memory for the run.
-    int menuOpens = 0;
-    bool autoShowSingleSelect = false, autoShow2048 = false, autoShowNetworkSelect = false;
-    int isPrivate = 0;
-    // The next game.
-    int gameTypeID = 1;
-    std::string gameTypeName = "perevodnoy";
-    std::string gameTypeScene = "SinglePlayer";
-    bool is_network = false;
-    int playersCount = 2;
-    int gameTypeDiffLevel = 1, game2048DiffLevel = 1, gameBlocksDiffLevel = 1;
-    bool isDoubleKeys = false;
-};
+// A named text; a missing one is logged and shows its key.
+std::string T(const std::string& key);
+LocalizationManager& LocalizationManagerOf();
+// The text of a content row in the text table of T (L10nTypes::Gadgets, …); empty when there is none.
+template <class Table>
+std::string RowText(int id) {
+    try {
+        return LocalizationManagerOf().GetText<Table>(id);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+// "English", "Russian": the name of the interface language.
+std::string LanguageName();
 
-// The status of a reply, as the HTTP client reports it.
-enum class ReplyStatus { OK, NoConnection, ServerNotResponding, BadRequest };
-using Fields = std::vector<std::pair<std::string, std::string>>;
-using ReplyListener = std::function<void(ReplyStatus status, const std::string& data)>;
+// Windows: the template opened under the active scene's "PopupLayer" (else its first canvas), or under a
+// given parent, through the window base. Null when nothing opened.
+engine::SceneObject* OpenPopup(const std::string& path);
+engine::SceneObject* OpenUnder(const std::string& path, engine::SceneObject& parent);
+// Closes the window that the object belongs to (the nearest Window up the tree).
+void CloseWindowOf(engine::SceneObject& object);
 
-// The outcome of a rewarded video, as the advertising agent raises it.
-enum class VideoStatus { RewardVideoFinished, RewardVideoClosed };
+// Loads a scene through the scene loader, which counts the opening.
+void LoadScene(const std::string& scene);
+// Sends an API request; one that cannot be sent is logged and dropped, its listener is not called, and the
+// answer is false.
+bool Post(const std::string& method, const RequestData& fields, RequestListener listener,
+          const engine::Component* owner = nullptr);
+void PlaySound(const std::string& name);
+// Opens an address in the browser or mail; an empty one opens nothing.
+void OpenLink(const std::string& url);
+// Local date as yyyymmdd, from the device's clock.
+std::string Today();
 
-class MenuServices {
-  public:
-    explicit MenuServices(engine::World& world);
-    ~MenuServices();
+// Shows or hides an object when it exists.
+void Show(engine::SceneObject* object, bool on);
+// The label of an object, or of its first descendant with one (null when there is none).
+engine::Label* LabelOf(engine::SceneObject* object);
+void SetText(engine::SceneObject* object, const std::string& text);
 
-    // --- Databases ---
-    std::function<DataManager&()> content;
-    std::function<DataManager&()> player;
-
-    // --- `Variables` of the player's database (a missing row reads as its default) ---
-    double Number(const std::string& key, double fallback = 0);
-    int Integer(const std::string& key, int fallback = 0) { return static_cast<int>(Number(key, fallback)); }
-    std::string TextVar(const std::string& key, const std::string& fallback = "");
-    void SetNumber(const std::string& key, double value);
-    void SetTextVar(const std::string& key, const std::string& value);
-
-    // --- Texts: by key, and the text of a content row (table "Single_games", "Gadgets", …) ---
-    std::function<std::string(const std::string& key)> text;
-    std::function<std::string(const std::string& table, int id)> rowText;
-    std::function<std::string()> languageName;  // "English", "Russian"
-    std::string T(const std::string& key) { return text(key); }
-
-    // --- Profile ---
-    ProfileView profile;
-    std::function<void()> updateValues;  // reloads the stored fields into `profile`
-    std::function<bool(std::int64_t)> changeKeys;
-    std::function<bool(std::int64_t)> changeCrystals;
-    std::function<void(int action, double value)> recordAction;
-    std::function<void(bool checkGames)> getPlayerData;
-    std::function<void(int kind)> sendGameStat;
-    // Raised when a profile reply has refreshed the profile; the menu's user block listens.
-    engine::Signal<> profileChanged;
-
-    // --- Windows and scenes ---
-    // Creates the template under the parent and opens it; null when the template is not registered.
-    engine::SceneObject* OpenWindow(const std::string& path, engine::SceneObject& parent);
-    // Opens under the scene object "PopupLayer", else the scene's first canvas.
-    engine::SceneObject* OpenPopup(const std::string& path);
-    std::function<void(engine::SceneObject& window)> openWindow;   // plays the window's opening
-    std::function<void(engine::SceneObject& window)> closeWindow;  // closes (and destroys) it
-    std::function<void(const std::string& scene)> loadScene;
-
-    // --- Requests, video, sound, links ---
-    std::function<void(const std::string& method, const Fields& fields, ReplyListener listener)> post;
-    std::function<void()> showRewardedVideo;
-    engine::Signal<VideoStatus> videoEvents;
-    std::function<void(bool effects, bool music)> setSound;
-    std::function<void(const std::string& name)> playSound;
-    std::function<void(const std::string& url)> openLink;
-    // Settings of the maker's addresses ("vk", "our_games_android", "our_games", "site", "mail",
-    // "policy", "store_page"); an empty one hides its button.
-    std::map<std::string, std::string> links;
-    std::string Link(const std::string& name) const;
-    std::function<std::string()> today;  // local date as yyyymmdd
-    std::function<std::string()> appVersion;
-    std::function<std::string()> platform;
-    int keysPerChest = 5;
-    int firstRepeatRewardVideo = 3, secondRepeatRewardVideo = 30;
-
-  private:
-    void UseDefaults();
-    void LoadProfile();
-    engine::World& world_;
-    std::unique_ptr<DataManager> content_, player_, texts_;
-    std::map<std::string, std::map<int, std::string>> textTables_;
-    void LoadTexts();
-};
-
-// The menus' services of this world, made on first use on an object that outlives scene loads.
-MenuServices& Services(engine::World& world);
-MenuServices& Services();
-
-// Closes a window after a delay, unless it is gone by then.
-void CloseLater(engine::Component& owner, engine::SceneObject& window, float seconds);
-
-}  // namespace menus
-}  // namespace tarvik
+}  // namespace tarvik::menus

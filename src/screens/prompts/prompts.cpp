@@ -1,24 +1,24 @@
 #include "screens/prompts/prompts.h"
 
+#include "core/global_component.h"
+#include "core/sound/simple_audio_manager.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
+#include "data/l10n_types.h"
+#include "engine/log.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
 #include "kit/widgets.h"
 #include "screens/menu/anims.h"
+#include "screens/menu/frame.h"
 #include "screens/menu/services.h"
-#include "screens/menu/window_frame.h"
 
 namespace tarvik::menus {
 
 namespace {
 
-template <class T, class Fn>
-void Bind(engine::Button& b, T& component, Fn fn) {
-    engine::Ref<T> ref(component);
-    b.OnTap([ref, fn] {
-        if (ref) fn(*ref.Get());
-    });
+AdsAgent* Ads() {
+    return G::O().AdsAgent;
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void Bind(engine::Button& b, T& component, Fn fn) {
 // --- Free keys ---
 
 void FreeKeyWindow::Start() {
-    auto& s = Services(GetWorld());
+    Initialize();
     if (auto* key = Owner().FindDescendant("Key"))
         if (auto* a = key->Get<engine::Animator>()) a->Play("Pulse");
     if (isDaily) {
@@ -36,55 +36,61 @@ void FreeKeyWindow::Start() {
         for (auto& root : GetWorld().Roots()) root->GetAllInChildren(windows);
         for (auto* w : windows)
             if (w != this && w->isDaily && w->IsAlive() && w->Owner().IsAlive()) another = true;
-        if (another || s.TextVar("last_daily_bonus") == s.today()) {
+        if (another || TextVar("last_daily_bonus") == Today()) {
             granted_ = true;
-            s.closeWindow(Owner());
+            Close();
             return;
         }
     }
-    if (isStarter || isDaily) s.playSound("aplo");
+    if (isStarter || isDaily) PlaySound("aplo");
 }
 
 void FreeKeyWindow::OnDestroy() {
+    Window::OnDestroy();
     Unsubscribe();
 }
 
 void FreeKeyWindow::Unsubscribe() {
-    if (adsToken_) Services(GetWorld()).videoEvents.Remove(adsToken_);
+    if (adsToken_)
+        if (auto* ads = Ads()) ads->OnAdsEvent.Remove(adsToken_);
     adsToken_ = 0;
 }
 
 void FreeKeyWindow::OnButtonShowPress() {
     if (granted_ || adsToken_ || videoWatched_) return;
-    auto& s = Services(GetWorld());
+    auto* ads = Ads();
+    if (!ads) {
+        engine::Warn("no advertising agent; no video");
+        return;
+    }
     engine::Ref<FreeKeyWindow> ref(*this);
-    adsToken_ = s.videoEvents.Add([ref](VideoStatus status) {
+    adsToken_ = ads->OnAdsEvent.Add([ref](AdsStatus status) {
         if (ref) ref.Get()->OnAdsCallback(status);
     });
-    s.showRewardedVideo();
+    ads->ShowRewardedVideo();
 }
 
-void FreeKeyWindow::OnAdsCallback(VideoStatus status) {
+void FreeKeyWindow::OnAdsCallback(AdsStatus status) {
     // The first status after the request decides; later ones are not heard.
     Unsubscribe();
-    auto& s = Services(GetWorld());
-    bool finished = status == VideoStatus::RewardVideoFinished;
+    const auto& ads = AppSettings().ads;
+    bool finished = status == AdsStatus::RewardVideoFinished;
     if (isStarter) {
         if (finished) Grant(20);
     } else if (isDaily) {
         if (finished && !granted_) {
-            s.SetTextVar("last_daily_bonus", s.today());
+            SetTextVar("last_daily_bonus", Today());
             Grant(12);
         }
     } else if (finished) {
         videoWatched_ = true;
         Show(Owner().FindDescendant("ButtonShow"), false);
         Show(Owner().FindDescendant("ButtonGet"), true);
-        s.SetNumber("repeat_reward_video", s.firstRepeatRewardVideo);
+        SetNumber("repeat_reward_video", ads.firstRepetRewardVideo);
     } else {
-        s.SetNumber("repeat_reward_video", s.secondRepeatRewardVideo);
+        SetNumber("repeat_reward_video", ads.secondRepetRewardVideo);
         granted_ = true;
-        s.closeWindow(Owner());
+        Close();
     }
 }
 
@@ -95,60 +101,60 @@ void FreeKeyWindow::OnButtonGetPress() {
 
 void FreeKeyWindow::getOrdinaryDailyBonus() {
     if (granted_) return;
-    auto& s = Services(GetWorld());
-    s.SetTextVar("last_daily_bonus", s.today());
+    SetTextVar("last_daily_bonus", Today());
     Grant(3);
 }
 
 void FreeKeyWindow::OnButtonClosePress() {
     if (isStarter) return;
-    auto& s = Services(GetWorld());
-    s.SetNumber("repeat_reward_video", s.secondRepeatRewardVideo);
+    SetNumber("repeat_reward_video", AppSettings().ads.secondRepetRewardVideo);
 }
 
 void FreeKeyWindow::Grant(int keys) {
     if (granted_) return;
     granted_ = true;
     Unsubscribe();
-    auto& s = Services(GetWorld());
-    s.changeKeys(keys);
-    s.profileChanged.Invoke();
-    CloseLater(*this, Owner(), 0.3f);
+    auto& profile = Profile();
+    profile.changeKeys(keys);
+    if (profile.hooks.refreshUserBlock) profile.hooks.refreshUserBlock();
+    engine::Ref<FreeKeyWindow> ref(*this);
+    Invoke("close-window", 0.3f, [ref] {
+        if (ref && !ref->IsClosing()) ref.Get()->Close();
+    });
 }
 
 namespace {
 
 void BuildFreeKey(engine::SceneObject& root, bool starter, bool daily) {
-    auto& s = Services(root.GetWorld());
-    std::string title = s.T(starter ? "starter_bonus" : daily ? "daily_bonus" : "free_keys");
-    auto parts = WindowFrame(root, {.size = {1200, 820}, .title = title});
-    auto& w = root.Add<FreeKeyWindow>();
+    std::string title = T(starter ? "starter_bonus" : daily ? "daily_bonus" : "free_keys");
+    auto built = MakeWindow<FreeKeyWindow>(root, {.size = {1200, 820}, .title = title});
+    auto& w = built.window;
+    auto& body = built.body();
     w.isStarter = starter;
     w.isDaily = daily;
     if (daily) root.AddTag("DailyBonusWindow");
-    auto& key = kit::Picture(parts.body, "Key", "items/key", {240, 240}, {0, 150});
+    auto& key = kit::Picture(body, "Key", "items/key", {240, 240}, {0, 150});
     anims::With(key.Owner(), anims::Pulse("Pulse", 0.06f, 1.0f));
     int videoKeys = starter ? 20 : daily ? 12 : 1;
-    kit::Text(parts.body, "Reward", "+" + std::to_string(videoKeys), {300, 90}, {190, 120},
+    kit::Text(body, "Reward", "+" + std::to_string(videoKeys), {300, 90}, {190, 120},
               {.size = 64, .color = kit::colors::kAmber, .face = engine::FontFace::Title});
-    std::string note = starter ? s.T("starter_bonus") + ": +10 " + s.T("keys") : s.T("watch_video");
-    kit::Text(parts.body, "Note", note, {1000, 70}, {0, -30}, {.size = 36, .color = kit::colors::kQuiet});
-    auto& show = kit::TextButton(parts.body, "ButtonShow", s.T("watch_video"), {560, 120}, {0, -170},
+    std::string note = starter ? T("starter_bonus") + ": +10 " + T("keys") : T("watch_video");
+    kit::Text(body, "Note", note, {1000, 70}, {0, -30}, {.size = 36, .color = kit::colors::kQuiet});
+    auto& show = kit::TextButton(body, "ButtonShow", T("watch_video"), {560, 120}, {0, -170},
                                  {.fontSize = 40, .icon = "icons/play"});
     Bind(show, w, [](FreeKeyWindow& f) { f.OnButtonShowPress(); });
-    auto& get =
-        kit::TextButton(parts.body, "ButtonGet", s.T("get_key"), {560, 120}, {0, -170}, {.fontSize = 40});
+    auto& get = kit::TextButton(body, "ButtonGet", T("get_key"), {560, 120}, {0, -170}, {.fontSize = 40});
     get.Owner().SetActive(false);
     Bind(get, w, [](FreeKeyWindow& f) { f.OnButtonGetPress(); });
     if (daily) {
         // The bonus without a video sits beside the video's, as the quieter choice.
         show.Owner().layout.anchoredPosition = {-230, -170};
         show.Owner().SetSize({440, 120});
-        auto& plain = kit::TextButton(parts.body, "ButtonPlain", "+3 " + s.T("keys"), {400, 120}, {250, -170},
+        auto& plain = kit::TextButton(body, "ButtonPlain", "+3 " + T("keys"), {400, 120}, {250, -170},
                                       {.kind = kit::ButtonKind::Wood, .fontSize = 40});
         Bind(plain, w, [](FreeKeyWindow& f) { f.getOrdinaryDailyBonus(); });
     }
-    if (parts.close) Bind(*parts.close, w, [](FreeKeyWindow& f) { f.OnButtonClosePress(); });
+    if (built.frame.close) Bind(*built.frame.close, w, [](FreeKeyWindow& f) { f.OnButtonClosePress(); });
 }
 
 }  // namespace
@@ -156,22 +162,21 @@ void BuildFreeKey(engine::SceneObject& root, bool starter, bool daily) {
 // --- Next level ---
 
 void NextLevelWindow::Start() {
-    auto& s = Services(GetWorld());
-    std::string title = s.T("current_level_text");
+    Initialize();
+    std::string title = T("current_level_text");
     if (auto pos = title.find("00"); pos != std::string::npos)
-        title.replace(pos, 2, std::to_string(s.profile.level));
+        title.replace(pos, 2, std::to_string(Profile().level));
     SetText(Owner().FindDescendant("Title"), title);
     UpdateTaskData();
 }
 
 void NextLevelWindow::UpdateTaskData() {
-    auto& s = Services(GetWorld());
     bool exists = false;
-    auto quest = s.content().GetRowData<DictTypes::achievements>(s.profile.level, exists);
+    auto quest = Content().GetRowData<DictTypes::achievements>(Profile().level, exists);
     if (!exists) return;
     auto* group1 = Owner().FindDescendant("TaskText1");
     auto* group2 = Owner().FindDescendant("TaskText2");
-    std::string text = s.rowText("achievements", quest->id);
+    std::string text = RowText<L10nTypes::achievements>(quest->id);
     if (text.empty()) text = quest->text;
     bool onlyDescription = quest->type > 3 && (quest->type < 12 || quest->type > 14);
     if (onlyDescription && group2) {
@@ -179,8 +184,8 @@ void NextLevelWindow::UpdateTaskData() {
         group2->SetActive(true);
     } else if (group1) {
         SetText(group1->FindChild("TaskInfo"), text);
-        SetText(group1->FindChild("TaskData"), std::to_string(s.Integer("level_progress")) + " " +
-                                                   s.T("from") + " " + std::to_string(quest->number));
+        SetText(group1->FindChild("TaskData"), std::to_string(Integer("level_progress")) + " " + T("from") +
+                                                   " " + std::to_string(quest->number));
         group1->SetActive(true);
     }
 }
@@ -192,37 +197,35 @@ const char* kSettingKeys[] = {"", "highlight_cards", "bot_replicas", "sound_stat
 }
 
 void SettingsWindow::Start() {
-    auto& s = Services(GetWorld());
+    Initialize();
     for (int i = 1; i <= 3; ++i)
         if (auto* item = Owner().FindDescendant("SettingItem" + std::to_string(i)))
-            kit::SetTick(*item, s.Integer(kSettingKeys[i], 1) == 1);
+            kit::SetTick(*item, Integer(kSettingKeys[i], 1) == 1);
 }
 
 void SettingsWindow::onSelectSettingItem(int i) {
-    auto& s = Services(GetWorld());
     auto* item = Owner().FindDescendant("SettingItem" + std::to_string(i));
     if (!item) return;
     auto* tick = item->FindDescendant("Tick");
     bool on = !(tick && tick->ActiveSelf());
     kit::SetTick(*item, on);
-    s.SetNumber(kSettingKeys[i], on ? 1 : 0);
-    if (i == 3) s.setSound(on, on);
-    s.playSound("button-press");
+    SetNumber(kSettingKeys[i], on ? 1 : 0);
+    if (i == 3)
+        if (auto* audio = G::O().SimpleAudioManager) audio->ApplySoundState(on ? 1 : 0);
+    PlaySound("button-press");
 }
 
 // --- About ---
 
 void AboutWindow::OnSiteButtonPress() {
-    auto& s = Services(GetWorld());
-    if (auto url = s.Link("site"); !url.empty()) s.openLink(url);
+    OpenLink(AppSettings().links.site);
 }
 void AboutWindow::OnMailButtonPress() {
-    auto& s = Services(GetWorld());
-    if (auto mail = s.Link("mail"); !mail.empty()) s.openLink("mailto:" + mail + "?subject=Tarvik%20Game");
+    if (auto mail = AppSettings().links.supportMail; !mail.empty())
+        OpenLink("mailto:" + mail + "?subject=Tarvik%20Game");
 }
 void AboutWindow::OnPolicyButtonPress() {
-    auto& s = Services(GetWorld());
-    if (auto url = s.Link("policy"); !url.empty()) s.openLink(url);
+    OpenLink(AppSettings().links.privacy);
 }
 
 void RegisterPromptTemplates(engine::World& world) {
@@ -233,15 +236,14 @@ void RegisterPromptTemplates(engine::World& world) {
     world.RegisterTemplate("Windows/DailyBonusesWindow",
                            [](engine::SceneObject& r) { BuildFreeKey(r, false, true); });
     world.RegisterTemplate("Windows/NextLevelWindow", [](engine::SceneObject& root) {
-        auto& s = Services(root.GetWorld());
-        auto parts = WindowFrame(root, {.size = {1200, 760}, .title = s.T("next_level")});
-        parts.panel.FindDescendant("Title")->SetName("Title");
-        auto& star = kit::Picture(parts.body, "Star", "icons/star", {160, 160}, {0, 200});
+        auto built = MakeWindow<NextLevelWindow>(root, {.size = {1200, 760}, .title = T("next_level")});
+        auto& body = built.body();
+        auto& star = kit::Picture(body, "Star", "icons/star", {160, 160}, {0, 200});
         anims::With(star.Owner(), anims::Appear("Appear")).defaultState = "Appear";
         for (int g = 1; g <= 2; ++g) {
-            auto& group = parts.body.AddChild("TaskText" + std::to_string(g));
+            auto& group = body.AddChild("TaskText" + std::to_string(g));
             group.Fill();
-            kit::Text(group, "Caption", s.T("current_quest"), {1000, 60}, {0, 70},
+            kit::Text(group, "Caption", T("current_quest"), {1000, 60}, {0, 70},
                       {.size = 34, .color = kit::colors::kQuiet});
             kit::Text(group, "TaskInfo", "", {1000, 150}, {0, -40}, {.size = 40});
             if (g == 1)
@@ -249,57 +251,52 @@ void RegisterPromptTemplates(engine::World& world) {
                           {.size = 40, .color = kit::colors::kAmber});
             group.SetActive(false);
         }
-        auto& ok = kit::TextButton(parts.body, "Ok", s.T("ok"), {360, 110}, {0, -250});
-        engine::Ref<engine::SceneObject> w(root);
-        ok.OnTap([w] {
-            if (w) Services(w->GetWorld()).closeWindow(*w.Get());
-        });
-        root.Add<NextLevelWindow>();
+        auto& ok = kit::TextButton(body, "Ok", T("ok"), {360, 110}, {0, -250});
+        Bind(ok, built.window, [](NextLevelWindow& w) { w.Close(); });
     });
     world.RegisterTemplate("Windows/SettingsWindow/SettingsWindow", [](engine::SceneObject& root) {
-        auto& s = Services(root.GetWorld());
-        auto parts = WindowFrame(root, {.size = {1200, 760}, .title = s.T("settings")});
-        auto& w = root.Add<SettingsWindow>();
+        auto built = MakeWindow<SettingsWindow>(root, {.size = {1200, 760}, .title = T("settings")});
         const char* captions[] = {"", "highlight_cards_setting", "bot_replicas_setting", "sound_setting"};
         for (int i = 1; i <= 3; ++i) {
-            auto& row = kit::TickRow(parts.body, "SettingItem" + std::to_string(i), s.T(captions[i]),
+            auto& row = kit::TickRow(built.body(), "SettingItem" + std::to_string(i), T(captions[i]),
                                      {1000, 130}, {0, 190 - (i - 1) * 170.f}, true);
-            Bind(row, w, [i](SettingsWindow& sw) { sw.onSelectSettingItem(i); });
+            Bind(row, built.window, [i](SettingsWindow& sw) { sw.onSelectSettingItem(i); });
         }
     });
     world.RegisterTemplate("Windows/AboutWindow/AboutWindow", [](engine::SceneObject& root) {
-        auto& s = Services(root.GetWorld());
-        auto parts = WindowFrame(root, {.size = {1200, 800}, .title = s.T("about")});
-        auto& w = root.Add<AboutWindow>();
-        kit::Picture(parts.body, "Logo", "logo", {560, 220}, {0, 210});
-        kit::Text(parts.body, "Version", "ver. " + s.appVersion(), {800, 60}, {0, 60},
+        auto built = MakeWindow<AboutWindow>(root, {.size = {1200, 800}, .title = T("about")});
+        auto& body = built.body();
+        auto& w = built.window;
+        const auto& settings = AppSettings();
+        kit::Picture(body, "Logo", "logo", {560, 220}, {0, 210});
+        kit::Text(body, "Version", "ver. " + settings.appVersion, {800, 60}, {0, 60},
                   {.size = 32, .color = kit::colors::kQuiet});
         struct Link {
             const char* name;
-            const char* setting;
+            const std::string& address;
             const char* icon;
             void (AboutWindow::*fn)();
         };
-        const Link links[] = {{"Site", "site", "icons/share", &AboutWindow::OnSiteButtonPress},
-                              {"Mail", "mail", "icons/mail", &AboutWindow::OnMailButtonPress},
-                              {"Policy", "policy", "icons/rules", &AboutWindow::OnPolicyButtonPress}};
+        const Link links[] = {
+            {"Site", settings.links.site, "icons/share", &AboutWindow::OnSiteButtonPress},
+            {"Mail", settings.links.supportMail, "icons/mail", &AboutWindow::OnMailButtonPress},
+            {"Policy", settings.links.privacy, "icons/rules", &AboutWindow::OnPolicyButtonPress}};
         int shown = 0;
         for (auto& l : links)
-            if (!s.Link(l.setting).empty()) ++shown;
+            if (!l.address.empty()) ++shown;
         int at = 0;
         for (auto& l : links) {
-            auto& b =
-                kit::IconButton(parts.body, l.name, l.icon, 140, {(at - (shown - 1) / 2.f) * 220.f, -150});
+            auto& b = kit::IconButton(body, l.name, l.icon, 140, {(at - (shown - 1) / 2.f) * 220.f, -150});
             auto fn = l.fn;
             Bind(b, w, [fn](AboutWindow& a) { (a.*fn)(); });
             // An empty address hides its button.
-            if (s.Link(l.setting).empty())
+            if (l.address.empty())
                 b.Owner().SetActive(false);
             else
                 ++at;
         }
         if (shown == 0)
-            kit::Text(parts.body, "Thanks", "Tarvik", {800, 80}, {0, -150},
+            kit::Text(body, "Thanks", "Tarvik", {800, 80}, {0, -150},
                       {.size = 44, .face = engine::FontFace::Title});
     });
 }

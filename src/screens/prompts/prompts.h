@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "engine/component.h"
+#include "core/ads/ads_agent.h"
+#include "core/windows/window.h"
 #include "engine/signal.h"
 
 namespace engine {
@@ -13,9 +14,7 @@ class World;
 
 namespace tarvik::menus {
 
-enum class VideoStatus;
-
-class FreeKeyWindow : public engine::Component {
+class FreeKeyWindow : public Window {
   public:
     bool isStarter = false;
     bool isDaily = false;
@@ -24,7 +23,7 @@ class FreeKeyWindow : public engine::Component {
     void OnButtonGetPress();
     void getOrdinaryDailyBonus();
     void OnButtonClosePress();
-    void OnAdsCallback(VideoStatus status);
+    void OnAdsCallback(AdsStatus status);
     bool Granted() const { return granted_; }
     bool Listening() const { return adsToken_ != 0; }
 
@@ -38,10 +37,10 @@ class FreeKeyWindow : public engine::Component {
     void Unsubscribe();
     bool granted_ = false;
     bool videoWatched_ = false;
-    engine::Signal<>::Token adsToken_ = 0;
+    engine::Signal<AdsStatus>::Token adsToken_ = 0;
 };
 
-class NextLevelWindow : public engine::Component {
+class NextLevelWindow : public Window {
   public:
     void UpdateTaskData();
 
@@ -49,7 +48,7 @@ class NextLevelWindow : public engine::Component {
     void Start() override;
 };
 
-class SettingsWindow : public engine::Component {
+class SettingsWindow : public Window {
   public:
     void onSelectSettingItem(int itemIndex);
 
@@ -57,7 +56,7 @@ class SettingsWindow : public engine::Component {
     void Start() override;
 };
 
-class AboutWindow : public engine::Component {
+class AboutWindow : public Window {
   public:
     void OnSiteButtonPress();
     void OnMailButtonPress();

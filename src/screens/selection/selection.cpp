@@ -5,6 +5,7 @@
 
 #include "data/data_manager.h"
 #include "data/dict_types.h"
+#include "data/l10n_types.h"
 #include "data/metrics_types.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -14,8 +15,8 @@
 #include "engine/world.h"
 #include "kit/widgets.h"
 #include "screens/menu/anims.h"
+#include "screens/menu/frame.h"
 #include "screens/menu/services.h"
-#include "screens/menu/window_frame.h"
 
 namespace tarvik::menus {
 
@@ -25,19 +26,19 @@ const engine::Color kLockedText(181 / 255.f, 181 / 255.f, 181 / 255.f, 1);
 const engine::Color kColorActive = kit::colors::kWalnutDark;
 const engine::Color kColorInactive = kit::colors::kCream;
 
-template <class Row>
-std::vector<GameType> TypesOf(MenuServices& s, const char* textTable, bool solitaire, bool cardGame) {
+template <class Row, class Texts>
+std::vector<GameType> TypesOf(bool solitaire, bool cardGame) {
     std::vector<GameType> out;
-    for (auto& row : s.content().GetTableData<Row>()) {
+    for (auto& row : Content().GetTableData<Row>()) {
         GameType t;
         t.id = row->id;
-        t.gameName = s.rowText(textTable, row->id);
+        t.gameName = RowText<Texts>(row->id);
         if (t.gameName.empty()) t.gameName = row->name;
         t.gameImage = row->pic;
         if constexpr (requires { row->scene; }) t.sceneName = cardGame ? "SinglePlayer" : row->scene;
         if (cardGame) t.sceneName = "SinglePlayer";
         t.lockLevel = row->level;
-        t.isLocked = s.profile.level < row->level;
+        t.isLocked = Profile().level < row->level;
         t.isSolitaire = solitaire;
         out.push_back(t);
     }
@@ -72,10 +73,9 @@ void SortByLevel(std::vector<GameType>& list) {
 // --- SinglePlayerSelect ---
 
 void SinglePlayerSelect::BuildLists() {
-    auto& s = Services(GetWorld());
-    otherTypes = TypesOf<DictTypes::other_games>(s, "other_games", false, false);
-    gameTypes = TypesOf<DictTypes::single_games>(s, "Single_games", false, true);
-    solitaireTypes = TypesOf<DictTypes::solitaires>(s, "solitaires", true, false);
+    otherTypes = TypesOf<DictTypes::other_games, L10nTypes::other_games>(false, false);
+    gameTypes = TypesOf<DictTypes::single_games, L10nTypes::Single_games>(false, true);
+    solitaireTypes = TypesOf<DictTypes::solitaires, L10nTypes::solitaires>(true, false);
     built_ = true;
     redrawGameList();
     redrawSolitaireList();
@@ -90,21 +90,20 @@ void SinglePlayerSelect::OnEnable() {
     if (!built_) BuildLists();
     redrawGameList();
     redrawSolitaireList();
-    showTab(Services(GetWorld()).Integer("last_single_tab", 1));
+    showTab(Integer("last_single_tab", 1));
 }
 
 void SinglePlayerSelect::Redraw(engine::SceneObject& container, std::vector<GameType>& list, int kind) {
-    auto& s = Services(GetWorld());
     std::map<int, std::pair<int, int>> stats;
     // One row per game type is the rule; a second row is ignored rather than breaking the list.
     if (kind == 1)
-        for (auto& r : s.player().GetTableData<MetricsTypes::single_stats>())
+        for (auto& r : Player().GetTableData<MetricsTypes::single_stats>())
             stats.try_emplace(r->dict_gametype_id, r->best, r->wins);
     if (kind == 2)
-        for (auto& r : s.player().GetTableData<MetricsTypes::solitaire_stats>())
+        for (auto& r : Player().GetTableData<MetricsTypes::solitaire_stats>())
             stats.try_emplace(r->dict_gametype_id, r->best_moves, r->best_time);
     if (kind == 3)
-        for (auto& r : s.player().GetTableData<MetricsTypes::other_stats>())
+        for (auto& r : Player().GetTableData<MetricsTypes::other_stats>())
             stats.try_emplace(r->dict_gametype_id, r->games, r->dict_gametype_id == 2 ? r->best : r->wins);
     container.DestroyChildren();
     for (auto& t : list) {
@@ -139,9 +138,8 @@ void SinglePlayerSelect::redrawOtherGameList() {
 }
 
 void SinglePlayerSelect::showTab(int n) {
-    auto& s = Services(GetWorld());
     const char* keys[] = {"", "devil", "expert", "advanced", "noob"};
-    for (int i = 1; i <= 4; ++i) diffNames[i] = s.T(keys[i]);
+    for (int i = 1; i <= 4; ++i) diffNames[i] = T(keys[i]);
     if (n <= 1 || n == 2) {
         Show(tabTarvik.Get(), n <= 1);
         Show(tabSolitaire.Get(), n == 2);
@@ -160,7 +158,7 @@ void SinglePlayerSelect::showTab(int n) {
     }
     if (n == 1 || n == 2) {
         shownTab_ = n;
-        s.SetNumber("last_single_tab", n);
+        SetNumber("last_single_tab", n);
         if (auto* selector = Owner().GetInChildren<DiffSelector>()) {
             selector->diffType = 1;
             selector->SetDefValue();
@@ -174,7 +172,7 @@ void SinglePlayerSelect::showTab(int n) {
 }
 
 void SinglePlayerSelect::selectDefaultOther() {
-    int last = Services(GetWorld()).Integer("last_selected_other");
+    int last = Integer("last_selected_other");
     std::vector<GameSelectElement*> tiles;
     Owner().GetAllInChildren(tiles);
     for (auto* tile : tiles)
@@ -193,7 +191,7 @@ void SinglePlayerSelect::buttonCloseNewGame() {
 }
 
 void SinglePlayerSelect::buttonDiffInfo() {
-    auto* window = Services(GetWorld()).OpenPopup("GameDiffInfo");
+    auto* window = OpenPopup("GameDiffInfo");
     if (window && !infoPrefix.empty())
         if (auto* info = window->Get<GameDiffInfo>()) info->SolitaireInfo(infoPrefix);
 }
@@ -212,8 +210,7 @@ void GameSelectElement::initBlock(const GameType& t) {
     for (const char* part : {"GameName", "GameStat1", "GameStat2"})
         if (auto* label = LabelOf(o.FindDescendant(part)))
             label->color = t.isLocked ? kLockedText : kit::colors::kCream;
-    auto& s = Services(GetWorld());
-    std::string opens = s.T("opens_at_level");
+    std::string opens = T("opens_at_level");
     if (auto pos = opens.find("00"); pos != std::string::npos)
         opens.replace(pos, 2, std::to_string(t.lockLevel));
     else
@@ -237,8 +234,7 @@ bool GameSelectElement::Selected() const {
 }
 
 void GameSelectElement::gameSelect() {
-    auto& s = Services(GetWorld());
-    s.SetNumber("last_selected_other", gameTypeID);
+    SetNumber("last_selected_other", gameTypeID);
     std::vector<GameSelectElement*> tiles;
     if (auto* panel = ParentWindow ? &ParentWindow->Owner() : Owner().Parent())
         panel->GetAllInChildren(tiles);
@@ -273,26 +269,25 @@ void GameSelectElement::SetDiff() {
 
 void GameSelectElement::StartGame() {
     if (locked) return;
-    auto& p = Services(GetWorld()).profile;
+    auto& p = Profile();
     p.gameTypeID = gameTypeID;
     p.gameTypeName = gameTypeName;
     p.is_network = false;
     p.gameTypeScene = "SinglePlayer";
-    Services(GetWorld()).OpenPopup("SelectPlayers");
+    OpenPopup("SelectPlayers");
 }
 
 void GameSelectElement::StartSolitaire() {
     if (locked) return;
-    auto& s = Services(GetWorld());
-    s.profile.gameTypeID = gameTypeID;
-    s.profile.gameTypeName = gameTypeName;
-    s.profile.is_network = false;
-    s.profile.gameTypeScene = sceneName;
+    Profile().gameTypeID = gameTypeID;
+    Profile().gameTypeName = gameTypeName;
+    Profile().is_network = false;
+    Profile().gameTypeScene = sceneName;
     if (gameTypeID >= 3) {
-        s.OpenPopup("Windows/GameInDevWindow");
+        OpenPopup("Windows/GameInDevWindow");
         return;
     }
-    s.loadScene(sceneName);
+    LoadScene(sceneName);
 }
 
 void GameSelectElement::StartOtherGame() {
@@ -301,16 +296,15 @@ void GameSelectElement::StartOtherGame() {
         gameSelect();
         return;
     }
-    auto& s = Services(GetWorld());
-    s.profile.gameTypeID = gameTypeID;
-    s.profile.gameTypeName = gameTypeName;
-    s.profile.is_network = false;
-    s.profile.gameTypeScene = sceneName;
-    s.loadScene(sceneName);
+    Profile().gameTypeID = gameTypeID;
+    Profile().gameTypeName = gameTypeName;
+    Profile().is_network = false;
+    Profile().gameTypeScene = sceneName;
+    LoadScene(sceneName);
 }
 
 void GameSelectElement::showInfo() {
-    auto* window = Services(GetWorld()).OpenPopup("GameDiffInfo");
+    auto* window = OpenPopup("GameDiffInfo");
     if (!window) return;
     if (auto* info = window->Get<GameDiffInfo>())
         info->SolitaireInfo(gameTypeName.size() > 4 ? gameTypeName.substr(4) : gameTypeName);
@@ -319,31 +313,29 @@ void GameSelectElement::showInfo() {
 // --- DiffSelector ---
 
 void DiffSelector::SetDefValue() {
-    auto& s = Services(GetWorld());
-    int value = diffType == 3   ? s.Integer("diff_blocks", 1)
-                : diffType == 2 ? s.Integer("diff_2048", 1)
-                                : s.Integer("diff_level", 1);
+    int value = diffType == 3   ? Integer("diff_blocks", 1)
+                : diffType == 2 ? Integer("diff_2048", 1)
+                                : Integer("diff_level", 1);
     const char* sizes[] = {"", "8x8", "6x6", "4x4", "3x3"};
     const char* keys[] = {"", "devil", "expert", "advanced", "noob"};
     for (int i = 1; i <= 4; ++i)
-        if (Option[i]) SetText(Option[i]->FindChild("Label"), diffType == 2 ? sizes[i] : s.T(keys[i]));
+        if (Option[i]) SetText(Option[i]->FindChild("Label"), diffType == 2 ? sizes[i] : T(keys[i]));
     selectOption(value);
 }
 
 void DiffSelector::selectOption(int n) {
     if (n == lastOptionId) return;
     lastOptionId = n;
-    auto& s = Services(GetWorld());
-    auto& p = s.profile;
+    auto& p = Profile();
     if (diffType == 2) {
         p.game2048DiffLevel = n;
-        s.SetNumber("diff_2048", n);
+        SetNumber("diff_2048", n);
     } else if (diffType == 3) {
         p.gameBlocksDiffLevel = n;
-        s.SetNumber("diff_blocks", n);
+        SetNumber("diff_blocks", n);
     } else {
         p.gameTypeDiffLevel = n;
-        s.SetNumber("diff_level", n);
+        SetNumber("diff_level", n);
     }
     for (int i = 1; i <= 4; ++i) {
         if (!Option[i]) continue;
@@ -395,18 +387,16 @@ void PlayersSelector::Start() {
 }
 
 void PlayersSelector::playerSelector(int n) {
-    auto& s = Services(GetWorld());
-    s.profile.is_network = false;
-    s.profile.playersCount = n;
-    s.sendGameStat(1);
-    s.loadScene(s.profile.gameTypeScene);
+    Profile().is_network = false;
+    Profile().playersCount = n;
+    Profile().sendGameStat(1);
+    LoadScene(Profile().gameTypeScene);
 }
 
 void GameDiffInfo::SolitaireInfo(const std::string& p) {
-    auto& s = Services(GetWorld());
     const char* suffix[] = {"_devil_details", "_expert_details", "_advance_details", "_noob_details"};
     for (int i = 0; i < 4; ++i)
-        SetText(Owner().FindDescendant("string" + std::to_string(i + 1)), s.T(p + suffix[i]));
+        SetText(Owner().FindDescendant("string" + std::to_string(i + 1)), T(p + suffix[i]));
 }
 
 }  // namespace tarvik::menus

@@ -1,4 +1,6 @@
 // The selection's scene objects: the panel in its two layouts, the tile templates and the small windows.
+#include <algorithm>
+
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -6,8 +8,8 @@
 #include "engine/world.h"
 #include "kit/widgets.h"
 #include "screens/menu/anims.h"
+#include "screens/menu/frame.h"
 #include "screens/menu/services.h"
-#include "screens/menu/window_frame.h"
 #include "screens/selection/selection.h"
 
 namespace tarvik::menus {
@@ -37,6 +39,9 @@ engine::SceneObject& ListPage(engine::SceneObject& parent, const std::string& na
     layout.alignment = 0;
     for (float& p : layout.padding) p = 24;
     if (!wide) {
+        // The grid sits in the middle of its list, with equal margins; its top stays at the list's top.
+        content.layout.pivot = {0.5f, 1};
+        layout.alignment = 0.5f;
         layout.cellSize = {400, 470};
         layout.columns = 0;
     }
@@ -59,17 +64,20 @@ void BuildTile(engine::SceneObject& root, engine::Vec2 size) {
     auto& frame = kit::Panel(root, "FrameImage", size, {0, 0}, true);
     frame.Get<engine::Image>()->sprite = "ui/frame";
     float w = size.x, h = size.y;
-    kit::Picture(root, "GameImage", "game-types/type-perevodnoy", {w - 60, (w - 60) * 0.75f},
-                 {0, h * 0.5f - 40 - (w - 60) * 0.375f});
-    kit::Text(root, "GameName", "", {w - 40, 64}, {0, -h * 0.06f},
-              {.size = 40, .face = engine::FontFace::Title});
-    float statY = -h * 0.2f;
+    // Top down: the picture, the name, the figures, and the button at the foot, none over another.
+    float pictureHeight = std::min((w - 60) * 0.75f, h - 300);
+    float pictureTop = h * 0.5f - 30;
+    kit::Picture(root, "GameImage", "game-types/type-perevodnoy", {w - 60, pictureHeight},
+                 {0, pictureTop - pictureHeight * 0.5f});
+    float nameY = pictureTop - pictureHeight - 36;
+    kit::Text(root, "GameName", "", {w - 40, 60}, {0, nameY}, {.size = 40, .face = engine::FontFace::Title});
+    float statY = nameY - 62;
     kit::Picture(root, "IconStat1", "icons/trophy", {44, 44}, {-w * 0.32f, statY});
     kit::Text(root, "GameStat1", "---", {w * 0.3f, 48}, {-w * 0.12f, statY}, {.size = 32});
     kit::Picture(root, "IconStat2", "icons/star", {44, 44}, {w * 0.12f, statY});
     kit::Text(root, "GameStat2", "--", {w * 0.3f, 48}, {w * 0.3f, statY}, {.size = 32});
-    auto& start = kit::TextButton(root, "StartButton", Services(root.GetWorld()).T("play"), {w - 80, 100},
-                                  {0, -h * 0.5f + 70}, {.fontSize = 38});
+    auto& start =
+        kit::TextButton(root, "StartButton", T("play"), {w - 80, 100}, {0, -h * 0.5f + 70}, {.fontSize = 38});
     auto& locked = root.AddChild("LockedButton");
     locked.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -h * 0.5f + 70}, {w - 80, 100});
     kit::Block(locked, "Shade", kit::colors::kShade, {w - 80, 100});
@@ -101,7 +109,6 @@ void BuildTile(engine::SceneObject& root, engine::Vec2 size) {
 
 engine::SceneObject& BuildSelectionPanel(engine::SceneObject& canvas, const std::string& name, bool wide,
                                          engine::SceneObject& menu) {
-    auto& s = Services(canvas.GetWorld());
     auto& panel = canvas.AddChild(name);
     panel.Fill();
     kit::Block(panel, "Shade", kit::colors::kShade, {10, 10}).Owner().Fill();
@@ -112,13 +119,13 @@ engine::SceneObject& BuildSelectionPanel(engine::SceneObject& canvas, const std:
 
     auto& frame = kit::Panel(panel, "Frame", {10, 10});
     frame.Fill(60, 40, 60, 40);
-    kit::Title(frame, "Title", s.T("new_game"), {900, 100}, {0, 0}, 64)
+    kit::Title(frame, "Title", T("new_game"), {900, 100}, {0, 0}, 64)
         .Owner()
         .Anchor({0.5f, 1}, {0.5f, 1}, {0, -30}, {900, 100});
     auto& back = kit::IconButton(frame, "Back", "icons/back", 110, {0, 0});
     back.Owner().Anchor({0, 1}, {0.5f, 0.5f}, {90, -80}, {110, 110});
 
-    std::vector<std::string> captions = {s.T("card_games"), s.T("solitaires_tab"), s.T("other_games_tab")};
+    std::vector<std::string> captions = {T("card_games"), T("solitaires_tab"), T("other_games_tab")};
     float tabWidth = wide ? 1500 : 1400;
     auto& tabs = kit::TabRow(frame, "Tabs", captions, {tabWidth, 110}, {0, 0});
     tabs.buttons.front()->Owner().Parent()->Anchor({0.5f, 1}, {0.5f, 1}, {0, -150}, {tabWidth, 110});
@@ -142,7 +149,7 @@ engine::SceneObject& BuildSelectionPanel(engine::SceneObject& canvas, const std:
     // The difficulty selector along the bottom, with the descriptions' button beside it.
     auto& diff = frame.AddChild("DiffSelector");
     diff.Anchor({0.5f, 0}, {0.5f, 0}, {0, 40}, {1400, 190});
-    kit::Text(diff, "Caption", s.T("difficulty"), {1200, 50}, {0, 70},
+    kit::Text(diff, "Caption", T("difficulty"), {1200, 50}, {0, 70},
               {.size = 32, .color = kit::colors::kQuiet});
     auto& selector = diff.Add<DiffSelector>();
     auto& marker = kit::Picture(diff, "SelectorObject", "ui/diff-1", {300, 110}, {0, -30});
@@ -183,13 +190,12 @@ void RegisterSelectionTemplates(engine::World& world) {
 }
 
 void BuildSelectPlayers(engine::SceneObject& root) {
-    auto& s = Services(root.GetWorld());
-    auto parts = WindowFrame(root, {.size = {1300, 700}, .title = s.T("players_count")});
+    auto built = MakeWindow(root, {.size = {1300, 700}, .title = T("players_count")});
     auto& selector = root.Add<PlayersSelector>();
     engine::Ref<PlayersSelector> ref(selector);
     for (int i = 1; i <= 3; ++i) {
         int players = i + 1;
-        auto& b = kit::TextButton(parts.body, "Players" + std::to_string(players), "", {330, 380},
+        auto& b = kit::TextButton(built.body(), "Players" + std::to_string(players), "", {330, 380},
                                   {-380 + (i - 1) * 380.f, 0}, {.kind = kit::ButtonKind::Wood});
         auto& dig = kit::Picture(b.Owner(), "Dig" + std::to_string(i),
                                  "ui/players-" + std::to_string(players), {260, 260}, {0, 0});
@@ -201,10 +207,9 @@ void BuildSelectPlayers(engine::SceneObject& root) {
 }
 
 void BuildGameDiffInfo(engine::SceneObject& root) {
-    auto& s = Services(root.GetWorld());
-    auto parts = WindowFrame(root, {.size = {1500, 900}, .title = s.T("difficulty")});
+    auto built = MakeWindow(root, {.size = {1500, 900}, .title = T("difficulty")});
     root.Add<GameDiffInfo>();
-    auto& column = parts.body.AddChild("Column");
+    auto& column = built.body().AddChild("Column");
     column.Fill();
     const char* keys[] = {"tarvik_devil_details", "tarvik_expert_details", "tarvik_advance_details",
                           "tarvik_noob_details"};
@@ -212,20 +217,16 @@ void BuildGameDiffInfo(engine::SceneObject& root) {
         auto& row =
             kit::Panel(column, "Row" + std::to_string(i + 1), {1340, 150}, {0, 240 - i * 165.f}, true);
         kit::Picture(row, "Mark", "ui/diff-" + std::to_string(i + 1), {120, 110}, {-590, 0});
-        kit::Text(row, "string" + std::to_string(i + 1), s.T(keys[i]), {1120, 130}, {70, 0},
+        kit::Text(row, "string" + std::to_string(i + 1), T(keys[i]), {1120, 130}, {70, 0},
                   {.size = 34, .align = engine::Label::Align::Left});
     }
 }
 
 void BuildGameInDevWindow(engine::SceneObject& root) {
-    auto& s = Services(root.GetWorld());
-    auto parts = WindowFrame(root, {.size = {1100, 560}, .title = s.T("game_in_dev")});
-    kit::Picture(parts.body, "Tea", "items/tea", {200, 200}, {0, 70});
-    auto& ok = kit::TextButton(parts.body, "Ok", s.T("ok"), {360, 110}, {0, -140});
-    engine::Ref<engine::SceneObject> w(root);
-    ok.OnTap([w] {
-        if (w) Services(w->GetWorld()).closeWindow(*w.Get());
-    });
+    auto built = MakeWindow(root, {.size = {1100, 560}, .title = T("game_in_dev")});
+    kit::Picture(built.body(), "Tea", "items/tea", {200, 200}, {0, 70});
+    auto& ok = kit::TextButton(built.body(), "Ok", T("ok"), {360, 110}, {0, -140});
+    Bind(ok, built.window, [](Window& w) { w.Close(); });
 }
 
 }  // namespace tarvik::menus

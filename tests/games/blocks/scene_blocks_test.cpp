@@ -14,11 +14,6 @@ namespace {
 
 using testing::SideSceneFixture;
 
-void Register(engine::World& world) {
-    world.RegisterScene("PuzzleBlock", BuildPuzzleBlockScene);
-    world.RegisterTemplate(kFigureTemplate, BuildPuzzleFigure);
-}
-
 std::string Saved(int points, const std::vector<blocks::Cell>& cells, std::array<int, 3> slots) {
     blocks::Game game;
     game.difficulty = 4;
@@ -29,14 +24,18 @@ std::string Saved(int points, const std::vector<blocks::Cell>& cells, std::array
 }
 
 struct Puzzle : SideSceneFixture {
-    explicit Puzzle(const std::string& saved, engine::Vec2 screen = {1280, 720})
+    explicit Puzzle(const std::string& saved, engine::Vec2 screen = {1280, 720}, std::string folder = "",
+                    const SetUp& more = {})
         : SideSceneFixture(
-              "PuzzleBlock", Register,
-              [saved](SideStandIn& s) {
-                  s.difficultyBlocks = 4;
-                  if (!saved.empty()) s.texts.emplace_back(blocks::kSavedGameVariable, saved);
+              "PuzzleBlock",
+              [saved, more](PlayerData& p, DataManager& m) {
+                  p.gameTypeID = 2;
+                  p.gameTypeScene = "PuzzleBlock";
+                  p.gameBlocksDiffLevel = 4;
+                  if (!saved.empty()) m.SetVariable(blocks::kSavedGameVariable, saved);
+                  if (more) more(p, m);
               },
-              screen) {}
+              screen, std::move(folder)) {}
     GameManagerPuzzleBlock& Manager() { return *Get("PuzzleBlock").Get<GameManagerPuzzleBlock>(); }
     // Drags the figure of a slot by its centre to a board cell's centre.
     void DropOn(int slot, int x, int y) {
@@ -59,10 +58,15 @@ TEST(SceneBlocks, ADropThatFillsARowClearsItAndScoresAndIsSaved) {
     std::string saved = phone.Variable(blocks::kSavedGameVariable);
     EXPECT_EQ(saved, R"({"d":4,"p":9,"x":[],"y":[],"bf":[0,9,10]})");
 
-    Puzzle again(saved);  // killed and started again
-    EXPECT_EQ(again.Manager().Model().slots, model.slots);
+    auto slots = model.slots;
+    EXPECT_EQ(phone.Exceptions(), 0);
+    std::string folder = phone.folder;
+    phone.device.reset();  // killed and started again
+
+    Puzzle again("", {1280, 720}, folder);
+    EXPECT_EQ(again.Manager().Model().slots, slots);
     EXPECT_EQ(again.Manager().Model().points, 9);
-    EXPECT_EQ(phone.Exceptions() + again.Exceptions(), 0);
+    EXPECT_EQ(again.Exceptions(), 0);
 }
 
 TEST(SceneBlocks, AFigureReleasedOffTheBoardGoesBackToItsSlot) {
@@ -101,14 +105,48 @@ TEST(SceneBlocks, TheGameEndsWhenNoFigureFitsAndIsBookedOnce) {
     ASSERT_TRUE(phone.Manager().ipadLayout);
     phone.DropOn(1, 1, 1);
     EXPECT_TRUE(phone.Get("GameOver").ActiveInHierarchy());
-    EXPECT_EQ(phone.StandIn().Count(SideBooking::Kind::OtherOver), 1);
-    EXPECT_EQ(phone.StandIn().bookings.back().points, 50);
+    auto booked = [&] {
+        auto stats = phone.Rows<MetricsTypes::other_stats>();
+        auto log = phone.Rows<MetricsTypes::other_log>();
+        ASSERT_EQ(stats.size(), 1u);
+        EXPECT_EQ(stats[0]->dict_gametype_id, 2);
+        EXPECT_EQ(stats[0]->wins, 0);
+        EXPECT_EQ(stats[0]->best, 50);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0]->points, 50);
+        EXPECT_EQ(log[0]->difficulty, 4);
+        auto reports = phone.Sent("sendBlocksStat");
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(SideSceneFixture::Field(reports[0], "score"), "50");
+    };
+    booked();
     EXPECT_EQ(phone.Variable(blocks::kSavedGameVariable), "");
     phone.Tap(phone.Get("UndoButton"));  // after the end, input does nothing
     EXPECT_EQ(phone.Variable(blocks::kSavedGameVariable), "");
     phone.Run(2);
     EXPECT_EQ(phone.world->ActiveScene(), "MainMenu");
-    EXPECT_EQ(phone.StandIn().Count(SideBooking::Kind::OtherOver), 1);
+    EXPECT_TRUE(phone.MenuReopenedTheSelection());
+    booked();
+    EXPECT_EQ(phone.Exceptions(), 0);
+}
+
+TEST(SceneBlocks, TheLeaderboardOfTheChosenDifficultyIsShownAndTheExitWindowRestarts) {
+    Puzzle phone(Saved(5, {{5, 5}}, {9, 10, 0}), {1280, 720}, "", [](PlayerData& p, DataManager&) {
+        p.PositionBlocks_4 = 3;
+        p.LeaderBlocks_4 = 444;
+        p.PositionBlocks_1 = 99;
+    });
+    EXPECT_EQ(phone.device->Text("PlayerPositionInLeaderboard"), "3");
+    EXPECT_EQ(phone.device->Text("LeaderPoints"), "444");
+    phone.Tap(phone.Get("MenuButton"));
+    phone.Run(0.6);
+    auto& window = phone.Get("ConfirmExitGameWithSave");
+    EXPECT_TRUE(window.IsDescendantOf(phone.Get("GUI Layer")));
+    phone.Tap(*window.FindDescendant("Restart"));
+    phone.Run(0.3);
+    EXPECT_EQ(phone.world->ActiveScene(), "PuzzleBlock");
+    EXPECT_TRUE(blocks::OccupiedCells(phone.Manager().Model().board).empty());
+    EXPECT_EQ(phone.Manager().Model().points, 0);
     EXPECT_EQ(phone.Exceptions(), 0);
 }
 

@@ -15,12 +15,13 @@ using klondike::Ranks;
 using klondike::Suits;
 using testing::SideSceneFixture;
 
-void Register(engine::World& world) {
-    world.RegisterScene("Klondike", BuildKlondikeScene);
-}
-
 struct Table : SideSceneFixture {
-    Table() : SideSceneFixture("Klondike", Register, [](SideStandIn& s) { s.difficultySolitaire = 3; }) {
+    Table()
+        : SideSceneFixture("Klondike", [](PlayerData& p, DataManager&) {
+              p.gameTypeID = 1;
+              p.gameTypeScene = "Klondike";
+              p.gameTypeDiffLevel = 3;
+          }) {
         Run(0.5);  // the deal comes 0.2 s after the start
     }
     Klondike::KlondikeManager& Manager() { return *Get("Klondike").Get<Klondike::KlondikeManager>(); }
@@ -97,12 +98,47 @@ TEST(SceneKlondike, TheLastKingOnItsFoundationWinsAndTheWinIsBookedOnce) {
     table.Drag(SideSceneFixture::Center(table.CardAt(Suits::Pik, Ranks::K)), SideSceneFixture::Center(queen));
     EXPECT_TRUE(table.Manager().Model().won);
     table.Run(2);
-    EXPECT_EQ(table.StandIn().Count(SideBooking::Kind::SolitaireWon), 1);
-    EXPECT_EQ(table.StandIn().bookings.back().points, 1);  // the moves
+    auto booked = [&] {
+        auto stats = table.Rows<MetricsTypes::solitaire_stats>();
+        auto log = table.Rows<MetricsTypes::solitaire_log>();
+        ASSERT_EQ(stats.size(), 1u);
+        EXPECT_EQ(stats[0]->dict_gametype_id, 1);
+        EXPECT_EQ(stats[0]->wins, 1);
+        EXPECT_EQ(stats[0]->best_moves, 1);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0]->moves, 1);
+        EXPECT_EQ(log[0]->difficulty, 3);
+    };
+    booked();
     EXPECT_TRUE(table.Get("GameOverSolitaire").ActiveInHierarchy());
-    table.Tap(table.Get("UndoButton"));
+    // The result window covers the table; and the undo itself does nothing after the end.
+    auto* hit = table.HitAt(SideSceneFixture::Center(table.Get("UndoButton")));
+    EXPECT_TRUE(hit && hit->IsDescendantOf(table.Get("GameOverSolitaire")));
+    table.Manager().GoBackOneStep();
     table.Run(2);
-    EXPECT_EQ(table.StandIn().Count(SideBooking::Kind::SolitaireWon), 1);
+    booked();
+    EXPECT_EQ(table.Exceptions(), 0);
+}
+
+TEST(SceneKlondike, TheDealIsReportedAsASolitaireStartAndTheExitWindowLeavesForTheSelection) {
+    Table table;
+    auto starts = table.Sent("gameStartStats");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(SideSceneFixture::Field(starts[0], "game_type"), "3");
+    EXPECT_EQ(SideSceneFixture::Field(starts[0], "game_id"), "1");
+    std::size_t solitaireStarts = 0;
+    for (auto& request : table.device->Ports().http->sent)
+        if (SideSceneFixture::Field(request, "is_solitaire") == "1") ++solitaireStarts;
+    EXPECT_EQ(solitaireStarts, 1u);
+
+    table.Tap(table.Get("MenuButton"));
+    table.Run(0.6);
+    auto& window = table.Get("ConfirmExitGame");
+    EXPECT_TRUE(window.IsDescendantOf(table.Get("PopupLayer")));
+    table.Tap(*window.FindDescendant("Leave"));
+    table.Run(0.2);
+    EXPECT_EQ(table.world->ActiveScene(), "MainMenu");
+    EXPECT_TRUE(table.MenuReopenedTheSelection());
     EXPECT_EQ(table.Exceptions(), 0);
 }
 

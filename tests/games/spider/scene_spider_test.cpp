@@ -13,12 +13,13 @@ namespace {
 
 using testing::SideSceneFixture;
 
-void Register(engine::World& world) {
-    world.RegisterScene("Spider", BuildSpiderScene);
-}
-
 struct Spider : SideSceneFixture {
-    Spider() : SideSceneFixture("Spider", Register, [](SideStandIn& s) { s.difficultySolitaire = 4; }) {}
+    Spider()
+        : SideSceneFixture("Spider", [](PlayerData& p, DataManager&) {
+              p.gameTypeID = 2;
+              p.gameTypeScene = "Spider";
+              p.gameTypeDiffLevel = 4;
+          }) {}
     SpiderSolitaire& Manager() { return *Get("Spider").Get<SpiderSolitaire>(); }
     engine::SceneObject& CardAt(int column, int depth) {
         return Manager().CardObject(Manager().Model().table.columns[column][depth].cardIndex)->Owner();
@@ -60,11 +61,22 @@ TEST(SceneSpider, TheAceThatCompletesTheEighthRunWinsOnce) {
     EXPECT_TRUE(table.Manager().Model().won);
     EXPECT_EQ(table.Manager().Model().table.removed.size(), 8u);
     table.Run(1);
-    EXPECT_EQ(table.StandIn().Count(SideBooking::Kind::SolitaireWon), 1);
+    auto booked = [&] {
+        auto stats = table.Rows<MetricsTypes::solitaire_stats>();
+        ASSERT_EQ(stats.size(), 1u);
+        EXPECT_EQ(stats[0]->dict_gametype_id, 2);
+        EXPECT_EQ(stats[0]->wins, 1);
+        EXPECT_EQ(stats[0]->best_moves, 1);
+        EXPECT_EQ(table.Rows<MetricsTypes::solitaire_log>().size(), 1u);
+    };
+    booked();
     EXPECT_TRUE(table.Get("GameOverSolitaire").ActiveInHierarchy());
-    table.Tap(table.Get("UndoButton"));
+    // The result window covers the table; and the undo itself does nothing after the end.
+    auto* hit = table.HitAt(SideSceneFixture::Center(table.Get("UndoButton")));
+    EXPECT_TRUE(hit && hit->IsDescendantOf(table.Get("GameOverSolitaire")));
+    table.Manager().stepBack();
     table.Run(1);
-    EXPECT_EQ(table.StandIn().Count(SideBooking::Kind::SolitaireWon), 1);
+    booked();
     EXPECT_EQ(table.Exceptions(), 0);
 }
 

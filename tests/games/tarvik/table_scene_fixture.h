@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "games/common/result_book.h"
@@ -22,8 +24,9 @@ struct TableScene {
     int gamesOver = 0;
     int movesAfterEnd = 0;
 
+    // `before` runs once the host is set, before the scene loads (templates, the person's choices).
     explicit TableScene(int variant, int seats = 2, int difficulty = 4, std::uint64_t seed = 3,
-                        engine::Vec2 screen = {1280, 720})
+                        engine::Vec2 screen = {1280, 720}, std::function<void(engine::World&)> before = {})
         : world(ports.Make(), seed) {
         world.SetScreenSize(screen);
         RegisterCardTableScenes(world);
@@ -45,6 +48,7 @@ struct TableScene {
             };
             started.onGameOver = [this](const TableState&) { ++gamesOver; };
         };
+        if (before) before(world);
         world.LoadScene("SinglePlayer");
         Frames(2);
     }

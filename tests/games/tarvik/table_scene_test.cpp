@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
+#include "core/companions/companion_view.h"
+#include "engine/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "games/common/game_over_window.h"
@@ -172,6 +175,65 @@ TEST(TableScene, PersonsRingRefillsOfflineAndColoursRunGreenToRed) {
     for (int i = 0; i < 200; ++i) world.Step(1.0 / 30);
     EXPECT_FALSE(ring.Running());
     EXPECT_LE(ring.Fill(), 0);
+}
+
+TEST(TableScene, CountersHideWhenEmptyAndComeBackWithTheNextDeal) {
+    TableScene scene(1, 2);
+    scene.PlayToEnd();
+    ASSERT_EQ(scene.gamesOver, 1);
+    engine::World::Scope scope(scene.world);
+    auto* canvas = scene.table->Canvas();
+    auto* pileLabel = canvas->FindChild("Cards Left")->Get<engine::Label>();
+    const int winner = scene.table->table.winner != 0 ? scene.table->table.winner : 1;
+    auto* seatBadge = canvas->FindChild("Cards Left Player Layer");
+    ASSERT_NE(seatBadge, nullptr);
+    auto counterOf = [&](int seat) -> CardsLeftPlayer* {
+        std::vector<CardsLeftPlayer*> all;
+        seatBadge->GetAllInChildren(all);
+        for (auto* c : all)
+            if (c->playerID == seat) return c;
+        return nullptr;
+    };
+    ASSERT_NE(counterOf(winner), nullptr);
+    EXPECT_FALSE(pileLabel->Enabled());  // the pile is gone
+    EXPECT_FALSE(counterOf(winner)->label->Enabled());
+    scene.Window("GameOverWindow")->Get<GameOverWindow>()->ContinueGame();
+    scene.Frames(30 * 8);  // the deal
+    ASSERT_GT(scene.table->table.deck.pile.size(), 1u);
+    EXPECT_TRUE(pileLabel->Enabled());
+    EXPECT_EQ(pileLabel->Text(), std::to_string(scene.table->table.deck.pile.size()));
+    EXPECT_TRUE(counterOf(winner)->label->Enabled());
+    EXPECT_EQ(counterOf(winner)->label->Text(),
+              std::to_string(scene.table->table.Seat(winner).CardsOnHands()));
+}
+
+TEST(TableScene, ThePersonsCompanionSitsAtTheSeatThroughItsModel) {
+    const char* assets = std::getenv("TARVIK_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    // The person brings the cat; the table seats it before the first deal.
+    TableScene scene(1, 2, 4, 3, {1280, 720}, [assets](engine::World& w) {
+        RegisterCompanionTemplates(w, assets);
+        LocalTableHostOf(w).person.companion = "Cat";
+    });
+    engine::World::Scope scope(scene.world);
+    const SeatInfo& me = scene.table->seats[0];
+    ASSERT_TRUE(me.companionIsActive);
+    ASSERT_NE(me.companion, nullptr);
+    auto& model = me.companion->Owner();
+    EXPECT_EQ(model.Get<CompanionView>()->ModelName(), "Cat");
+    EXPECT_EQ(model.Get<CompanionView>()->ActiveCamera(), std::string(kCameraGameRight));
+    EXPECT_FALSE(scene.table->Canvas()->FindChild("Cup")->ActiveSelf());
+    EXPECT_FALSE(scene.table->Canvas()->FindChild("Cookie")->ActiveSelf());
+    // A tap on the person's companion is joy; a take makes it sad.
+    auto* place = me.basePlayerObject->FindChild("Companion");
+    engine::Vec2 c[4];
+    place->WorldCorners(c);
+    scene.world.Input().PointerDown((c[0] + c[2]) * 0.5f);
+    scene.world.Input().PointerUp((c[0] + c[2]) * 0.5f);
+    scene.Frames(1);
+    EXPECT_EQ(model.Get<CompanionView>()->State(), CompanionState::Joy);
+    scene.table->ChangeCompanionAnimation(1, static_cast<int>(CompanionHandler::AnimationType::Sad), 0);
+    EXPECT_EQ(model.Get<CompanionView>()->State(), CompanionState::Sad);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "screens/menu/services.h"
+
 #include "../lobby/online_rig.h"
 #include "../menus/menus_fixture.h"
 #include "engine/ui/button.h"
@@ -97,9 +99,9 @@ TEST(AuthWindowView, TypingAnAddressShowsItsMarkAndAnUnfinishedFormStaysShut) {
     engine::SceneObject* window = nullptr;
     {
         engine::World::Scope scope(phone->World());
-        window = &phone->World().Instantiate("AuthWindow", *phone->World().Find("PopupLayer"));
+        window = tarvik::menus::OpenPopup("AuthWindow");
     }
-    phone->Run(0.2);
+    phone->Run(0.6);
     EXPECT_EQ(phone->World().ExceptionCount(), 0);
     auto* auth = window->Get<AuthWindow>();
     ASSERT_NE(auth, nullptr);

@@ -3,6 +3,8 @@
 // writes frames through at once, with the server's real API logic over a temporary database.
 
 #include <filesystem>
+
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +48,8 @@ struct Rig {
     std::vector<std::unique_ptr<Phone>> phones;
 
     explicit Rig(int devices, const std::string& name, std::int64_t start = 1767000000) : epoch(start) {
-        db = std::filesystem::temp_directory_path() / ("tarvik-online-" + name + ".db");
+        db = std::filesystem::temp_directory_path() /
+             ("tarvik-online-" + name + "-" + std::to_string(::getpid()) + ".db");
         std::filesystem::remove(db);
         store = std::make_unique<server::Store>(db.string());
         server::ApiOptions options;

@@ -1,33 +1,31 @@
 #include <gtest/gtest.h>
 
 #include "menus_fixture.h"
+#include "screens/menu/services.h"
 #include "screens/prompts/prompts.h"
 
 using menus_test::Phone;
-using tarvik::menus::VideoStatus;
 
 namespace {
 
-// Opens a free-key window over the menu; the video's outcome is whatever the test raises.
+using Outcome = engine::AdvertPort::Outcome;
+
+// Opens a free-key window over the menu; the video's outcome is whatever the test has the advert port say.
 struct KeyWindow {
     Phone phone;
     std::string path;
-    int videosAsked = 0;
     KeyWindow(const std::string& name, const std::string& templ) : phone(name) {
-        auto& s = phone.S();
-        s.showRewardedVideo = [this] { ++videosAsked; };
-        s.today = [] { return std::string("20260305"); };
-        engine::World::Scope scope(phone->World());
-        auto* w = s.OpenPopup(templ);
-        path = w->Path();
+        phone->Ports().device->unixTime = 1772700000;  // 2026-03-05
+        path = phone.In([&] { return tarvik::menus::OpenPopup(templ)->Path(); });
         phone->Run(0.5);
     }
-    tarvik::menus::FreeKeyWindow& W() { return *phone->Get(path).Get<tarvik::menus::FreeKeyWindow>(); }
-    void Video(VideoStatus status) {
-        engine::World::Scope scope(phone->World());
-        phone.S().videoEvents.Invoke(status);
+    int VideosAsked() { return phone->Ports().adverts->shown; }
+    void Video(Outcome outcome) {
+        phone->Ports().adverts->Report(outcome);
+        phone->Step();  // the agent hands the outcome on in the next frame
     }
-    std::int64_t Keys() { return phone.S().profile.keys; }
+    std::int64_t Keys() { return phone.P().keys; }
+    std::size_t Listeners() { return phone.G().AdsAgent->OnAdsEvent.Count(); }
 };
 
 }  // namespace
@@ -36,38 +34,38 @@ TEST(FreeKeys, PlainVariantGrantsOneKeyAfterTheVideoOnceEvenWhenTappedTwice) {
     KeyWindow k("plain", "Windows/FreeKeyWindow");
     auto keys = k.Keys();
     k.phone->Tap(k.path + "/Content/Panel/Body/ButtonShow");
-    EXPECT_EQ(k.videosAsked, 1);
-    k.Video(VideoStatus::RewardVideoFinished);
-    k.Video(VideoStatus::RewardVideoClosed);  // not heard: the first status decided
-    EXPECT_EQ(k.phone.S().Integer("repeat_reward_video"), 3);
+    EXPECT_EQ(k.VideosAsked(), 1);
+    k.Video(Outcome::Finished);
+    k.Video(Outcome::Closed);  // not heard: the first status decided
+    EXPECT_EQ(k.phone.Var("repeat_reward_video"), 3);
     ASSERT_TRUE(k.phone->Visible(k.path + "/Content/Panel/Body/ButtonGet"));
     k.phone->Tap(k.path + "/Content/Panel/Body/ButtonGet");
     k.phone->Tap(k.path + "/Content/Panel/Body/ButtonGet");  // inside the 0.3 s before it closes
     EXPECT_EQ(k.Keys(), keys + 1);
-    k.phone->Run(0.5);
+    k.phone->Run(1);
     EXPECT_EQ(k.phone->Find(k.path), nullptr);
 }
 
 TEST(FreeKeys, ClosedVideoClosesThePlainVariantAndKeepsTheOthersOpen) {
     KeyWindow plain("closed-plain", "Windows/FreeKeyWindow");
     plain.phone->Tap(plain.path + "/Content/Panel/Body/ButtonShow");
-    plain.Video(VideoStatus::RewardVideoClosed);
-    plain.Video(VideoStatus::RewardVideoFinished);
+    plain.Video(Outcome::Closed);
+    plain.Video(Outcome::Finished);
     plain.phone->Run(0.5);
-    EXPECT_EQ(plain.phone.S().Integer("repeat_reward_video"), 30);
+    EXPECT_EQ(plain.phone.Var("repeat_reward_video"), 30);
     EXPECT_EQ(plain.phone->Find(plain.path), nullptr);
 
     KeyWindow starter("closed-starter", "Windows/BonusesWindow");
     auto keys = starter.Keys();
     starter.phone->Tap(starter.path + "/Content/Panel/Body/ButtonShow");
-    starter.Video(VideoStatus::RewardVideoClosed);
+    starter.Video(Outcome::Closed);
     EXPECT_EQ(starter.Keys(), keys);
     EXPECT_TRUE(starter.phone->Visible(starter.path));
     // Another try works, and pays once.
     starter.phone->Tap(starter.path + "/Content/Panel/Body/ButtonShow");
-    starter.Video(VideoStatus::RewardVideoFinished);
+    starter.Video(Outcome::Finished);
     starter.phone->Tap(starter.path + "/Content/Panel/Body/ButtonShow");
-    starter.Video(VideoStatus::RewardVideoFinished);
+    starter.Video(Outcome::Finished);
     EXPECT_EQ(starter.Keys(), keys + 20);
 }
 
@@ -76,19 +74,17 @@ TEST(FreeKeys, DailyBonusIsOnePerDateAndWindowsDoNotStack) {
     auto keys = k.Keys();
     {
         // A second profile reply asks for the window again while the first is open.
-        engine::World::Scope scope(k.phone->World());
-        k.phone.S().OpenPopup("Windows/DailyBonusesWindow");
+        k.phone.In([] { return tarvik::menus::OpenPopup("Windows/DailyBonusesWindow"); });
     }
     k.phone->Run(0.5);
     EXPECT_EQ(k.phone->Get("MainMenu/Canvas/PopupLayer").ChildCount(), 1u);
     k.phone->Tap(k.path + "/Content/Panel/Body/ButtonPlain");
     k.phone->Tap(k.path + "/Content/Panel/Body/ButtonPlain");
     EXPECT_EQ(k.Keys(), keys + 3);
-    EXPECT_EQ(k.phone.S().TextVar("last_daily_bonus"), "20260305");
+    EXPECT_EQ(k.phone.Db().GetVariable("last_daily_bonus").text.value_or(""), "20260305");
     k.phone->Run(0.5);
     {
-        engine::World::Scope scope(k.phone->World());
-        k.phone.S().OpenPopup("Windows/DailyBonusesWindow");
+        k.phone.In([] { return tarvik::menus::OpenPopup("Windows/DailyBonusesWindow"); });
     }
     k.phone->Run(0.5);
     EXPECT_EQ(k.phone->Get("MainMenu/Canvas/PopupLayer").ChildCount(), 0u);
@@ -99,17 +95,17 @@ TEST(FreeKeys, DailyVideoGivesTwelveAndAWindowClosedDuringItLeavesNoListener) {
     KeyWindow k("daily-video", "Windows/DailyBonusesWindow");
     auto keys = k.Keys();
     k.phone->Tap(k.path + "/Content/Panel/Body/ButtonShow");
-    EXPECT_EQ(k.phone.S().videoEvents.Count(), 1u);
-    k.Video(VideoStatus::RewardVideoFinished);
+    EXPECT_EQ(k.Listeners(), 1u);
+    k.Video(Outcome::Finished);
     EXPECT_EQ(k.Keys(), keys + 12);
 
     KeyWindow gone("gone", "Windows/BonusesWindow");
     gone.phone->Tap(gone.path + "/Content/Panel/Body/ButtonShow");
     gone.phone->Tap(gone.path + "/Content/Panel/Close");
     gone.phone->Run(0.5);
-    EXPECT_EQ(gone.phone.S().videoEvents.Count(), 0u);
+    EXPECT_EQ(gone.Listeners(), 0u);
     auto before = gone.Keys();
-    gone.Video(VideoStatus::RewardVideoFinished);
+    gone.Video(Outcome::Finished);
     EXPECT_EQ(gone.Keys(), before);
     EXPECT_EQ(gone.phone->Faults(), 0);
 }

@@ -1,15 +1,20 @@
 #pragma once
-// A headless device on the main menu with a fresh player, and helpers to reach the menus' services.
+// A headless device on the main menu with a fresh player, and short ways to the real services of its
+// registry: the profile, the player's database, the requests the HTTP port saw, stub game scenes.
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "app/device.h"
+#include "core/global_component.h"
+#include "core/sound/simple_audio_manager.h"
+#include "data/data_manager.h"
 #include "engine/world.h"
-#include "screens/menu/services.h"
+#include "profile/player_data.h"
 
 namespace menus_test {
 
@@ -27,9 +32,46 @@ struct Phone {
               .dataFolder = folder.empty() ? FreshFolder(name) : folder, .screen = screen})) {
         device->Run(0.5);
     }
-    tarvik::menus::MenuServices& S() {
+    tarvik::Global& G() {
         engine::World::Scope scope(device->World());
-        return tarvik::menus::Services(device->World());
+        return tarvik::G::O();
+    }
+    tarvik::PlayerData& P() { return *G().PlayerData; }
+    tarvik::DataManager& Db() { return *G().Metrics; }
+    tarvik::DataManager& Content() { return *G().Dictionary; }
+    tarvik::SimpleAudioManager& Audio() { return *G().SimpleAudioManager; }
+    int Var(const std::string& key) { return static_cast<int>(Db().GetVariable(key).number); }
+    void SetVar(const std::string& key, double value) { Db().SetVariable(key, value); }
+    // Sets the keys (or crystals) to a value through the profile's own operation.
+    void Keys(std::int64_t value) {
+        engine::World::Scope scope(device->World());
+        P().changeKeys(value - P().keys);
+    }
+    void Crystals(std::int64_t value) {
+        engine::World::Scope scope(device->World());
+        P().changeCrystals(value - P().crystals);
+    }
+    // The "action" fields (or, without one, the method addresses) of the requests sent so far.
+    std::vector<std::string> Actions() {
+        std::vector<std::string> out;
+        for (auto& r : device->Ports().http->sent) {
+            std::string action;
+            for (auto& [k, v] : r.fields)
+                if (k == "action") action = v;
+            out.push_back(action.empty() ? r.url : action);
+        }
+        return out;
+    }
+    // Game scenes that are not built yet stand as empty scenes, so that a load can be seen.
+    void StubScenes() {
+        for (const char* name : {"SinglePlayer", "MultiPlayer", "2048", "PuzzleBlock", "Klondike", "Spider"})
+            if (!device->World().HasScene(name))
+                device->World().RegisterScene(name, [](engine::SceneObject&) {});
+    }
+    template <class Fn>
+    decltype(auto) In(Fn fn) {
+        engine::World::Scope scope(device->World());
+        return fn();
     }
     tarvik::Device& operator*() { return *device; }
     tarvik::Device* operator->() { return device.get(); }
@@ -37,5 +79,6 @@ struct Phone {
 };
 
 inline const std::string kMenu = "MainMenu/Canvas/MainMenu";
+inline const std::string kPopups = "MainMenu/Canvas/PopupLayer";
 
 }  // namespace menus_test

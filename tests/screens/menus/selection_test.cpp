@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "menus_fixture.h"
 #include "screens/selection/selection.h"
 
@@ -22,16 +24,13 @@ TEST(Selection, FiguresReadAsTheTilesShowThem) {
 
 TEST(Selection, VariantDifficultyAndSeatsGoIntoTheNextGameAndLoadTheTable) {
     Phone phone("road");
-    auto& s = phone.S();
-    std::vector<std::string> loads, stats;
-    s.loadScene = [&](const std::string& scene) { loads.push_back(scene); };
-    s.sendGameStat = [&](int kind) { stats.push_back(std::to_string(kind)); };
+    phone.StubScenes();
     phone->Tap(kMenu + "/Play");
     phone->Run(0.5);
     const std::string panel = "MainMenu/Canvas/WindowSinglePlayer/Frame";
     phone->Tap(panel + "/DiffSelector/Option3");
-    EXPECT_EQ(s.Integer("diff_level"), 3);
-    EXPECT_EQ(s.profile.gameTypeDiffLevel, 3);
+    EXPECT_EQ(phone.Var("diff_level"), 3);
+    EXPECT_EQ(phone.P().gameTypeDiffLevel, 3);
     // Variant 4 opens at level 9: its tile shows the lock in place of the start button.
     EXPECT_FALSE(phone->Visible(panel + "/Lists/TabTarvik/List/Viewport/Content/Game4/StartButton"));
     EXPECT_TRUE(phone->Visible(panel + "/Lists/TabTarvik/List/Viewport/Content/Game4/LockedButton"));
@@ -39,31 +38,33 @@ TEST(Selection, VariantDifficultyAndSeatsGoIntoTheNextGameAndLoadTheTable) {
     phone->Run(0.5);
     ASSERT_TRUE(phone->Visible("MainMenu/Canvas/PopupLayer/SelectPlayers"));
     phone->Tap("MainMenu/Canvas/PopupLayer/SelectPlayers/Content/Panel/Body/Players3");
-    EXPECT_EQ(s.profile.gameTypeID, 2);
-    EXPECT_EQ(s.profile.gameTypeName, "obychniy");
-    EXPECT_EQ(s.profile.playersCount, 3);
-    EXPECT_EQ(stats, std::vector<std::string>{"1"});
-    EXPECT_EQ(loads, std::vector<std::string>{"SinglePlayer"});
+    EXPECT_EQ(phone.P().gameTypeID, 2);
+    EXPECT_EQ(phone.P().gameTypeName, "obychniy");
+    EXPECT_EQ(phone.P().playersCount, 3);
+    auto actions = phone.Actions();
+    EXPECT_NE(std::find(actions.begin(), actions.end(), "gameStartStats"), actions.end());
+    phone->Run(0.2);
+    EXPECT_EQ(phone->World().ActiveScene(), "SinglePlayer");
     EXPECT_EQ(phone->Faults(), 0);
 }
 
 TEST(Selection, OtherGamesSelectOnTheFirstPressAndStartOnTheSecond) {
     Phone phone("other");
-    auto& s = phone.S();
-    std::vector<std::string> loads;
-    s.loadScene = [&](const std::string& scene) { loads.push_back(scene); };
+    phone.StubScenes();
     phone->Tap(kMenu + "/OtherGames");
     phone->Run(0.5);
     const std::string list = "MainMenu/Canvas/WindowSinglePlayer/Frame/Lists/TabOther/List/Viewport/Content/";
     // 2048, chosen last time, is selected again when the tab opens: one press starts it.
     EXPECT_EQ(phone->Text("MainMenu/Canvas/WindowSinglePlayer/Frame/DiffSelector/Option1/Label"), "8x8");
     phone->Tap(list + "GameOther2/StartButton");
-    EXPECT_TRUE(loads.empty());
-    EXPECT_EQ(s.Integer("last_selected_other"), 2);
+    phone->Run(0.2);
+    EXPECT_EQ(phone->World().ActiveScene(), "MainMenu");
+    EXPECT_EQ(phone.Var("last_selected_other"), 2);
     EXPECT_TRUE(phone->Visible("MainMenu/Canvas/WindowSinglePlayer/Frame/InfoButton"));
     EXPECT_EQ(phone->Text("MainMenu/Canvas/WindowSinglePlayer/Frame/DiffSelector/Option1/Label"), "Devil");
     phone->Tap(list + "GameOther2/StartButton");
-    EXPECT_EQ(loads, std::vector<std::string>{"PuzzleBlock"});
-    // Solitaires load at once; the tab is stored, the other-games tab never is.
-    EXPECT_EQ(s.Integer("last_single_tab"), 1);
+    // The other-games tab is never stored.
+    EXPECT_EQ(phone.Var("last_single_tab"), 1);
+    phone->Run(0.2);
+    EXPECT_EQ(phone->World().ActiveScene(), "PuzzleBlock");
 }

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/headless/headless_ports.h"
+#include "engine/world.h"
+#include "games/online/game_manager_multiplayer.h"
+#include "games/online/multiplayer_view.h"
+#include "net/hub_client.h"
+#include "net/online.h"
+#include "net/online_context.h"
+
+using namespace tarvik;
+
+// Seat data that the server may send malformed: a table that finds no seat of its own in it leaves, and
+// nothing in it may throw out of the reply's listener.
+TEST(OnlineTable, MalformedSeatDataFromTheServerIsNoSeatAndNoException) {
+    for (const char* seats : {R"({"x":{"id":100}})", R"({"1":7})", R"({"1e9":{"id":100}})",
+                              R"({"99999999999":{"id":100}})", R"({"-1":{"id":100}})"}) {
+        engine::headless::HeadlessPorts ports;
+        engine::World world(ports.Make(), 1);
+        GameManagerMultiplayer* table = nullptr;
+        {
+            engine::World::Scope scope(world);
+            auto& main = world.CreateRoot("Main");
+            main.Add<HubClient>().serverName = "nowhere";
+            auto& context = main.Add<OnlineContext>();
+            context.choice.playerId = 100;
+            context.api = [&world, seats](const std::string&, ApiFields, ApiReply done) {
+                const std::string text =
+                    std::string(R"({"game_data":{"players_number":2},"player_data":)") + seats + "}";
+                world.MainThread().Post([done, text] { done(true, text); });
+            };
+            auto& scene = world.CreateRoot("MultiPlayer");
+            BuildMultiPlayer(scene);
+            table = scene.GetInChildren<GameManagerMultiplayer>();
+        }
+        for (int i = 0; i < 30; ++i) world.Step(1.0 / 60);
+        EXPECT_EQ(world.ExceptionCount(), 0)
+            << seats << ": " << (world.ExceptionLog().empty() ? "" : world.ExceptionLog()[0]);
+        EXPECT_EQ(table->myGlobalID, 0) << seats;
+    }
+}

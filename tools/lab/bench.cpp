@@ -1,0 +1,406 @@
+// `bench`: the figures of docs/performance.md in one run. The benchmark executables beside this one are run
+// and their results read; the start-up of `tarvik --frames 1` is measured against a bare window of the same
+// size; and every scene's frame cost, draw calls, the cost of a scene change and of opening each window are
+// measured in-process with the real pictures and fonts, before the rasteriser.
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/device.h"
+#include "app/main_scene.h"
+#include "core/app/startup.h"
+#include "engine/draw.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "lab.h"
+#include "platform/atlas.h"
+#include "platform/sdl_media.h"
+
+extern char** environ;
+
+namespace lab {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    auto at = static_cast<std::size_t>(std::lround(p * static_cast<double>(values.size() - 1)));
+    return values[std::min(at, values.size() - 1)];
+}
+
+std::string Num(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", value);
+    return buf;
+}
+
+fs::path BinFolder() {
+    std::error_code error;
+    auto self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path() : self.parent_path();
+}
+
+// A child process: its wall time and peak resident set.
+struct ChildRun {
+    bool ok = false;
+    double ms = 0;
+    long peakKiB = 0;
+    std::string error;
+};
+
+ChildRun Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ChildRun run;
+    pid_t pid = 0;
+    auto start = Clock::now();
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) {
+        run.error = "cannot start " + args[0];
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.ms = Ms(Clock::now() - start);
+    run.peakKiB = usage.ru_maxrss;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!run.ok) run.error = args[0] + " ended with status " + std::to_string(WEXITSTATUS(status));
+    return run;
+}
+
+// A display for the window figures: the one there is, else a virtual one of our own for this run.
+class Display {
+  public:
+    Display() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) return;
+        const int number = 90 + static_cast<int>(getpid() % 200);
+        const std::string name = ":" + std::to_string(number);
+        std::vector<std::string> args = {"/usr/bin/Xvfb", name,        "-screen", "0",
+                                         "1920x1080x24",  "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        if (!pid_) return;
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        setenv("DISPLAY", name.c_str(), 1);
+        own_ = true;
+    }
+    ~Display() {
+        if (!own_) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        unsetenv("DISPLAY");
+    }
+    bool Ready() const {
+        const char* d = std::getenv("DISPLAY");
+        return d && *d;
+    }
+    bool Own() const { return own_; }
+
+  private:
+    pid_t pid_ = 0;
+    bool own_ = false;
+};
+
+std::string Capture(const std::string& command, int& status) {
+    std::string out;
+    status = -1;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+        status = pclose(pipe);
+    }
+    return out;
+}
+
+// The benchmark executables' own results: the Google Benchmark ones read as JSON, the relay's load test
+// (a program of its own) as it prints them.
+void RunBenchmarks(const BenchOptions& options, Report& report) {
+    const fs::path bin = BinFolder();
+    for (const char* name : {"bench_engine", "bench_profile", "bench_side", "bench_table"}) {
+        const fs::path exe = bin / name;
+        if (!fs::exists(exe)) {
+            std::printf("%s: not built\n", name);
+            continue;
+        }
+        report.Run();
+        const std::string command = exe.string() + " --benchmark_format=json 2>/dev/null";
+        int status = 0;
+        auto json = nlohmann::json::parse(Capture(command, status), nullptr, false);
+        if (status != 0) report.Fault(std::string(name) + " failed", command);
+        if (json.is_discarded() || !json.contains("benchmarks")) {
+            report.Fault(std::string(name) + " gave no results", command);
+            continue;
+        }
+        static const std::set<std::string> kKnown = {"name",
+                                                     "family_index",
+                                                     "per_family_instance_index",
+                                                     "run_name",
+                                                     "run_type",
+                                                     "repetitions",
+                                                     "repetition_index",
+                                                     "threads",
+                                                     "iterations",
+                                                     "real_time",
+                                                     "cpu_time",
+                                                     "time_unit"};
+        for (auto& b : json["benchmarks"]) {
+            std::string line = std::string(name) + " " + b.value("name", "?") + ": " +
+                               Num(b.value("cpu_time", 0.0)) + " " + b.value("time_unit", "") +
+                               " processor, " + Num(b.value("real_time", 0.0)) + " " +
+                               b.value("time_unit", "") + " wall";
+            for (auto& [key, value] : b.items())
+                if (!kKnown.contains(key) && value.is_number())
+                    line += ", " + key + " " + Num(value.get<double>());
+            std::printf("%s\n", line.c_str());
+        }
+    }
+    const fs::path relay = bin / "bench_relay";
+    if (!fs::exists(relay)) {
+        std::printf("bench_relay: not built\n");
+        return;
+    }
+    report.Run();
+    const std::string command = relay.string() + " " + options.relayArgs + " 2>/dev/null";
+    int status = 0;
+    std::string out = Capture(command, status);
+    if (status != 0) report.Fault("bench_relay failed", command);
+    std::size_t at = 0;
+    while (at < out.size()) {
+        auto end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        std::printf("bench_relay %s: %s\n", options.relayArgs.c_str(), out.substr(at, end - at).c_str());
+        at = end + 1;
+    }
+}
+
+// `tarvik --size WxH --frames 1` against the bare window, each run in turn, the medians compared.
+void StartUp(const BenchOptions& options, Report& report) {
+    const fs::path bin = BinFolder();
+    const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+    const fs::path game = bin / "tarvik", bare = bin / "bare_window";
+    if (!fs::exists(game) || !fs::exists(bare)) {
+        std::printf("start-up: tarvik or bare_window is not built\n");
+        return;
+    }
+    Display display;
+    if (!display.Ready()) {
+        std::printf("start-up: no display and no Xvfb\n");
+        return;
+    }
+    const fs::path data = fs::temp_directory_path() / ("tarvik-bench-" + std::to_string(getpid()));
+    std::vector<double> gameMs, bareMs, gameKiB, bareKiB;
+    const std::string replay = "tarvik-lab bench --only start";
+    for (int i = 0; i < options.startRuns; ++i) {
+        // A first start of a player: no data folder yet.
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+        auto g = Spawn({game.string(), "--data-dir", data.string(), "--size", size, "--frames", "1"});
+        auto b = Spawn({bare.string(), "--size", size});
+        report.Run();
+        if (!g.ok || !b.ok) {
+            report.Fault("start-up: " + (g.ok ? b.error : g.error), replay);
+            break;
+        }
+        gameMs.push_back(g.ms);
+        bareMs.push_back(b.ms);
+        gameKiB.push_back(static_cast<double>(g.peakKiB));
+        bareKiB.push_back(static_cast<double>(b.peakKiB));
+    }
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    if (gameMs.empty()) return;
+    const double gm = Percentile(gameMs, 0.5), bm = Percentile(bareMs, 0.5);
+    const double gk = Percentile(gameKiB, 0.5), bk = Percentile(bareKiB, 0.5);
+    std::printf(
+        "start-up %s (median of %zu%s): tarvik --frames 1 %s ms, %s MiB peak; bare window %s ms, %s MiB "
+        "peak; %s x the time, %s x the memory (target 1.6 x)\n",
+        size.c_str(), gameMs.size(), display.Own() ? ", under Xvfb" : "", Num(gm).c_str(),
+        Num(gk / 1024).c_str(), Num(bm).c_str(), Num(bk / 1024).c_str(), Num(gm / bm).c_str(),
+        Num(gk / bk).c_str());
+}
+
+struct Media {
+    std::string assets;
+    std::shared_ptr<platform::Atlas> atlas = std::make_shared<platform::Atlas>();
+    std::shared_ptr<platform::SdlImages> images;
+    std::shared_ptr<platform::SdlFonts> fonts;
+    Media() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_Init(0);
+        const char* env = std::getenv("TARVIK_ASSETS");
+        assets = env ? env : "";
+        images = std::make_shared<platform::SdlImages>(atlas, assets + "/images");
+        fonts = std::make_shared<platform::SdlFonts>(atlas);
+    }
+};
+
+// One frame as the window's loop makes it, up to the list of triangles handed to the rasteriser.
+double Frame(engine::World& world, engine::DrawList& list) {
+    auto start = Clock::now();
+    world.Step(1.0 / 60);
+    list.Clear();
+    world.Draw(list);
+    return Ms(Clock::now() - start);
+}
+
+void Scenes(const BenchOptions& options, Report& report) {
+    Media media;
+    const fs::path data = fs::temp_directory_path() / ("tarvik-bench-scenes-" + std::to_string(getpid()));
+    const engine::Vec2 size{static_cast<float>(options.width), static_cast<float>(options.height)};
+    const std::string replay = "tarvik-lab bench --only scenes";
+    auto device = [&](const std::string& folder, const std::string& scene) {
+        std::error_code ignored;
+        fs::remove_all(data / folder, ignored);
+        return std::make_unique<tarvik::Device>(
+            tarvik::Device::Options{.dataFolder = (data / folder).string(),
+                                    .assetFolder = media.assets,
+                                    .screen = size,
+                                    .scene = scene,
+                                    .images = media.images,
+                                    .fonts = media.fonts});
+    };
+    std::vector<std::string> scenes, templates;
+    {
+        auto probe = device("probe", "");
+        scenes = probe->World().SceneNames();
+        templates = probe->World().TemplatePaths();
+    }
+    std::erase_if(scenes, [](auto& s) { return s == tarvik::kStartScene || s == tarvik::kMainScene; });
+    engine::DrawList list;
+
+    // Each scene idle after two seconds: the 99th percentile of its frames, and its draw calls.
+    for (auto& scene : scenes) {
+        auto d = device(scene, scene);
+        report.Run();
+        d->Run(2);
+        std::vector<double> ms;
+        std::size_t calls = 0, triangles = 0;
+        for (int i = 0; i < options.frames; ++i) {
+            ms.push_back(Frame(d->World(), list));
+            calls = std::max(calls, list.DrawCalls());
+            triangles = std::max(triangles, list.indices.size() / 3);
+        }
+        std::printf("frame %-12s p99 %s ms, median %s ms, %zu draw calls, %zu triangles\n", scene.c_str(),
+                    Num(Percentile(ms, 0.99)).c_str(), Num(Percentile(ms, 0.5)).c_str(), calls, triangles);
+        for (auto& line : d->World().ExceptionLog()) report.Fault(scene + ": exception: " + line, replay);
+    }
+
+    // A scene change from the menu: the load and the first frame drawn, the first time (its pictures not yet
+    // loaded) and then warm.
+    media = Media();
+    {
+        auto d = device("changes", "MainMenu");
+        d->Run(1);
+        auto& world = d->World();
+        for (auto& scene : scenes) {
+            if (scene == "MainMenu") continue;
+            report.Run();
+            std::vector<double> ms;
+            for (int i = 0; i < options.loads; ++i) {
+                auto start = Clock::now();
+                world.LoadScene(scene);
+                for (int f = 0; f < 10 && world.ActiveScene() != scene; ++f) Frame(world, list);
+                Frame(world, list);
+                ms.push_back(Ms(Clock::now() - start));
+                world.LoadScene("MainMenu");
+                d->Run(0.2);
+            }
+            std::printf("scene change MainMenu -> %-12s first %s ms, then median %s ms\n", scene.c_str(),
+                        Num(ms.front()).c_str(), Num(Percentile({ms.begin() + 1, ms.end()}, 0.5)).c_str());
+        }
+        for (auto& line : world.ExceptionLog()) report.Fault("scene change: exception: " + line, replay);
+    }
+
+    // Each window opened over the menu: the template built and its first frame drawn.
+    media = Media();
+    {
+        auto d = device("windows", "MainMenu");
+        d->Run(1);
+        auto& world = d->World();
+        for (auto& path : templates) {
+            std::vector<double> ms;
+            bool isWindow = true;
+            for (int i = 0; i < options.loads && isWindow; ++i) {
+                auto* layer = world.Find("PopupLayer");
+                if (!layer) break;
+                auto start = Clock::now();
+                engine::Ref<engine::SceneObject> window;
+                {
+                    engine::World::Scope scope(world);
+                    window = engine::Ref<engine::SceneObject>(world.Instantiate(path, *layer));
+                }
+                isWindow = window->HasTag("Window");
+                Frame(world, list);
+                ms.push_back(Ms(Clock::now() - start));
+                {
+                    engine::World::Scope scope(world);
+                    if (window) window->Destroy();
+                }
+                d->Run(0.1);
+            }
+            if (!isWindow || ms.empty()) continue;
+            report.Run();
+            std::printf("window %-28s first %s ms, then median %s ms\n", path.c_str(),
+                        Num(ms.front()).c_str(), Num(Percentile({ms.begin() + 1, ms.end()}, 0.5)).c_str());
+        }
+        for (auto& line : world.ExceptionLog()) report.Fault("windows: exception: " + line, replay);
+    }
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+}
+
+}  // namespace
+
+int Bench(const BenchOptions& options) {
+    Report report;
+    if (options.only.empty() || options.only == "benchmarks") RunBenchmarks(options, report);
+    if (options.only.empty() || options.only == "start") StartUp(options, report);
+    if (options.only.empty() || options.only == "scenes") Scenes(options, report);
+    return report.Finish();
+}
+
+}  // namespace lab
