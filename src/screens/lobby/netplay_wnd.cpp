@@ -72,7 +72,7 @@ void NetplayWnd::Start() {
                     {"4PlayersGameBtn", "4_players", false},
                     {"FriedsGameBtn", "with_friends", true}};
     for (const auto& c : captions) {
-        const std::string text = menus::Services(world).T(c.key);
+        const std::string text = menus::T(c.key);
         if (text.empty() || text == c.key) continue;
         if (auto* button = root.FindDescendant(c.button))
             menus::SetText(button->FindDescendant("Text"), SearchCaption(text, c.friends));
@@ -96,7 +96,7 @@ void NetplayWnd::Start() {
         if (auto* award = root.FindDescendant("AwardCup"))
             if (auto* image = award->Get<engine::Image>())
                 image->sprite = "cups/" + std::to_string(figures.cupCurrent);
-    const bool russian = menus::Services(world).languageName() == "Russian";
+    const bool russian = menus::LanguageName() == "Russian";
     menus::Show(root.FindDescendant("AwardNameRU"), russian);
     menus::Show(root.FindDescendant("AwardNameEN"), !russian);
     countdown_ = menus::LabelOf(root.FindDescendant(running ? "FinishTimeValue" : "StartTimeValue"));
