@@ -48,7 +48,7 @@ class OnlineContext : public engine::Component {
     int ownGlobalSeat = 0;
     // Rows of the bot groups table.
     int botGroupRows = 3;
-    // The end of a network game, in global seats (0: none).
+    // The end of a network game, in global seats (0: none), for observers; the result window books it.
     std::function<void(int winner, int loser)> bookResult;
     // The profile keeps the next-game choice: `pull` reads it into `choice` when a screen opens, `push`
     // writes `choice` back before the screen hands on. Both empty: `choice` is the only copy.

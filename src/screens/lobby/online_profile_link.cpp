@@ -56,17 +56,9 @@ void LinkOnlineToProfile(OnlineContext& context) {
         p.is_network = c.is_network;
         p.botGroup = c.botGroup;
     };
-    context.bookResult = [&context](int winner, int loser) {
-        auto* global = G::Try();
-        if (!global || !global->PlayerData) return;
-        // The table reports global seats; this device's person sits at the one it was given.
-        if (winner != 0 && winner == context.ownGlobalSeat)
-            global->PlayerData->networkGameWon();
-        else if (loser != 0 && loser == context.ownGlobalSeat)
-            global->PlayerData->networkGameLose();
-        else
-            global->PlayerData->networkGameNeutral();
-    };
+    // The result is booked by the table's result window, through the profile's result book: booking it
+    // here as well would count every online game twice.
+    context.bookResult = nullptr;
 }
 
 }  // namespace tarvik
