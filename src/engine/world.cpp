@@ -210,14 +210,17 @@ void World::Step(double dt) {
         return ref.Valid() && c->ActiveAndEnabled() ? c : nullptr;
     };
     for (std::size_t i = 0; i < stepList_.size(); ++i) {
-        Component* c = stepList_[i].Raw();
-        if (c->started_ || !(c = live(stepList_[i]))) continue;
+        if (stepList_[i].Raw()->started_) continue;
+        Component* c = live(stepList_[i]);
+        if (!c) continue;
         c->started_ = true;
         GuardCall(c, [c] { c->Start(); });
     }
     for (std::size_t i = 0; i < stepList_.size(); ++i) {
-        Component* c = stepList_[i].Raw();
-        if (c->noUpdate_ || !c->started_ || !(c = live(stepList_[i]))) continue;
+        const Component* entry = stepList_[i].Raw();
+        if (entry->noUpdate_ || !entry->started_) continue;
+        Component* c = live(stepList_[i]);
+        if (!c) continue;
         GuardCall(c, [c] { c->Update(); });
     }
     for (std::size_t i = 0; i < stepList_.size(); ++i) {
@@ -232,8 +235,10 @@ void World::Step(double dt) {
         if (ref.Valid()) c->StepDelayed(time_);
     }
     for (std::size_t i = 0; i < stepList_.size(); ++i) {
-        Component* c = stepList_[i].Raw();
-        if (c->noLateUpdate_ || !c->started_ || !(c = live(stepList_[i]))) continue;
+        const Component* entry = stepList_[i].Raw();
+        if (entry->noLateUpdate_ || !entry->started_) continue;
+        Component* c = live(stepList_[i]);
+        if (!c) continue;
         GuardCall(c, [c] { c->LateUpdate(); });
     }
     stepping_ = false;

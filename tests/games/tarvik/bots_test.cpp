@@ -6,10 +6,10 @@
 namespace tarvik {
 namespace {
 
+using testing::CardAt;
 using testing::HandCard;
 using testing::Rig;
 using testing::Scripted;
-using testing::Spec;
 
 TEST(Bots, ATwoOnTheTableAdmitsOnlyTwos) {
     // 52 cards, pile empty, seat 1 knows the defender's hand. A two and its beating card lie on the
@@ -96,7 +96,7 @@ TEST(Bots, AFirstAttackAlwaysLaysACard) {
 }
 
 TEST(Bots, TransferCandidates) {
-    auto transferRig = [](Spec own, bool pileLeft) {
+    auto transferRig = [](CardAt own, bool pileLeft) {
         auto r = std::make_unique<Rig>(Rules::For(Variant::Transfer, 3, 4));
         r->Trump(1).Hand(1, {{2, 5}}).Hand(2, {own, {3, 12}}).Hand(3, {{4, 7}, {4, 8}, {4, 9}});
         if (pileLeft) r->Pile({{4, 4}});

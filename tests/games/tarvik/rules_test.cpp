@@ -190,7 +190,7 @@ TEST(Transfer, OnlyAfterTheFirstBoutOnUnbeatenCardsToAReceiverWithEnoughCards) {
     auto rig = [](int gameTurn, int receiverCards) {
         auto r = std::make_unique<Rig>(Rules::For(Variant::Transfer, 3, 4));
         r->Trump(4).Hand(1, {{1, 5}, {3, 5}, {1, 11}}).Hand(2, {{2, 5}, {1, 12}});
-        const std::vector<testing::Spec> third{{3, 7}, {3, 8}, {3, 9}, {3, 10}};
+        const std::vector<testing::CardAt> third{{3, 7}, {3, 8}, {3, 9}, {3, 10}};
         for (int i = 0; i < receiverCards; ++i) r->Hand(3, third[static_cast<size_t>(i)]);
         r->Bout(1, 2, gameTurn);
         return r;

@@ -65,7 +65,7 @@ inline int FindCard(TableState& table, int suit, int value, std::vector<bool>& u
     return -1;
 }
 
-struct Spec {
+struct CardAt {
     int suit;
     int value;
 };
@@ -82,20 +82,21 @@ class Rig {
         table.deck.trump = suit;
         return *this;
     }
-    int Hand(int seat, Spec spec) {
-        const int id = FindCard(table, spec.suit, spec.value, used_);
+    int Hand(int seat, CardAt wanted) {
+        const int id = FindCard(table, wanted.suit, wanted.value, used_);
         CardData& card = table.Card(id);
         card.status = CardStatus::OnHands;
         card.player = seat;
         table.Seat(seat).cards.push_back(id);
         return id;
     }
-    Rig& Hand(int seat, std::vector<Spec> specs) {
-        for (Spec spec : specs) Hand(seat, spec);
+    Rig& Hand(int seat, std::vector<CardAt> specs) {
+        for (CardAt wanted : specs) Hand(seat, wanted);
         return *this;
     }
-    Rig& Pile(std::vector<Spec> specs) {
-        for (Spec spec : specs) table.deck.pile.push_back(FindCard(table, spec.suit, spec.value, used_));
+    Rig& Pile(std::vector<CardAt> specs) {
+        for (CardAt wanted : specs)
+            table.deck.pile.push_back(FindCard(table, wanted.suit, wanted.value, used_));
         return *this;
     }
     // Discards the rest and opens a bout.
