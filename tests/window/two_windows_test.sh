@@ -91,10 +91,17 @@ click() { x "$1" xdotool mousemove --window "${wins[$1]}" "$2" "$3" click 1; }
 shot() { for k in 1 2; do x "$k" import -window root "$work/$1-$k.png" 2>/dev/null || true; done; }
 logged() { grep -q -- "$2" "$work/game$1.log"; }
 
-# The start scene hands on to the main menu once the services are up.
-sleep 4
+# Whether game k's log has a line matching the second pattern after the last line matching the first.
+logged_after() {
+  awk -v a="$2" -v b="$3" 'index($0, a) { seen = 1; found = 0 } seen && index($0, b) { found = 1 } END { exit !found }' \
+    "$work/game$1.log"
+}
+
+# The start scene hands on to the main menu once the services are up; a window takes taps once it has
+# slid in. Each click waits for the screen it is meant for.
+for k in 1 2; do wait_for "the main menu $k" logged "$k" 'scene loaded: MainMenu'; done
 for k in 1 2; do click "$k" 640 410; done  # "Play online"
-sleep 3
+for k in 1 2; do wait_for "the online play window $k" logged "$k" 'window open: NetplayWnd'; done
 shot netplay
 for k in 1 2; do click "$k" 360 572; done  # the two-player search
 for k in 1 2; do wait_for "the online table $k" logged "$k" 'MultiPlayer table'; done
@@ -113,13 +120,24 @@ for step in 1 2 3 4 5 6 7 8; do
   sleep 0.05
 done
 x "$attacker" xdotool mouseup 1
+# A card with others of its rank in the hand asks which of them to lay; the card dropped is already
+# chosen, and "Lay them" lays it.
+attack_or_window() {
+  logged "$attacker" 'move attack by player1' || logged "$attacker" 'game window open: MakeTurnUsingSeveralCardsWindow'
+}
+wait_for "the attack or the several-card window" attack_or_window
+if ! logged "$attacker" 'move attack by player1'; then
+  echo "the attacker's card has others of its rank: laying them from the window"
+  shot several
+  click "$attacker" 640 569
+fi
 wait_for "the attack on the attacker's table" logged "$attacker" 'move attack by player1'
 wait_for "the attack to reach the defender" logged "$defender" 'MainThreadListener: attack_phase'
-wait_for "the defender's turn" logged "$defender" 'move attack by player2'
-sleep 1.5
+wait_for "the defender's turn" logged_after "$defender" 'move attack by player2' 'next mover: 1'
 shot attacked
-# The defender takes: the "Take" button stands at the lower right of the table.
-click "$defender" 1010 570
+# The defender takes: the "Take" button stands at the lower right of the table. A trump ace makes the
+# defender take by itself.
+logged "$defender" 'move take by player1' || click "$defender" 1010 570
 wait_for "the take on the defender's table" logged "$defender" 'move take by player1'
 wait_for "the take to reach the attacker" logged "$attacker" 'MainThreadListener: give_me_more_cards_to_grab'
 wait_for "the take on the attacker's table" logged "$attacker" 'move take by player2'

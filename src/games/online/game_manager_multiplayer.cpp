@@ -16,12 +16,14 @@
 #include "engine/world.h"
 #include "games/common/game_over_window.h"
 #include "games/common/result_book.h"
+#include "games/common/window_seam.h"
 #include "games/online/online_rules.h"
 #include "games/online/seat_blocks.h"
 #include "games/tarvik/achievements.h"
 #include "games/tarvik/card_view.h"
 #include "games/tarvik/table_host.h"
 #include "games/tarvik/table_widgets.h"
+#include "games/tarvik/table_windows.h"
 #include "net/online.h"
 #include "net/online_context.h"
 
@@ -528,7 +530,10 @@ void GameManagerMultiplayer::TimeIsOut() {
     timerArmed_ = false;
     const int mover = table.mover;
     engine::Debug("TimeIsOut {}", mover);
-    if (mover == 1) Host().StopSound("ticking");
+    if (mover == 1) {
+        Host().StopSound("ticking");
+        CloseChoiceWindows();
+    }
     int& count = timeouts_.at(static_cast<std::size_t>(mover - 1));
     if (++count >= kTimeoutsToLeave) {
         TakeOut(mover);
@@ -545,6 +550,19 @@ void GameManagerMultiplayer::TimeIsOut() {
     publishing_ = false;
     PlayMove(move);
     publishing_ = true;
+}
+
+// The person's time ran out while a window waited for their choice (beat or pass on, several cards): the
+// window goes with the turn, or it would stay over a table that has moved on, and the card it held waits
+// for a choice that can no longer be made.
+void GameManagerMultiplayer::CloseChoiceWindows() {
+    for (auto& root : GetWorld().Roots()) {
+        if (auto* several = root->GetInChildren<MakeTurnUsingSeveralCards>())
+            CloseGameWindow(several->Owner());
+        if (auto* transfer = root->GetInChildren<TransferWindow>()) CloseGameWindow(transfer->Owner());
+    }
+    pendingCard_ = -1;
+    currentCardInHand = cardToBeat = -1;
 }
 
 void GameManagerMultiplayer::TakeOut(int seat) {

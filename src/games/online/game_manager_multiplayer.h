@@ -112,6 +112,7 @@ class GameManagerMultiplayer : public GameManager {
     void ChooseWinnerInGlobalOrder(int winnerBefore);
     void RestartTimer();
     void TakeOut(int seat);
+    void CloseChoiceWindows();
     // The automatic moves of seat 1: the trump ace, four pairs and all four.
     bool AutomaticMove();
     void ReturnToMenu();

@@ -67,6 +67,20 @@ std::string AvatarPicture(int id) {
     return std::to_string(id);
 }
 
+// The bot groups of the content, in their stored order: group g (from 1) is row g - 1, as the card table
+// reads them when it seats the bots of a lobby that gave up.
+std::vector<std::shared_ptr<DictTypes::bot_groups>> BotGroupRows() {
+    if (Global* global = G::Try(); global && global->Dictionary)
+        return global->Dictionary->GetTableData<DictTypes::bot_groups>();
+    return {};
+}
+
+// A seat's name as the creator line shows it: the stock names say whose table it is by the id.
+std::string CreatorName(const std::string& name, long long id) {
+    if (name == "Player" || name == "Demo Player") return fmt::format("Player (ID: {})", id);
+    return name;
+}
+
 int Number(const nlohmann::json& member, const char* key) {
     if (!member.contains(key)) return 0;
     const auto& value = member[key];
@@ -116,7 +130,7 @@ void WaitingForPlayers::DoSearch() {
                       if (!ok || !self || data.empty()) return;
                       engine::Debug("jsonData: {}", data);
                       auto reply = nlohmann::json::parse(data, nullptr, false);
-                      const int id = reply.is_object() ? reply.value("lobby_id", 0) : 0;
+                      const int id = reply.is_object() ? Number(reply, "lobby_id") : 0;
                       if (id > 0) {
                           self->lobbyNumber = id;
                           engine::Debug("FOUND GAME: {}", id);
@@ -215,18 +229,35 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
     auto reply = nlohmann::json::parse(data, nullptr, false);
     if (!reply.is_object() || !reply.contains("game_data")) return;
     const auto& game = reply["game_data"];
-    const int n = game.value("players_number", 0);
+    const int n = game.is_object() ? Number(game, "players_number") : 0;
+    engine::Debug("GAME FOR {} PLAYERS", n);
     bool anyFree = false;
+    std::string creator;
+    const bool seated = reply.contains("player_data") && reply["player_data"].is_object();
     for (int i = 1; i <= n; ++i) {
+        engine::Debug("CHECK PLAYER {}", i);
         const std::string key = std::to_string(i);
-        if (reply.contains("player_data") && reply["player_data"].contains(key)) {
+        if (seated && reply["player_data"].contains(key) && reply["player_data"][key].is_object()) {
             const auto& p = reply["player_data"][key];
+            const long long id =
+                p.contains("id") && p["id"].is_number_integer() ? p["id"].get<long long>() : Number(p, "id");
+            const std::string name =
+                p.contains("name") && p["name"].is_string() ? p["name"].get<std::string>() : "";
             engine::Debug("FINDING PLACE FOR PLAYER {}", i);
-            FillPlayerSlot({i, p.value("id", 0LL), p.value("name", std::string()),
-                            AvatarPicture(Number(p, "avatar_new")), Number(p, "division"),
+            engine::Debug("AVATAR VALUE {}", Number(p, "avatar_new"));
+            engine::Debug("DIVISION VALUE {}", Number(p, "division"));
+            FillPlayerSlot({i, id, name, AvatarPicture(Number(p, "avatar_new")), Number(p, "division"),
                             Number(p, "level_new")});
+            creator = CreatorName(name, id);
         }
-        if (game.value("player" + key, 0LL) == 0) anyFree = true;
+        if (Number(game, ("player" + key).c_str()) == 0) anyFree = true;
+    }
+    // A friends' table says whose it is and, when it is closed, its code.
+    if (Number(game, "is_private") == 1) {
+        std::string line = fmt::format("{}  <color=#FCAD00>{}</color>", menus::T("game_created_by"), creator);
+        if (const int pin = Number(game, "pin"); pin > 0)
+            line += fmt::format(", {}  <color=#FCAD00>{}</color>", menus::T("code"), pin);
+        menus::SetText(Owner().FindDescendant("searchInfo"), line);
     }
     if ((n <= 0 || !anyFree) && !moveScheduled) {
         // Scheduled once: a later reply that finds the table full does not schedule it again.
@@ -234,7 +265,7 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
         RefreshView();
         Invoke("go", 5, [this] { GoToGame(); });
     }
-    if (game.value("status", 0) == 2) AbortSearch(0);
+    if (Number(game, "status") == 2) AbortSearch(0);
 }
 
 void WaitingForPlayers::MainThreadListener(const std::string& action, const std::string& message) {
@@ -249,6 +280,7 @@ void WaitingForPlayers::MainThreadListener(const std::string& action, const std:
         } else {
             for (std::size_t i = seats.size(); i-- > 1;)
                 if (std::to_string(seats[i].player_id) == message) seats.erase(seats.begin() + i);
+            RefreshView();
         }
     }
 }
@@ -274,7 +306,9 @@ void WaitingForPlayers::Update() {
         timeLeftRegistered = 0;
         needClose = true;
         // Groups are numbered from 1; 0 means none and would end the search with nobody to play.
-        context_->choice.botGroup = GetWorld().Rand().Range(1, context_->botGroupRows + 1);
+        const auto rows = BotGroupRows();
+        const int count = rows.empty() ? context_->botGroupRows : static_cast<int>(rows.size());
+        context_->choice.botGroup = GetWorld().Rand().Range(1, count + 1);
         engine::Debug("G.O.PlayerData.botGroup: {}", context_->choice.botGroup);
         AbortSearch(1);
     } else if (whole > 180 && isPrivate) {
@@ -299,9 +333,7 @@ void WaitingForPlayers::AbortSearch(int destroy) {
                           for (int seat = 2; seat <= self->context_->choice.playersCount; ++seat)
                               self->Invoke("bot" + std::to_string(seat),
                                            self->GetWorld().Rand().Range(1.0f, 3.0f), [s = self] {
-                                               if (!s || s->playerIndex >= 3) return;
-                                               ++s->playerIndex;
-                                               s->FillPlayerSlot({s->playerIndex + 1, -1, "bot"});
+                                               if (s) s->FakeConnect();
                                            });
                           self->Invoke("fake", 6, [s = self] { s->GoToFakeGame(); });
                       } else {
@@ -313,6 +345,24 @@ void WaitingForPlayers::AbortSearch(int destroy) {
     if (destroy == 0) Invoke("leave", 1, [this] { LeaveChannel(); });
     if (destroy == 1 && cupType <= 0 && !IsInvoking("fake21"))
         Invoke("fake21", 21, [this] { GoToFakeGame(); });
+}
+
+// A bot of the drawn group takes the next opponent seat: its name and picture are the group's, its level 1.
+void WaitingForPlayers::FakeConnect() {
+    if (playerIndex >= 3) return;
+    const int k = ++playerIndex;
+    Seat bot{k + 1, -1, fmt::format("Player {}", k + 1), "", 0, 1};
+    const auto rows = BotGroupRows();
+    const int group = context_->choice.botGroup;
+    if (group >= 1 && group <= static_cast<int>(rows.size())) {
+        const auto& row = *rows.at(static_cast<std::size_t>(group - 1));
+        const std::string* names[] = {&row.name_1, &row.name_2, &row.name_3};
+        const std::string* pictures[] = {&row.pic_1, &row.pic_2, &row.pic_3};
+        bot.name = *names[k - 1];
+        bot.avatar = *pictures[k - 1];
+    }
+    engine::Debug("FINDING PLACE FOR PLAYER {}", bot.player_number);
+    FillPlayerSlot(bot);
 }
 
 void WaitingForPlayers::LeaveChannel() {

@@ -53,6 +53,7 @@ class WaitingForPlayers : public engine::Component {
     void LeaveChannel();
     void GoToGame();
     void GoToFakeGame();
+    void FakeConnect();
     void FillPlayerSlot(Seat seat);
     void RefreshView();
 

@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../../data/test_files.h"
 #include "app/scenes.h"
+#include "core/global_component.h"
+#include "data/data_manager.h"
+#include "data/dict_types.h"
 #include "engine/headless/headless_ports.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "net/hub_client.h"
 #include "net/online_context.h"
@@ -15,19 +20,28 @@ namespace {
 
 // One device alone in a public search; the server answers from a script.
 struct Lonely {
+    tarvik::testing::TestFolder folder;
+    std::unique_ptr<DataManager> content;
     engine::headless::HeadlessPorts ports;
     engine::World world{ports.Make(), 11};
     OnlineContext* context = nullptr;
     WaitingForPlayers* lobby = nullptr;
     std::vector<std::string> actions;
 
-    explicit Lonely(int seats) {
+    // With bot groups, the content's rows are the registry's dictionary.
+    explicit Lonely(int seats, const std::vector<DictTypes::bot_groups>& botGroups = {}) {
         engine::World::Scope scope(world);
         app::RegisterOnline(world);
         world.RegisterScene("SinglePlayer", [](engine::SceneObject&) {});
         auto& main = world.CreateRoot("Main");
         main.DontDestroyOnLoad();
         main.Add<HubClient>().serverName = "nowhere";
+        if (!botGroups.empty()) {
+            content = std::make_unique<DataManager>(
+                DataManagerSettings{.path = folder.File("content.db"), .dataTypesNamespace = "DictTypes"});
+            for (const auto& row : botGroups) content->AddRowData(row);
+            main.Add<Global>().Dictionary = content.get();
+        }
         context = &main.Add<OnlineContext>();
         context->choice.playerId = 7;
         context->choice.playersCount = seats;
@@ -70,6 +84,52 @@ TEST(Lobby, APublicSearchAloneForAMinuteFallsBackToBots) {
     device.Run(4);
     EXPECT_EQ(device.world.ActiveScene(), "SinglePlayer");
     EXPECT_TRUE(device.context->choice.is_network);
+}
+
+TEST(Lobby, BotsTakeTheNamesAndPicturesOfTheDrawnGroupAtLevelOne) {
+    // Two groups: the draw may give either, and the bots are that row's three.
+    Lonely device(4, {{.id = 1,
+                       .name_1 = "Ivan",
+                       .name_2 = "Masha",
+                       .name_3 = "Fedya",
+                       .pic_1 = "3",
+                       .pic_2 = "6",
+                       .pic_3 = "9"},
+                      {.id = 2,
+                       .name_1 = "Lena",
+                       .name_2 = "Pasha",
+                       .name_3 = "Sonya",
+                       .pic_1 = "7",
+                       .pic_2 = "2",
+                       .pic_3 = "16"}});
+    device.Run(66);
+    const int group = device.context->choice.botGroup;
+    ASSERT_TRUE(group == 1 || group == 2) << group;
+    ASSERT_EQ(device.lobby->seats.size(), 4u);
+    const std::vector<std::vector<std::string>> names = {{"Ivan", "Masha", "Fedya"},
+                                                         {"Lena", "Pasha", "Sonya"}};
+    const std::vector<std::vector<std::string>> pictures = {{"3", "6", "9"}, {"7", "2", "16"}};
+    for (int k = 1; k <= 3; ++k) {
+        const auto& bot = device.lobby->seats.at(static_cast<std::size_t>(k));
+        EXPECT_EQ(bot.player_id, -1);
+        EXPECT_EQ(bot.player_number, k + 1);
+        EXPECT_EQ(bot.name, names.at(group - 1).at(k - 1));
+        EXPECT_EQ(bot.avatar, pictures.at(group - 1).at(k - 1));
+        EXPECT_EQ(bot.level, 1);
+    }
+}
+
+TEST(Lobby, AFriendsTableSaysWhoseItIsAndItsCode) {
+    Lonely device(2);
+    device.Run(1);
+    nlohmann::json reply;
+    reply["game_data"] = {
+        {"players_number", 2}, {"player1", 7}, {"player2", 0}, {"is_private", 1}, {"pin", 42}};
+    reply["player_data"]["1"] = {{"id", 7}, {"name", "Player"}};
+    device.lobby->GameDataListener(reply.dump());
+    auto* label = device.lobby->Owner().FindDescendant("searchInfo")->Get<engine::Label>();
+    EXPECT_EQ(label->Text(),
+              "game_created_by  <color=#FCAD00>Player (ID: 7)</color>, code  <color=#FCAD00>42</color>");
 }
 
 TEST(Lobby, AFullTableMovesToTheOnlineTableOnce) {
