@@ -32,7 +32,8 @@ struct NetGameChoice {
     bool is_network = false;
     int botGroup = 0;
     double cupCurrent = 0;
-    bool transfer = true;  // the variant of the online table
+    std::string gameTypeName;  // the variant's picture name without its "type-"
+    bool transfer = true;      // the variant of the online table
 };
 
 using ApiFields = std::vector<std::pair<std::string, std::string>>;

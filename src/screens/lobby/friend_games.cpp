@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "net/online_context.h"
+#include "screens/lobby/online_profile_link.h"
 
 namespace tarvik {
 
@@ -85,7 +86,7 @@ bool FriendGamesController::CheckPin(const GameListItem& row, int typedPin) {
 void FriendGamesController::StartJoin(const GameListItem& row, int pin) {
     if (!context_) return;
     auto& c = context_->choice;
-    c.gameTypeID = 2;
+    ChooseOnlineVariant(c);
     c.isPrivate = 1;
     c.is_tournament = false;
     c.joinLobby = row.lobbyId;
@@ -115,7 +116,7 @@ void FriendGameCreate::StartGame(const std::array<std::string, 3>& wheelItems) {
     c.is_tournament = false;
     if (playersCount != 2 && playersCount != 4) return;
     c.playersCount = playersCount;
-    c.gameTypeID = 2;
+    ChooseOnlineVariant(c);
     OpenLobby(*this, popupLayer);
 }
 

@@ -16,6 +16,7 @@
 #include "net/online_context.h"
 #include "profile/player_data.h"
 #include "screens/lobby/netplay_rules.h"
+#include "screens/lobby/online_profile_link.h"
 #include "screens/lobby/waiting_for_players.h"
 #include "screens/menu/frame.h"
 #include "screens/menu/services.h"
@@ -166,7 +167,7 @@ void NetplayWnd::SearchForPlayers(int playerNumber) {
     context->choice.is_tournament = false;
     if (playerNumber == 2 || playerNumber == 4) {
         context->choice.playersCount = playerNumber;
-        context->choice.gameTypeID = 2;
+        ChooseOnlineVariant(context->choice);
         context->choice.isPrivate = 0;
         context->Push();
         OpenPopup("AwaitingPlayers");
@@ -180,7 +181,7 @@ void NetplayWnd::OnPlayButtonPress() {
     auto* context = OnlineContext::Find(GetWorld());
     if (!context) return;
     context->Pull();
-    context->choice.gameTypeID = 2;
+    ChooseOnlineVariant(context->choice);
     context->choice.is_tournament = true;
     context->Push();
     OpenPopup("AwaitingPlayers");

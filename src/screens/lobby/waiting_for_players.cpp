@@ -18,7 +18,9 @@
 #include "net/hub_client.h"
 #include "net/online.h"
 #include "net/online_context.h"
+#include "profile/player_data.h"
 #include "screens/lobby/division_block.h"
+#include "screens/lobby/online_profile_link.h"
 #include "screens/menu/frame.h"
 #include "screens/menu/services.h"
 
@@ -375,6 +377,7 @@ void WaitingForPlayers::GoToGame() {
     context_->choice.lobbyId = lobbyNumber;
     online->DisconnectFromTheChannel();
     context_->Push();
+    BookNetworkGameStart(false);
     GetWorld().LoadScene("MultiPlayer");
 }
 
@@ -384,6 +387,9 @@ void WaitingForPlayers::GoToFakeGame() {
     context_->choice.is_network = true;
     online->DisconnectFromTheChannel();
     context_->Push();
+    // The bots play at the first difficulty.
+    if (auto* global = G::Try(); global && global->PlayerData) global->PlayerData->gameTypeDiffLevel = 1;
+    BookNetworkGameStart(true);
     if (GetWorld().HasScene("SinglePlayer")) GetWorld().LoadScene("SinglePlayer");
 }
 

@@ -12,6 +12,7 @@ using menus_test::Phone;
 
 TEST(NetplayWindow, OpensFromTheMenuAndItsTwoPlayerButtonStartsASearch) {
     Phone phone("netplay");
+    phone.In([&] { phone.P().gameTypeName = "perevodnoy"; });  // the last game offline
     phone->Tap(kMenu + "/Online");
     phone->Run(0.5);
     auto* window = phone->World().Find("NetplayWnd");
@@ -24,6 +25,10 @@ TEST(NetplayWindow, OpensFromTheMenuAndItsTwoPlayerButtonStartsASearch) {
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->choice.playersCount, 2);
     EXPECT_EQ(context->choice.isPrivate, 0);
+    // Online tables play the variant of row 2, whatever was played offline.
+    EXPECT_EQ(phone.P().gameTypeID, 2);
+    EXPECT_EQ(phone.P().gameTypeName, "obychniy");
+    EXPECT_FALSE(context->choice.transfer);
     EXPECT_EQ(phone->Faults(), 0);
 }
 
