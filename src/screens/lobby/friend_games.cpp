@@ -7,15 +7,27 @@
 #include "engine/world.h"
 #include "net/online_context.h"
 #include "screens/lobby/online_profile_link.h"
+#include "screens/lobby/waiting_for_players.h"
 
 namespace tarvik {
 
 namespace {
 
-void OpenLobby(engine::Component& from, engine::SceneObject* popupLayer) {
+// The list that opened the lobby, if any, reloads when the search finds no table.
+void OpenLobby(engine::Component& from, engine::SceneObject* popupLayer, FriendGamesController* list) {
     // The lobby reads the choice from the profile when it opens.
     if (auto* context = OnlineContext::Find(from.GetWorld())) context->Push();
-    OpenWindow(from.GetWorld(), "AwaitingPlayers", popupLayer ? *popupLayer : from.Owner());
+    auto* window = OpenWindow(from.GetWorld(), "AwaitingPlayers", popupLayer ? *popupLayer : from.Owner());
+    if (auto* lobby = window ? window->Get<WaitingForPlayers>() : nullptr; lobby && list)
+        lobby->fgController = list;
+}
+
+int Whole(const nlohmann::json& entry, const char* key, int fallback) {
+    if (!entry.contains(key)) return fallback;
+    const auto& value = entry[key];
+    if (value.is_number_integer()) return value.get<int>();
+    if (value.is_string()) return std::atoi(value.get<std::string>().c_str());
+    return fallback;
 }
 
 }  // namespace
@@ -55,15 +67,21 @@ void FriendGamesController::ListListener(const std::string& data) {
         !reply.contains("games_list") || !reply["games_list"].is_array())
         return;
     rows.clear();
-    for (const auto& game : reply["games_list"]) {
-        if (static_cast<int>(rows.size()) >= kMaxRows) break;
+    const auto& list = reply["games_list"];
+    for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kMaxRows); ++i) {
+        const auto& game = list[i];
+        // An entry that is no record, or whose fields are of another type, comes from outside: it is
+        // skipped or read as far as it goes, never thrown over.
+        if (!game.is_object()) continue;
         GameListItem row;
-        row.lobbyId = game.value("id", 0);
-        row.pinCode = game.value("pin", 0);
-        row.joined = game.value("joined", 0);
-        row.playersNumber = game.value("players_number", 2);
-        row.avatar = game.value("avatar", 0);
-        row.ownerName = game.value("owner_name", "");
+        row.lobbyId = Whole(game, "id", 0);
+        row.pinCode = Whole(game, "pin", 0);
+        row.joined = Whole(game, "joined", 0);
+        row.playersNumber = Whole(game, "players_number", 2);
+        row.avatar = Whole(game, "avatar", 0);
+        row.ownerName = game.contains("owner_name") && game["owner_name"].is_string()
+                            ? game["owner_name"].get<std::string>()
+                            : "";
         engine::Debug("FOUND LOBBY: {}", row.lobbyId);
         rows.push_back(row);
     }
@@ -95,7 +113,7 @@ void FriendGamesController::StartJoin(const GameListItem& row, int pin) {
     c.playersCount = row.playersNumber;
     // The server checks the typed PIN against the table's.
     c.pin_code = pin;
-    OpenLobby(*this, popupLayer);
+    OpenLobby(*this, popupLayer, this);
 }
 
 void FriendGameCreate::selectNumber(int plNum) {
@@ -117,7 +135,7 @@ void FriendGameCreate::StartGame(const std::array<std::string, 3>& wheelItems) {
     if (playersCount != 2 && playersCount != 4) return;
     c.playersCount = playersCount;
     ChooseOnlineVariant(c);
-    OpenLobby(*this, popupLayer);
+    OpenLobby(*this, popupLayer, nullptr);
 }
 
 }  // namespace tarvik

@@ -20,6 +20,7 @@
 #include "net/online_context.h"
 #include "profile/player_data.h"
 #include "screens/lobby/division_block.h"
+#include "screens/lobby/friend_games.h"
 #include "screens/lobby/online_profile_link.h"
 #include "screens/menu/frame.h"
 #include "screens/menu/services.h"
@@ -138,6 +139,7 @@ void WaitingForPlayers::DoSearch() {
                           engine::Debug("FOUND GAME: {}", id);
                           self->LobbyGotNumber();
                       } else {
+                          if (self->fgController) self->fgController->LoadList();
                           self->Owner().Destroy();
                       }
                   });

@@ -13,10 +13,13 @@ namespace tarvik {
 
 class Online;
 class OnlineContext;
+class FriendGamesController;
 
 class WaitingForPlayers : public engine::Component {
   public:
     engine::Ref<Online> online;
+    // The friend-game list that opened this window, if any: it reloads when the search finds no table.
+    engine::Ref<FriendGamesController> fgController;
     float timeLeft = 0;
     int timeLeftRegistered = 0;
     float cupType = 0;

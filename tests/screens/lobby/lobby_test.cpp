@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "net/hub_client.h"
 #include "net/online_context.h"
+#include "screens/lobby/friend_games.h"
 #include "screens/lobby/waiting_for_players.h"
 
 using namespace tarvik;
@@ -147,4 +148,25 @@ TEST(Lobby, AFullTableMovesToTheOnlineTableOnce) {
     device.Run(1.5);
     EXPECT_EQ(device.world.ActiveScene(), "MultiPlayer");
     EXPECT_EQ(device.context->choice.lobbyId, 5);
+}
+
+TEST(FriendList, ReadsAtMostTwentyOneEntriesAndSkipsThoseThatAreNoRecords) {
+    engine::headless::HeadlessPorts ports;
+    engine::World world{ports.Make(), 3};
+    engine::World::Scope scope(world);
+    auto& list = world.CreateRoot("List").Add<FriendGamesController>();
+    nlohmann::json reply;
+    reply["action"] = "getPrivateGames";
+    reply["games_list"] =
+        nlohmann::json::array({"not a game", {{"id", "12"}, {"pin", 5}, {"owner_name", 7}}});
+    for (int i = 0; i < 23; ++i)
+        reply["games_list"].push_back({{"id", 100 + i}, {"joined", 1}, {"players_number", 4}});
+    list.ListListener(reply.dump());
+    ASSERT_EQ(list.rows.size(), 20u);  // entries 0 to 20, the first of them no record
+    EXPECT_EQ(list.rows[0].lobbyId, 12);
+    EXPECT_EQ(list.rows[0].pinCode, 5);
+    EXPECT_EQ(list.rows[0].ownerName, "");
+    EXPECT_EQ(list.rows[1].CountText(), "1/4");
+    EXPECT_EQ(list.rows.back().lobbyId, 118);
+    EXPECT_EQ(world.ExceptionCount(), 0);
 }
