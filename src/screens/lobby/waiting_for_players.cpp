@@ -106,6 +106,7 @@ void WaitingForPlayers::Start() {
     auto& choice = context_->choice;
     choice.botGroup = 0;
     seats.push_back({});  // one free tile
+    RefreshView();
     if (choice.is_tournament) {
         cupType = static_cast<float>(choice.cupCurrent);
         choice.playersCount = choice.cupCurrent == 3 ? 4 : 2;
