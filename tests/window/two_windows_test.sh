@@ -13,6 +13,12 @@ cleanup() {
     for f in "$work"/*.log; do [ -f "$f" ] && { echo "--- $f"; tail -n 40 "$f"; }; done
     [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$work"/*.log "$KEEP_SHOTS"/ 2>/dev/null
   fi
+  if [ "$status" -ne 0 ]; then
+    for k in 1 2; do
+      echo "screen $k (${displays[$((k - 1))]:-none}): X server $(kill -0 "${xservers[$((k - 1))]:-0}" 2>/dev/null && echo alive || echo gone), game $(kill -0 "${games[$((k - 1))]:-0}" 2>/dev/null && echo alive || echo gone)"
+      DISPLAY=${displays[$((k - 1))]:-:none} xdotool search --name . getwindowname %@ 2>&1 | head -n 5
+    done
+  fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
@@ -27,6 +33,7 @@ wait_for() {
   shift
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    [ "$(type -t alive)" != function ] || alive
     sleep 0.2
   done
 }
@@ -34,10 +41,12 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 
 # One X screen for each window, so that neither can cover the other.
 displays=()
+xservers=()
 for k in 1 2; do
   exec 3>"$work/display$k"
   Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)
+  xservers+=($!)
   exec 3>&-
   for _ in $(seq 100); do [ -s "$work/display$k" ] && break; sleep 0.05; done
   displays+=(":$(head -n1 "$work/display$k")")
@@ -67,6 +76,13 @@ for k in 1 2; do
 done
 
 games=()
+# A game or its X server that is gone ends the test at once, with the reason.
+alive() {
+  for k in 1 2; do
+    kill -0 "${xservers[$((k - 1))]}" 2>/dev/null || fail "the X server of screen $k is gone"
+    [ "${#games[@]}" -lt "$k" ] || kill -0 "${games[$((k - 1))]}" 2>/dev/null || fail "game $k is gone"
+  done
+}
 for k in 1 2; do
   DISPLAY=${displays[$((k - 1))]} SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" --config "$work/overlay.toml" \
     --api "http://127.0.0.1:$api_port/tarvik/" --hub "127.0.0.1:$hub_port" --size 1280x720 --verbose \
