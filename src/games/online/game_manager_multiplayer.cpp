@@ -237,7 +237,7 @@ void GameManagerMultiplayer::UpdateAvatars() {
         if (info.username) info.username->SetText(NameWithLevel(info.playerName, info.playerLevel));
         if (!info.basePlayerObject) continue;
         ShowSeatDivision(info, record.division);
-        ShowSeatCups(*info.basePlayerObject, record.cups);
+        ShowSeatCups(*info.basePlayerObject, record.cups, seat == 1);
         // The companions come from the seat data: no draw here.
         SeatCompanionModel(seat, companion);
         if (auto* model = info.basePlayerObject->FindChild("Companion"); model && info.companionIsActive)
