@@ -48,7 +48,9 @@ for k in 1 2; do
   pids+=($!)
   xservers+=($!)
   exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/display$k" ] && break; sleep 0.05; done
+  # The server writes its display number once it takes connections; a busy machine may take a while.
+  # A game started before that would find no X server, and the video layer would run it without a window.
+  wait_for "X server $k" grep -qx '[0-9][0-9]*' "$work/display$k"
   displays+=(":$(head -n1 "$work/display$k")")
 done
 
@@ -66,7 +68,7 @@ EOF
 # Each game's profile, registered with this server beforehand: a first start makes the data folder, and
 # the player id the server hands out goes into it.
 for k in 1 2; do
-  DISPLAY=${displays[$((k - 1))]} SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" \
+  DISPLAY=${displays[$((k - 1))]} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" \
     --config "$work/overlay.toml" --api "http://127.0.0.1:$api_port/tarvik/" --hub "127.0.0.1:$hub_port" \
     --frames 3 >"$work/first$k.log" 2>&1 || fail "game $k did not make its data folder"
   id=$(curl -fs -m 5 -d action=registerUser "http://127.0.0.1:$api_port/tarvik/user_data.php" |
@@ -84,7 +86,7 @@ alive() {
   done
 }
 for k in 1 2; do
-  DISPLAY=${displays[$((k - 1))]} SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" --config "$work/overlay.toml" \
+  DISPLAY=${displays[$((k - 1))]} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" --config "$work/overlay.toml" \
     --api "http://127.0.0.1:$api_port/tarvik/" --hub "127.0.0.1:$hub_port" --size 1280x720 --verbose \
     >"$work/game$k.log" 2>&1 &
   pids+=($!)
