@@ -46,7 +46,8 @@ set(TARVIK_CONTENT_CHECK_ARGS
   --content ${TARVIK_ASSETS_OUT}/content.db
   --texts ${TARVIK_ASSETS_OUT}/texts.db
   --variables ${TARVIK_ASSETS_OUT}/player_variables.toml
-  --images ${TARVIK_ASSETS_OUT}/images)
+  --assets ${TARVIK_ASSETS_OUT}
+  --sources ${PROJECT_SOURCE_DIR}/src)
 add_test(NAME test_content COMMAND ${Python3_EXECUTABLE} ${TARVIK_CONTENT_CHECK} ${TARVIK_CONTENT_CHECK_ARGS})
 add_test(NAME test_content_faults
   COMMAND ${Python3_EXECUTABLE} ${TARVIK_CONTENT_CHECK} ${TARVIK_CONTENT_CHECK_ARGS} --faults)

@@ -48,21 +48,16 @@ foreach(_line IN LISTS _tarvik_picture_list)
   list(APPEND _tarvik_pictures ${_png})
 endforeach()
 
-# The manifest: every picture resource with its pixel size, as text and as JSON.
+# The manifest: every picture resource with its pixel size, as text and as JSON, the kit's own SVGs
+# (assets/kit, rasterised in CMakeLists.txt) among them.
+file(GLOB _tarvik_kit_svgs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/kit/*.svg)
 add_custom_command(
   OUTPUT ${TARVIK_ASSET_DIR}/images.txt ${TARVIK_ASSET_DIR}/images.json
   COMMAND ${Python3_EXECUTABLE} -B ${_tarvik_render} manifest ${TARVIK_ASSET_DIR}/images.txt ${TARVIK_ASSET_DIR}/images.json
-  DEPENDS ${_tarvik_picture_sources}
+          ${CMAKE_CURRENT_SOURCE_DIR}/kit
+  DEPENDS ${_tarvik_picture_sources} ${_tarvik_kit_svgs}
   COMMENT "Writing the picture manifest"
   VERBATIM)
 
 add_custom_target(tarvik_pictures DEPENDS ${_tarvik_pictures} ${TARVIK_ASSET_DIR}/images.txt ${TARVIK_ASSET_DIR}/images.json)
 add_dependencies(tarvik_assets tarvik_pictures)
-
-# Not built by default: one labelled sheet per picture folder, to look the pictures over.
-add_custom_target(tarvik_contact_sheets
-  COMMAND ${Python3_EXECUTABLE} -B ${_tarvik_gen}/contact_sheet.py ${TARVIK_ASSET_DIR} ${CMAKE_BINARY_DIR}/contact-sheets
-          ${TARVIK_RSVG_CONVERT}
-  DEPENDS tarvik_pictures
-  COMMENT "Writing contact sheets to ${CMAKE_BINARY_DIR}/contact-sheets"
-  VERBATIM)

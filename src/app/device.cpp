@@ -118,7 +118,10 @@ void Device::TapAt(engine::Vec2 point) {
 }
 
 void Device::Drag(const std::string& fromPath, engine::Vec2 to, int steps) {
-    engine::Vec2 from = Center(Get(fromPath));
+    DragAt(Center(Get(fromPath)), to, steps);
+}
+
+void Device::DragAt(engine::Vec2 from, engine::Vec2 to, int steps) {
     auto& input = world_->Input();
     input.PointerDown(from);
     Step();

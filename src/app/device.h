@@ -51,6 +51,8 @@ class Device {
     // A real press and release at the object's centre; throws when another object would catch it.
     void Tap(const std::string& path);
     void TapAt(engine::Vec2 point);
+    // A press at from, `steps` moves in a straight line, and a release at to, a frame after each.
+    void DragAt(engine::Vec2 from, engine::Vec2 to, int steps = 8);
     void Drag(const std::string& fromPath, engine::Vec2 to, int steps = 8);
     void Drag(const std::string& fromPath, const std::string& toPath, int steps = 8);
     // Taps the field and types the text.

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <limits>
 #include <stdexcept>
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "wire/api_envelope.h"
 
 namespace tarvik {
 
@@ -56,29 +56,10 @@ bool RequestData::Has(const std::string& name) const {
 namespace http {
 
 std::optional<ResponseData> ReadEnvelope(std::string_view body) {
-    ResponseData out;
-    out.status = RequestStatus::OK;
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return out;
-    const auto doc = nlohmann::ordered_json::parse(body, nullptr, false);
-    if (doc.is_discarded()) return std::nullopt;
-    if (!doc.is_object()) return out;
-    bool haveData = false;
-    for (const auto& [key, value] : doc.items()) {
-        if (key == "result") {
-            if (value.is_number_integer()) {
-                const auto number = value.get<long long>();
-                if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
-                    out.result = static_cast<int>(number);
-            }
-        } else if (key == "data") {
-            // Senders put a second JSON document into "data" as a text; anything else reads as empty.
-            out.data = value.is_string() ? value.get<std::string>() : std::string{};
-            haveData = true;
-        } else if (key == "countryCode" && !haveData && value.is_string()) {
-            out.data = value.get<std::string>();
-        }
-    }
-    return out;
+    auto envelope = wire::ReadEnvelope(body);
+    if (!envelope) return std::nullopt;
+    return ResponseData{
+        .status = RequestStatus::OK, .result = envelope->result, .data = std::move(envelope->data)};
 }
 
 ResponseData Interpret(const engine::HttpResponse& response, bool keepTransportError) {

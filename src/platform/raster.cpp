@@ -36,14 +36,30 @@ void Triangle(const V& a, const V& b, const V& c, const Atlas::Page* page, Canva
     int maxX = std::min(cx1 - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
     int minY = std::max(cy0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
     int maxY = std::min(cy1 - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    // A pixel centre on an edge belongs to one triangle only: the two triangles of a quad share their
+    // diagonal, and a see-through quad drawn twice along it shows a dark seam. The edges run the same way
+    // round for either winding; a centre on an edge counts when the edge runs down (or left, when flat), so
+    // of two triangles meeting at an edge, which run it opposite ways, exactly one takes it.
+    const double sign = area > 0 ? 1 : -1;
+    auto owns = [sign](const V& from, const V& to, double e) {
+        constexpr double kOnEdge = 1e-7;
+        if (e * sign > kOnEdge) return true;
+        if (e * sign < -kOnEdge) return false;
+        double dx = (to.x - from.x) * sign, dy = (to.y - from.y) * sign;
+        return dy > 0 || (dy == 0 && dx < 0);
+    };
+    auto edge = [](const V& p, const V& q, double px, double py) {
+        return (double(p.x) - px) * (double(q.y) - py) - (double(p.y) - py) * (double(q.x) - px);
+    };
     for (int y = minY; y <= maxY; ++y) {
         float py = y + 0.5f;
         for (int x = minX; x <= maxX; ++x) {
             float px = x + 0.5f;
-            float w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) / area;
-            float w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) / area;
+            const double e0 = edge(b, c, px, py), e1 = edge(c, a, px, py), e2 = edge(a, b, px, py);
+            if (!owns(b, c, e0) || !owns(c, a, e1) || !owns(a, b, e2)) continue;
+            float w0 = static_cast<float>(e0 / area);
+            float w1 = static_cast<float>(e1 / area);
             float w2 = 1 - w0 - w1;
-            if (w0 < -1e-5f || w1 < -1e-5f || w2 < -1e-5f) continue;
             float col[4] = {a.r * w0 + b.r * w1 + c.r * w2, a.g * w0 + b.g * w1 + c.g * w2,
                             a.b * w0 + b.b * w1 + c.b * w2, a.a * w0 + b.a * w1 + c.a * w2};
             if (page) {

@@ -165,9 +165,10 @@ std::string PlayerData::Md5Sum(const std::string& text) {
 
 namespace {
 
+// The scene's first canvas: objects that outlive their scene (the rewarded video's layer) are not the scene.
 engine::SceneObject* FirstCanvas(const engine::World& world) {
     for (const auto& root : world.Roots()) {
-        if (!root->IsAlive() || !root->ActiveInHierarchy()) continue;
+        if (!root->IsAlive() || !root->ActiveInHierarchy() || root->Survives()) continue;
         if (auto* canvas = root->GetInChildren<engine::Canvas>()) return &canvas->Owner();
     }
     return nullptr;

@@ -1,8 +1,9 @@
 #include "profile/profile_rules.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
+
+#include "wire/json_members.h"
 
 namespace tarvik::profile_rules {
 
@@ -69,12 +70,9 @@ int UnbookedLosses(int games, int wins, int neutrals, int loses) {
 }
 
 bool ParseDecimal(const std::string& text, std::int64_t& out) {
-    if (text.empty()) return false;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (*first == '+') ++first;
-    auto [end, error] = std::from_chars(first, last, out);
-    return error == std::errc{} && end == last;
+    const auto value = wire::ParseDecimal(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 }  // namespace tarvik::profile_rules

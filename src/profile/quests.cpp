@@ -56,7 +56,9 @@ void PlayerData::recordAction(int actionType, double actionValue, bool isReplace
 }
 
 void PlayerData::showLevelProgress() {
-    OpenWindow("Windows/NextLevelWindow", false);
+    // The scene's window layer first: the card table's first canvas is laid out in the table's small units,
+    // where a menu window would open off the screen.
+    OpenWindow("Windows/NextLevelWindow", true);
 }
 
 }  // namespace tarvik

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "profile/player_data.h"
+#include "wire/json_members.h"
 
 namespace tarvik {
 
@@ -71,18 +72,20 @@ void RegionalRouting::netListener2(const ResponseData& response) {
     if (response.status != RequestStatus::OK || !response.data || response.data->empty()) return;
     const auto doc = nlohmann::json::parse(*response.data, nullptr, false);
     if (!doc.is_object()) return;
-    const auto action = doc.value("action", std::string{});
-    if (action == "checkRuProxy" && doc.contains("ru_proxy") && doc["ru_proxy"].is_string()) {
+    const auto action = wire::TextOr(doc, "action");
+    if (action == "checkRuProxy") {
+        const auto proxy = wire::Text(doc, "ru_proxy");
         auto* client = Client();
-        if (!client) return;
+        if (!proxy || !client) return;
         GetWorld().flags[kProxyFlag] = "1";
         client->oldHost = client->host;
-        client->host = doc["ru_proxy"].get<std::string>() + "tarvik/";
+        client->host = *proxy + "tarvik/";
         if (auto* profile = G::O().PlayerData) profile->getPlayerData(true);
-    } else if (action == "getNode" && doc.contains("node") && doc["node"].is_string()) {
-        const auto node = doc["node"].get<std::string>();
-        GetWorld().flags[kHubServerFlag] = node;
-        if (setHubServer) setHubServer(node);
+    } else if (action == "getNode") {
+        const auto node = wire::Text(doc, "node");
+        if (!node) return;
+        GetWorld().flags[kHubServerFlag] = *node;
+        if (setHubServer) setHubServer(*node);
     }
 }
 

@@ -3,7 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "data/data_manager.h"
@@ -14,6 +18,7 @@
 #include "profile/player_data.h"
 #include "profile/profile_rules.h"
 #include "profile/regional_routing.h"
+#include "wire/json_members.h"
 
 namespace tarvik {
 
@@ -21,34 +26,43 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A number as the server writes it: a JSON integer, or a decimal text; anything else, or missing, is 0.
-std::int64_t Int(const Json& object, const char* key) {
-    if (!object.is_object()) return 0;
-    auto found = object.find(key);
-    if (found == object.end()) return 0;
-    if (found->is_number_integer()) return found->get<std::int64_t>();
-    if (found->is_number()) return static_cast<std::int64_t>(found->get<double>());
-    std::int64_t value = 0;
-    if (found->is_string() && profile_rules::ParseDecimal(found->get<std::string>(), value)) return value;
-    return 0;
+// A reply member that the handling cannot go past: what was applied before it stays, the rest is not read.
+struct HandlingEnds : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A number member: 0 when it is missing, as the server leaves out what it has not got; a member of
+// another type (or out of range) is not a value at all, so the caller keeps what it holds and the line
+// says why.
+std::optional<int> Int(const Json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key)) return 0;
+    if (auto value = wire::AsInt(object[key])) return value;
+    engine::Warn("profile reply: \"{}\" is not a number; the stored value stays", key);
+    return std::nullopt;
 }
 
-// A member that must be a decimal integer (a JSON integer or a decimal text).
-std::int64_t RequiredDecimal(const Json& object, const char* key) {
-    auto found = object.find(key);
-    if (found != object.end()) {
-        if (found->is_number_integer()) return found->get<std::int64_t>();
-        std::int64_t value = 0;
-        if (found->is_string() && profile_rules::ParseDecimal(found->get<std::string>(), value)) return value;
+// Sets the field (and its stored row) from a number member, unless the member is not a number.
+template <class Store>
+void Apply(const Json& object, const char* member, int& field, const char* key, Store& store) {
+    if (auto value = Int(object, member)) {
+        field = *value;
+        if (key) store(key, field);
     }
-    throw std::runtime_error(std::string("profile reply: \"") + key + "\" is not a decimal number");
+}
+
+// A delivery member: a decimal number that fits the counters, or the end of the handling.
+std::int64_t RequiredDecimal(const Json& object, const char* key) {
+    const auto value = wire::Integer(object, key);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        throw HandlingEnds(std::string("\"") + key + "\" is not a decimal number");
+    return *value;
 }
 
 std::string RequiredText(const Json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        throw std::runtime_error(std::string("profile reply: \"") + key + "\" is not a text");
-    return found->get<std::string>();
+    auto text = wire::Text(object, key);
+    if (!text) throw HandlingEnds(std::string("\"") + key + "\" is not a text");
+    return std::move(*text);
 }
 
 void ForEachTagged(engine::SceneObject& object, const std::string& tag,
@@ -115,13 +129,18 @@ void PlayerData::netListener(const ResponseData& reply) {
             client->host = client->oldHost;
         return;
     }
-    ApplyProfile(*reply.data);
+    // The reply comes from outside: one that cannot be read ends its own handling, never the frame.
+    try {
+        ApplyProfile(*reply.data);
+    } catch (const HandlingEnds& malformed) {
+        engine::Warn("profile reply: {}; the rest of it is not applied", malformed.what());
+    }
 }
 
 void PlayerData::ApplyProfile(const std::string& data) {
     const Json reply = Json::parse(data, nullptr, false);
-    if (!reply.is_object()) throw std::runtime_error("profile reply is not a JSON object");
-    const std::string action = reply.value("action", std::string{});
+    if (!reply.is_object()) throw HandlingEnds("the reply is not a JSON object");
+    const std::string action = wire::TextOr(reply, "action");
     DataManager& metrics = Metrics();
     engine::World& world = GetWorld();
     const double now = Now();
@@ -132,7 +151,9 @@ void PlayerData::ApplyProfile(const std::string& data) {
     try {
         if (action == "getUserData") {
             if (reply.contains("user_data")) {
-                const Json& user = reply["user_data"];
+                const Json* userData = wire::Object(reply, "user_data");
+                if (!userData) throw HandlingEnds("\"user_data\" is not an object");
+                const Json& user = *userData;
                 // Most of a reply repeats the stored profile; only what changed is written.
                 auto store = [&](const char* key, std::int64_t value) {
                     if (metrics.GetVariable(key).number != static_cast<double>(value))
@@ -141,32 +162,22 @@ void PlayerData::ApplyProfile(const std::string& data) {
                 auto storeText = [&](const char* key, const std::string& value) {
                     if (metrics.GetVariable(key).text != value) metrics.SetVariable(key, value);
                 };
-                cupsCount1 = static_cast<int>(Int(user, "cup1"));
-                cupsCount2 = static_cast<int>(Int(user, "cup2"));
-                cupsCount3 = static_cast<int>(Int(user, "cup3"));
-                store("cups1", cupsCount1);
-                store("cups2", cupsCount2);
-                store("cups3", cupsCount3);
-                netPlayers2 = static_cast<int>(Int(reply, "online_users2"));
-                netPlayers4 = static_cast<int>(Int(reply, "online_users4"));
-                netPlayersTotal = static_cast<int>(Int(reply, "online_users_total"));
-                store("online2", netPlayers2);
-                store("online4", netPlayers4);
-                store("onlinetotal", netPlayersTotal);
-                tournamentWins = static_cast<int>(Int(user, "tournament_wins"));
-                netplayGames = static_cast<int>(Int(user, "games_new"));
-                netplayWins = static_cast<int>(Int(user, "wins_new"));
-                store("online_tournament_wins", tournamentWins);
-                store("online_games", netplayGames);
-                store("online_wins", netplayWins);
+                Apply(user, "cup1", cupsCount1, "cups1", store);
+                Apply(user, "cup2", cupsCount2, "cups2", store);
+                Apply(user, "cup3", cupsCount3, "cups3", store);
+                Apply(reply, "online_users2", netPlayers2, "online2", store);
+                Apply(reply, "online_users4", netPlayers4, "online4", store);
+                Apply(reply, "online_users_total", netPlayersTotal, "onlinetotal", store);
+                Apply(user, "tournament_wins", tournamentWins, "online_tournament_wins", store);
+                Apply(user, "games_new", netplayGames, "online_games", store);
+                Apply(user, "wins_new", netplayWins, "online_wins", store);
                 storeText("cups_array", RequiredText(user, "cups_array"));
                 ShowOnTagged(world, "OnlineCountTotal", std::to_string(netPlayersTotal));
                 ShowOnTagged(world, "OnlineCount2", std::to_string(netPlayers2));
                 ShowOnTagged(world, "OnlineCount4", std::to_string(netPlayers4));
 
-                is_authorized = static_cast<int>(Int(user, "is_authorized"));
+                Apply(user, "is_authorized", is_authorized, "is_authorized", store);
                 username = RequiredText(user, "name");
-                store("is_authorized", is_authorized);
                 storeText("username", username);
                 ShowOnTagged(world, "PlayerUsernameText", username);
 
@@ -174,17 +185,19 @@ void PlayerData::ApplyProfile(const std::string& data) {
                 metrics.GetRowData<MetricsTypes::purchased_companions>(4, ownsFourth);
                 if (!ownsFourth) metrics.AddRowData(MetricsTypes::purchased_companions{4});
 
-                cupStage = static_cast<int>(Int(reply, "cup_stage"));
-                cupCurrent = static_cast<int>(Int(reply, "cup_current"));
-                cupEnd = static_cast<std::int64_t>(std::floor(now)) + Int(reply, "cup_ends");
+                Apply(reply, "cup_stage", cupStage, nullptr, store);
+                Apply(reply, "cup_current", cupCurrent, nullptr, store);
+                if (auto ends = Int(reply, "cup_ends"))
+                    cupEnd = static_cast<std::int64_t>(std::floor(now)) + *ends;
                 auto device = world.GetPorts().device;
                 const int offset = device ? device->UtcOffsetSeconds() : 0;
                 const std::int64_t tillNoon = profile_rules::SecondsTillNoon(now, offset);
                 engine::Debug("secsTillNoon: {}", tillNoon);
-                if (auto notifications = world.GetPorts().notifications) {
+                // Without a readable tournament time the notifications already planned stay.
+                const auto nextTournament = Int(reply, "next_tournament");
+                if (auto notifications = world.GetPorts().notifications; notifications && nextTournament) {
                     notifications->CancelAll();
-                    for (const auto& entry :
-                         profile_rules::NotificationPlan(Int(reply, "next_tournament"), tillNoon)) {
+                    for (const auto& entry : profile_rules::NotificationPlan(*nextTournament, tillNoon)) {
                         engine::Debug("ADD NOTIFICATION: {}s", entry.delaySeconds);
                         notifications->Schedule(entry.delaySeconds, Text(entry.titleKey), Text(entry.textKey),
                                                 "app/tarvik");
@@ -221,35 +234,36 @@ void PlayerData::ApplyProfile(const std::string& data) {
                     {&LeaderBlocks_3, "blocks_leader3", "leader3_blocks"},
                     {&LeaderBlocks_4, "blocks_leader4", "leader4_blocks"},
                 };
-                for (const Board& board : boards) {
-                    *board.field = static_cast<int>(Int(reply, board.member));
-                    store(board.key, *board.field);
-                }
+                for (const Board& board : boards) Apply(reply, board.member, *board.field, board.key, store);
 
                 engine::Debug("cumDate: {}", profile_rules::LocalDate(now, offset));
                 std::int64_t last = 0;
                 const std::string lastText = metrics.GetVariable("last_daily_bonus").text.value_or("");
                 if (!profile_rules::ParseDecimal(lastText, last))
-                    throw std::runtime_error("\"last_daily_bonus\" is not a decimal number");
-                const std::int64_t registerDate = Int(reply, "register_date");
-                engine::Debug("cumDateStart: {}", registerDate);
-                if (profile_rules::DailyBonusDue(menuOpens, profile_rules::LocalHour(now, offset), last,
-                                                 Int(reply, "server_date"), registerDate))
+                    throw HandlingEnds("\"last_daily_bonus\" is not a decimal number");
+                // Dates that cannot be read offer no bonus.
+                const auto registerDate = Int(reply, "register_date");
+                const auto serverDate = Int(reply, "server_date");
+                engine::Debug("cumDateStart: {}", registerDate.value_or(0));
+                if (registerDate && serverDate &&
+                    profile_rules::DailyBonusDue(menuOpens, profile_rules::LocalHour(now, offset), last,
+                                                 *serverDate, *registerDate))
                     afterCommit.push_back([this] { OpenWindow("Windows/DailyBonusesWindow", true); });
 
-                division = static_cast<int>(Int(user, "division"));
-                divisionGames = static_cast<int>(Int(user, "division_games"));
-                divisionWins = static_cast<int>(Int(user, "division_wins"));
-                store("division", division);
-                store("division_games", divisionGames);
-                store("division_wins", divisionWins);
-                const Json limits = reply.value("division_data", Json::object());
-                divisionThreshold1 = static_cast<int>(Int(limits, "hold_limit"));
-                divisionThreshold2 = static_cast<int>(Int(limits, "levelup_limit"));
-                divisionThreshold3 = static_cast<int>(Int(limits, "cup_limit"));
-                store("division_threshold1", divisionThreshold1);
-                store("division_threshold2", divisionThreshold2);
-                store("division_threshold3", divisionThreshold3);
+                Apply(user, "division", division, "division", store);
+                Apply(user, "division_games", divisionGames, "division_games", store);
+                Apply(user, "division_wins", divisionWins, "division_wins", store);
+                // Without the member the limits are 0; a member that is not an object leaves them as stored.
+                const Json none = Json::object();
+                const Json* limits =
+                    reply.contains("division_data") ? wire::Object(reply, "division_data") : &none;
+                if (!limits) {
+                    engine::Warn("profile reply: \"division_data\" is not an object; the stored limits stay");
+                } else {
+                    Apply(*limits, "hold_limit", divisionThreshold1, "division_threshold1", store);
+                    Apply(*limits, "levelup_limit", divisionThreshold2, "division_threshold2", store);
+                    Apply(*limits, "cup_limit", divisionThreshold3, "division_threshold3", store);
+                }
                 const std::string popup = profile_rules::DivisionPopup(
                     divisionGames, divisionWins, divisionThreshold1, divisionThreshold2);
                 if (!popup.empty()) afterCommit.push_back([this, popup] { OpenWindow(popup, true); });
@@ -257,9 +271,9 @@ void PlayerData::ApplyProfile(const std::string& data) {
             }
             if (reply.contains("delivery")) {
                 engine::Debug("DELIVERY FOUND");
-                const Json& delivery = reply["delivery"];
-                if (!delivery.is_object())
-                    throw std::runtime_error("profile reply: \"delivery\" is not an object");
+                const Json* found = wire::Object(reply, "delivery");
+                if (!found) throw HandlingEnds("\"delivery\" is not an object");
+                const Json& delivery = *found;
                 const std::int64_t newLevel = RequiredDecimal(delivery, "level");
                 const std::int64_t newKeys = RequiredDecimal(delivery, "keys");
                 const std::int64_t newCrystals = RequiredDecimal(delivery, "crystals");
@@ -273,10 +287,16 @@ void PlayerData::ApplyProfile(const std::string& data) {
                 if (newKeys > 0) changeKeys(newKeys);
                 if (newCrystals != 0) changeCrystals(newCrystals);
                 if (skillType > 0 && skillCount != 0) {
+                    // A count that would leave the counter's range stops at its end.
+                    auto added = [skillCount](std::int64_t number) {
+                        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                            number + skillCount, std::numeric_limits<std::int32_t>::min(),
+                            std::numeric_limits<std::int32_t>::max()));
+                    };
                     bool held = false;
                     for (const auto& gadget : metrics.GetTableData<MetricsTypes::gadgets>()) {
                         if (gadget->dict_gadget_id != skillType) continue;
-                        gadget->number += static_cast<std::int32_t>(skillCount);
+                        gadget->number = added(gadget->number);
                         metrics.UpdateRowData(gadget);
                         held = true;
                     }
@@ -292,7 +312,10 @@ void PlayerData::ApplyProfile(const std::string& data) {
             }
         }
         if (action == "registerUser" && reply.contains("id")) {
-            id = Int(reply, "id");
+            // An id that is not a number leaves the player unregistered, as a reply without one does.
+            const auto newId = wire::Integer(reply, "id");
+            if (!newId) throw HandlingEnds("\"id\" is not a number; the player stays unregistered");
+            id = *newId;
             metrics.SetVariable("id", id);
             metrics.SetVariable("registered", std::floor(now));
             afterCommit.push_back([this] { getPlayerData(false); });

@@ -39,6 +39,8 @@ void SeedSampleProfile(engine::World& world) {
     db.AddRowData(MetricsTypes::gadgets{.dict_gadget_id = 2, .number = 3});
     db.AddRowData(MetricsTypes::gadgets{.dict_gadget_id = 4, .number = 1});
     db.AddRowData(MetricsTypes::purchased_companions{.id = 1});
+    for (int id : {1, 2, 3, 5, 8, 13}) db.AddRowData(MetricsTypes::phrases{.dict_phrase_id = id});
+    for (int id : {1, 2, 4, 7}) db.AddRowData(MetricsTypes::smiles{.dict_smile_id = id});
     sample.Commit();
     Profile().updateValues();
 }

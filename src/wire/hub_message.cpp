@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "wire/json_members.h"
+
 namespace wire {
 
 std::string ToJson(const HubMessage& message) {
@@ -31,12 +33,12 @@ std::optional<HubMessage> HubMessageFromJson(std::string_view json) {
         !text("h", message.host))
         return std::nullopt;
     if (const auto it = doc.find("gi"); it != doc.end()) {
-        if (!it->is_number_integer()) return std::nullopt;
-        const auto value = it->get<std::int64_t>();
-        if (value < std::numeric_limits<std::int32_t>::min() ||
-            value > std::numeric_limits<std::int32_t>::max())
+        // An unsigned number beyond the signed range would wrap into it; AsInteger refuses it.
+        const auto value = it->is_number_integer() ? AsInteger(*it) : std::nullopt;
+        if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+            *value > std::numeric_limits<std::int32_t>::max())
             return std::nullopt;
-        message.gameId = static_cast<std::int32_t>(value);
+        message.gameId = static_cast<std::int32_t>(*value);
     }
     return message;
 }

@@ -178,6 +178,9 @@ TEST(Widgets, TextFillShowsTheTextOrElseTheNumber) {
     f.metrics->SetVariable("coins", 12.5);
     fill.forceUpdate();
     EXPECT_EQ(label.Text(), "<12.5>");
+    f.metrics->SetVariable("coins", 16777217);
+    fill.forceUpdate();
+    EXPECT_EQ(label.Text(), "<16777217>") << "whole numbers keep every digit";
 }
 
 TEST(Widgets, TheMoverGlidesToItsTargetAndKeepsAHalfTarget) {

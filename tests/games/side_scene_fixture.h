@@ -121,17 +121,7 @@ struct SideSceneFixture {
             << "tap on " << o.Path() << " caught by " << (hit ? hit->Path() : "nothing");
         TapAt(at);
     }
-    void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 8) {
-        auto& input = world->Input();
-        input.PointerDown(from);
-        Step();
-        for (int i = 1; i <= steps; ++i) {
-            input.PointerMove(from + (to - from) * (static_cast<float>(i) / steps));
-            Step();
-        }
-        input.PointerUp(to);
-        Step();
-    }
+    void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 8) { device->DragAt(from, to, steps); }
     int Exceptions() const { return world->ExceptionCount(); }
 };
 

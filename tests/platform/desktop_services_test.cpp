@@ -5,7 +5,7 @@
 #include "platform/services/desktop_links.h"
 #include "platform/services/desktop_notifications.h"
 #include "platform/services/launcher.h"
-#include "platform/waiting.h"
+#include "temp_folder.h"
 
 namespace platform {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using Argv = std::vector<std::string>;
 
 TEST(Launcher, PassesArgumentsAsDataWithoutAShell) {
-    testing::TempFolder folder;
+    tarvik::testing::TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     std::string name = folder.Path() + "/a;b $(touch x) `y` 'z'";
     Launcher launcher;

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/waiting.h"
+#include "temp_folder.h"
 
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using tarvik::testing::TempFolder;
 
 LinuxDevice DeviceIn(const std::string& folder) {
     return LinuxDevice({.dataFolder = folder, .appFolder = "/opt/tarvik/", .assetFolder = "assets"});

@@ -1,12 +1,10 @@
 #pragma once
-// Helpers for tests of threaded ports: an inbox that the port's threads fill and the test takes from
-// with a bounded wait, and a temporary folder removed afterwards.
+// An inbox for tests of threaded ports: the port's threads fill it and the test takes from it with a
+// bounded wait.
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,22 +38,6 @@ class Inbox {
     mutable std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<T> items_;
-};
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
 };
 
 }  // namespace platform::testing

@@ -5,6 +5,10 @@ using namespace tarvik::testing;
 
 TEST(Quests, ReachingTheCountRaisesTheLevelGivesKeysAndOpensTheProgressWindow) {
     ProfileFixture f;  // level 1: type 2 (wins), count 3
+    // A layer that outlives its scene, with a canvas of its own (as the rewarded video's): not the scene's.
+    auto& overlay = f.world.CreateRoot("Overlay");
+    overlay.DontDestroyOnLoad();
+    overlay.Add<engine::Canvas>();
     f.MenuScene({"Windows/NextLevelWindow"});
     f.Step();
     f.metrics->SetVariable("level_progress", 2);
@@ -20,7 +24,7 @@ TEST(Quests, ReachingTheCountRaisesTheLevelGivesKeysAndOpensTheProgressWindow) {
     EXPECT_TRUE(f.opened.empty());
     f.Step(0.3);
     EXPECT_EQ(f.opened, std::vector<std::string>{"NextLevelWindow"});
-    EXPECT_TRUE(f.world.FindPath("Canvas/NextLevelWindow"));
+    EXPECT_TRUE(f.world.FindPath("Canvas/PopupLayer/NextLevelWindow"));
 }
 
 TEST(Quests, ALossResetsAStreakWithoutAWindow) {

@@ -11,10 +11,11 @@ namespace {
 struct Routing : ProfileFixture {
     RegionalRouting* routing = nullptr;
     std::string country;
-    bool proxyKnown;
+    std::optional<json> proxy;  // the "ru_proxy" member; none when the reply leaves it out
     bool proxyAnswers = true;
-    explicit Routing(const std::string& language, std::string countryCode = "RU", bool proxyIsKnown = true)
-        : country(std::move(countryCode)), proxyKnown(proxyIsKnown) {
+    explicit Routing(const std::string& language, std::string countryCode = "RU",
+                     std::optional<json> proxyMember = "https://proxy.test/")
+        : country(std::move(countryCode)), proxy(std::move(proxyMember)) {
         ports.device->language = language;
         metrics->SetVariable("id", 77);
         ports.http->responder = [this](const engine::HttpRequest& request) {
@@ -22,10 +23,11 @@ struct Routing : ProfileFixture {
                 return Reply(200, json{{"countryCode", country}}.dump());
             const auto action = FieldOf(request, "action");
             if (action == "getNode") return Envelope({{"action", "getNode"}, {"node", "hub.ru.test"}});
-            if (action == "checkRuProxy")
-                return proxyKnown
-                           ? Envelope({{"action", "checkRuProxy"}, {"ru_proxy", "https://proxy.test/"}})
-                           : Envelope({{"action", "checkRuProxy"}});
+            if (action == "checkRuProxy") {
+                json reply = {{"action", "checkRuProxy"}};
+                if (proxy) reply["ru_proxy"] = *proxy;
+                return Envelope(reply);
+            }
             if (request.url.starts_with("https://proxy.test/") && !proxyAnswers) return Reply(502, "");
             return Envelope({{"action", FieldOf(request, "action")}});
         };
@@ -62,14 +64,21 @@ TEST(Routing, AFailingProfileReplyThroughTheProxyGoesBackToTheConfiguredBase) {
     EXPECT_EQ(f.http->host, "http://127.0.0.1:8137/tarvik/");
 }
 
-TEST(Routing, OtherLanguagesCountriesOrAMissingProxyKeepTheAddresses) {
-    for (auto [language, country, proxyKnown] :
-         {std::tuple{"English", "RU", true}, std::tuple{"Russian", "DE", true},
-          std::tuple{"Russian", "RU", false}}) {
-        Routing f(language, country, proxyKnown);
-        EXPECT_EQ(f.http->host, "http://127.0.0.1:8137/tarvik/") << language << country;
+TEST(Routing, OtherLanguagesCountriesOrAMissingOrWrongProxyKeepTheAddresses) {
+    const json kProxy = "https://proxy.test/";
+    for (auto [language, country, proxy] :
+         {std::tuple{"English", "RU", std::optional<json>(kProxy)},
+          std::tuple{"Russian", "DE", std::optional<json>(kProxy)},
+          std::tuple{"Russian", "RU", std::optional<json>()},
+          std::tuple{"Russian", "RU", std::optional<json>(7)},
+          std::tuple{"Russian", "RU", std::optional<json>(json::object())}}) {
+        Routing f(language, country, proxy);
+        EXPECT_EQ(f.http->host, "http://127.0.0.1:8137/tarvik/")
+            << language << country << proxy.value_or("none");
         EXPECT_FALSE(RegionalRouting::UsesRuProxy(f.world));
         EXPECT_TRUE(f.Sent("getUserData").empty());
-        EXPECT_EQ(f.Sent("getNode").size(), proxyKnown ? 0u : 1u);
+        EXPECT_EQ(f.Sent("getNode").size(),
+                  country == std::string("RU") && language == std::string("Russian") ? 1u : 0u);
+        EXPECT_EQ(f.world.ExceptionCount(), 0);
     }
 }

@@ -1,6 +1,7 @@
 #include "profile/profile_fixture.h"
 
 #include <fstream>
+#include <functional>
 
 #include "engine/ui/label.h"
 #include "profile/profile_rules.h"
@@ -98,15 +99,106 @@ TEST(Sync, AProfileReplyIsAppliedInOneTransaction) {
     EXPECT_TRUE(owned);
 }
 
-TEST(Sync, AMemberThatEndsTheHandlingKeepsWhatCameBefore) {
-    Sync f;
-    auto reply = ProfileReply();
-    reply["user_data"].erase("name");
-    f.Deliver(reply);
-    EXPECT_EQ(f.world.ExceptionCount(), 1);
-    EXPECT_EQ(f.player->cupsCount1, 1);
-    EXPECT_EQ(f.Number("cups1"), 1);
-    EXPECT_EQ(f.metrics->GetVariable("username").text, "Player");
+// A reply from outside whose members are missing or of the wrong type: nothing is thrown, a member that
+// ends the handling keeps what came before it, and a number that is not one leaves its stored value.
+TEST(Sync, BadRepliesNeverThrowAndKeepWhatIsStored) {
+    // The second reply changes every value the table looks at, and delivers 5 keys.
+    json next = ProfileReply();
+    next["user_data"]["cup1"] = 11;
+    next["user_data"]["name"] = "Nora";
+    next["user_data"]["division"] = 3;
+    next["division_data"]["hold_limit"] = 4;
+    next["online_users_total"] = 40;
+    next["delivery"] = {
+        {"level", "0"}, {"keys", "5"}, {"crystals", "0"}, {"skill_type", "0"}, {"skill_count", "0"}};
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        int cups1;
+        const char* name;
+        int division, hold, online, keysGiven;
+    };
+    const Case cases[] = {
+        {"as sent", [](json&) {}, 11, "Nora", 3, 4, 40, 5},
+        {"name a number", [](json& r) { r["user_data"]["name"] = 5; }, 11, "Mila", 2, 3, 40, 0},
+        {"name missing", [](json& r) { r["user_data"].erase("name"); }, 11, "Mila", 2, 3, 40, 0},
+        {"cups_array null", [](json& r) { r["user_data"]["cups_array"] = nullptr; }, 11, "Mila", 2, 3, 40, 0},
+        {"cup1 null", [](json& r) { r["user_data"]["cup1"] = nullptr; }, 1, "Nora", 3, 4, 40, 5},
+        {"cup1 a word", [](json& r) { r["user_data"]["cup1"] = "x"; }, 1, "Nora", 3, 4, 40, 5},
+        {"division beyond an int", [](json& r) { r["user_data"]["division"] = 1e300; }, 11, "Nora", 2, 4, 40,
+         5},
+        {"online total an object", [](json& r) { r["online_users_total"] = json::object(); }, 11, "Nora", 3,
+         4, 20, 5},
+        {"user_data a text", [](json& r) { r["user_data"] = "x"; }, 1, "Mila", 2, 3, 20, 0},
+        {"user_data a list",
+         [](json& r) {
+             r["user_data"] = json::array({1, "a"});
+         },
+         1, "Mila", 2, 3, 20, 0},
+        {"action a number", [](json& r) { r["action"] = -1; }, 1, "Mila", 2, 3, 20, 0},
+        {"division_data a list", [](json& r) { r["division_data"] = json::array(); }, 11, "Nora", 3, 3, 40,
+         5},
+        {"cup_ends and dates wrong",
+         [](json& r) {
+             r["cup_ends"] = "soon";
+             r["server_date"] = nullptr;
+             r["next_tournament"] = json::object();
+         },
+         11, "Nora", 3, 4, 40, 5},
+        {"delivery keys null", [](json& r) { r["delivery"]["keys"] = nullptr; }, 11, "Nora", 3, 4, 40, 0},
+        {"delivery keys beyond the counter", [](json& r) { r["delivery"]["keys"] = "99999999999"; }, 11,
+         "Nora", 3, 4, 40, 0},
+        {"delivery a text", [](json& r) { r["delivery"] = "x"; }, 11, "Nora", 3, 4, 40, 0},
+        {"data a list",
+         [](json& r) {
+             r = json::array({1, 2});
+         },
+         1, "Mila", 2, 3, 20, 0},
+    };
+    for (const Case& c : cases) {
+        Sync f;
+        f.Deliver(ProfileReply());
+        const auto cupEnd = f.player->cupEnd;
+        const auto keys = f.player->keys;
+        json reply = next;
+        c.spoil(reply);
+        f.ports.device->unixTime += 60;
+        f.Deliver(reply);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(f.world.ExceptionCount(), 0);
+        EXPECT_EQ(f.Number("cups1"), c.cups1);
+        EXPECT_EQ(f.player->cupsCount1, c.cups1);
+        EXPECT_EQ(f.metrics->GetVariable("username").text, c.name);
+        EXPECT_EQ(f.player->username, c.name);
+        EXPECT_EQ(f.Number("division"), c.division);
+        EXPECT_EQ(f.Number("division_threshold1"), c.hold);
+        EXPECT_EQ(f.Number("onlinetotal"), c.online);
+        EXPECT_EQ(f.player->keys, keys + c.keysGiven);
+        EXPECT_EQ(f.Number("keys"), keys + c.keysGiven);
+        if (c.what == std::string("cup_ends and dates wrong")) {
+            EXPECT_EQ(f.player->cupEnd, cupEnd);
+            EXPECT_EQ(f.ports.notifications->scheduled.size(), 16u);  // the first reply's plan stays
+        }
+    }
+}
+
+// An id that cannot be read is no id: the next profile request registers again.
+TEST(Sync, ARegistrationReplyWithoutANumberIdLeavesThePlayerUnregistered) {
+    for (const json& id : {json("x"), json(nullptr), json::object(), json(1e300)}) {
+        ProfileFixture f;
+        f.Step();
+        f.ports.http->responder = [id](const engine::HttpRequest&) {
+            return Envelope({{"action", "registerUser"}, {"id", id}});
+        };
+        f.player->getPlayerData(true);
+        f.Answer();
+        SCOPED_TRACE(id.dump());
+        EXPECT_EQ(f.world.ExceptionCount(), 0);
+        EXPECT_EQ(f.player->id, 0);
+        EXPECT_EQ(f.Number("id"), 0);
+        EXPECT_TRUE(f.Sent("getUserData").empty());
+        EXPECT_TRUE(f.Logged("stays unregistered"));
+    }
 }
 
 TEST(Sync, ANewPlayerRegistersAndThenAsksForTheProfile) {

@@ -1,24 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/device.h"
 #include "kit/widgets.h"
-
-namespace {
-
-std::string TempFolder(const std::string& name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("tarvik-test-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-}  // namespace
+#include "temp_folder.h"
 
 TEST(Device, TapsReachButtonsThroughRealPointerEvents) {
-    tarvik::Device phone({.dataFolder = TempFolder("device")});
+    tarvik::testing::TempFolder folder;
+    tarvik::Device phone({.dataFolder = folder.Path()});
     auto& play = phone.Get("MainMenu/Canvas/MainMenu/Play");
     ASSERT_TRUE(phone.Visible("MainMenu/Canvas/MainMenu/Play"));
     phone.Tap(play.Path());

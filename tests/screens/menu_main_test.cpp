@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/global_component.h"
+#include "engine/headless/headless_ports.h"
+
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "menus/menus_fixture.h"
 #include "screens/menu/main_menu.h"
+#include "server/core/api.h"
+#include "server/core/store.h"
 
 using menus_test::kMenu;
 using menus_test::Phone;
@@ -30,9 +37,10 @@ TEST(MainMenu, ChestOpensWithEnoughKeysAndAsksForKeysOtherwise) {
     EXPECT_EQ(phone->Faults(), 0);
 }
 
-TEST(MainMenu, CupGreyedAtZeroLightsUpWhenAReplyRaisesItsCount) {
+TEST(MainMenu, ReplyRewritesTheLevelAndACupGreyedAtZeroLightsUpWhenItsCountRises) {
     Phone phone("cups");
     auto& p = phone.P();
+    p.level = 7;
     p.cupsCount1 = 0;
     p.cupsCount2 = 3;
     p.cupsCount3 = 0;
@@ -44,6 +52,7 @@ TEST(MainMenu, CupGreyedAtZeroLightsUpWhenAReplyRaisesItsCount) {
     EXPECT_EQ(sprite(1), "cups/off/1");
     EXPECT_EQ(sprite(2), "cups/2");
     EXPECT_EQ(sprite(3), "cups/off/3");
+    EXPECT_EQ(phone->Text(kMenu + "/UserBlock/ProfileLevel"), "level <color=#FAD700>[7]</color>");
     auto grey = phone->Get(kMenu + "/UserBlock/CupCount1").Get<engine::Label>()->color;
     p.cupsCount1 = 2;
     phone.In([&] { p.hooks.refreshUserBlock(); });
@@ -118,4 +127,56 @@ TEST(MainMenu, EmptyMakerLinksHideTheirButtonsAndNoServerShowsNoError) {
     phone->Run(6);  // the profile request fails quietly, the identifier is not sent off Android
     EXPECT_EQ(phone->Get("MainMenu/Canvas/PopupLayer").ChildCount(), 0u);
     EXPECT_EQ(phone->Faults(), 0);
+}
+
+// A first start against the server's real logic: the menu's start registers the player, stores the id it is
+// given and asks for the profile with it, which the server then knows by its name.
+TEST(MainMenu, AFreshInstallRegistersWithTheServerAndAsksForItsProfile) {
+    const std::string folder = menus_test::FreshFolder("register");
+    server::Store store(folder + "/server.db");
+    server::Api api(store, {.clock = [] { return std::int64_t{1767000000}; },
+                            .passwordCost = server::PasswordCost::Minimal});
+    std::vector<std::string> actions;
+    tarvik::Device device(
+        {.dataFolder = folder + "/data", .preparePorts = [&](engine::headless::HeadlessPorts& ports) {
+             ports.http->responder = [&](const engine::HttpRequest& request) {
+                 server::Fields fields(request.fields.begin(), request.fields.end());
+                 actions.push_back(fields["action"]);
+                 const auto end = request.url.rfind(".php");
+                 const auto start = request.url.rfind('/', end) + 1;
+                 auto reply = api.Handle(request.url.substr(start, end - start), fields);
+                 engine::HttpResponse response;
+                 response.connected = true;
+                 response.code = reply.status;
+                 response.body = reply.Body();
+                 return response;
+             };
+         }});
+    auto profile = [&]() -> tarvik::PlayerData& {
+        engine::World::Scope scope(device.World());
+        return *tarvik::G::O().PlayerData;
+    };
+    ASSERT_TRUE(device.RunUntil([&] { return device.World().ActiveScene() == "MainMenu"; }, 30));
+    ASSERT_TRUE(device.RunUntil([&] { return profile().id >= 2; }, 10)) << "never registered";
+    device.Run(1);  // the profile request that follows the registration, and its reply
+    const std::int64_t id = profile().id;
+    {
+        engine::World::Scope scope(device.World());
+        auto& stored = *tarvik::G::O().Metrics;
+        EXPECT_EQ(stored.GetVariable("id").Integer(), id);
+        EXPECT_GT(stored.GetVariable("registered").number, 0);
+        // Only a profile reply fills the cups list.
+        EXPECT_TRUE(stored.GetVariable("cups_array").text.value_or("").starts_with("{"));
+    }
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "registerUser"), 1);
+    const auto& sent = device.Ports().http->sent;
+    auto field = [](const engine::HttpRequest& r, const std::string& name) {
+        for (const auto& [key, value] : r.fields)
+            if (key == name) return value;
+        return std::string();
+    };
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const engine::HttpRequest& r) {
+        return field(r, "action") == "getUserData" && field(r, "id") == std::to_string(id);
+    }));
+    EXPECT_EQ(device.Faults(), 0);
 }

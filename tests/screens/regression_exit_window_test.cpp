@@ -1,21 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/device.h"
-
-namespace {
-
-std::string TempFolder(const std::string& name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("tarvik-test-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-}  // namespace
+#include "temp_folder.h"
 
 // Found by `tarvik-lab monkey --seeds 3-3 --minutes 2`: the exit windows of the games were made but not
 // opened, so their backdrop caught every tap while the panel with its buttons stayed below the screen.
@@ -31,7 +19,8 @@ TEST(ExitWindows, EveryGameCanBeLeftThroughItsMenuButton) {
           Case{"Klondike", "MenuButton", "ConfirmExitGame"}, Case{"Spider", "MenuButton", "ConfirmExitGame"},
           Case{"SinglePlayer", "Exit", "ConfirmExitGame"}}) {
         SCOPED_TRACE(c.scene);
-        tarvik::Device phone({.dataFolder = TempFolder(std::string("exit-") + c.scene), .scene = c.scene});
+        tarvik::testing::TempFolder folder;
+        tarvik::Device phone({.dataFolder = folder.Path(), .scene = c.scene});
         ASSERT_EQ(phone.World().ActiveScene(), c.scene);
         phone.Run(1);
         phone.Tap(c.button);

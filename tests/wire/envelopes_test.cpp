@@ -20,7 +20,8 @@ TEST(HubMessage, ReadsByNameAndRefusesWrongTypes) {
     EXPECT_EQ(read->message, "");
     EXPECT_EQ(read->owner, "me");
     EXPECT_EQ(read->gameId, 3);
-    for (const char* bad : {"", "[]", "not json", R"({"a":5})", R"({"gi":"0"})", R"({"gi":4294967296})"})
+    for (const char* bad : {"", "[]", "not json", R"({"a":5})", R"({"gi":"0"})", R"({"gi":4294967296})",
+                            R"({"gi":18446744073709551615})"})
         EXPECT_FALSE(wire::HubMessageFromJson(bad)) << bad;
 }
 

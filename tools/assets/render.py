@@ -3,11 +3,13 @@
 
   render.py list                     one line per picture: name|width|height|module|other modules it imports
   render.py png NAME SVG PNG RSVG    writes the picture's SVG, then rasterises it with rsvg-convert
-  render.py manifest TXT JSON        the list of picture resources and their pixel sizes
+  render.py manifest TXT JSON [KIT]  the list of picture resources and their pixel sizes, with the
+                                     hand-drawn SVGs of KIT as kit/<name>
 """
 
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -33,6 +35,20 @@ def catalogue():
     return seen
 
 
+def kit_sizes(folder):
+    """The kit's SVGs are rasterised at their own width and height."""
+    sizes = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".svg"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                head = re.search(r"<svg\b[^>]*>", f.read())
+            w, h = (re.search(rf'\b{k}="(\d+)"', head.group(0)) if head else None for k in ("width", "height"))
+            if not w or not h:
+                raise SystemExit(f"{name}: the <svg> element needs a whole width and height")
+            sizes[f"kit/{name[:-4]}"] = (int(w.group(1)), int(h.group(1)))
+    return sizes
+
+
 def main(argv):
     items = catalogue()
     if argv[1] == "list":
@@ -49,7 +65,10 @@ def main(argv):
     elif argv[1] == "manifest":
         txt, js = argv[2:4]
         os.makedirs(os.path.dirname(txt), exist_ok=True)
-        rows = [(f"images/{n}.png", w, h) for n, (w, h, *_rest) in sorted(items.items())]
+        sizes = {n: (w, h) for n, (w, h, *_rest) in items.items()}
+        if len(argv) > 4:
+            sizes.update(kit_sizes(argv[4]))
+        rows = [(f"images/{n}.png", w, h) for n, (w, h) in sorted(sizes.items())]
         with open(txt, "w", encoding="utf-8") as f:
             f.write("# picture resource, width, height (pixels)\n")
             f.writelines(f"{p} {w} {h}\n" for p, w, h in rows)

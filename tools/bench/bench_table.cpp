@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "core/companions/companion_view.h"
@@ -71,12 +72,18 @@ void BM_HeadlessTwoSeatGame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessTwoSeatGame)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Frames of a four-seat table with companions: the step and the draw list, the 99th percentile.
+// Frames of a four-seat table with companions: the step and the draw list, the 99th percentile. The
+// frames keep real time, 60 a second as on the screen, so that what the companions draw beside the frame
+// has the time it has in play; "renders" counts the companions' pictures drawn meanwhile.
 void BM_FourSeatFrame(benchmark::State& state) {
     Table table(4, 17, true);
     engine::DrawList list;
     std::vector<double> frames;
+    const auto frameTime = std::chrono::microseconds(16667);
+    auto due = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        std::this_thread::sleep_until(due);
+        due += frameTime;
         const auto start = std::chrono::steady_clock::now();
         table.Frame(1.0 / 60);
         list.Clear();
@@ -85,6 +92,13 @@ void BM_FourSeatFrame(benchmark::State& state) {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(list.vertices.data());
     }
+    int renders = 0;
+    for (const auto& root : table.world.Roots()) {
+        std::vector<tarvik::CompanionView*> views;
+        root->GetAllInChildren(views);
+        for (auto* view : views) renders += view->Renders();
+    }
+    state.counters["renders"] = renders;
     std::sort(frames.begin(), frames.end());
     if (!frames.empty()) {
         state.counters["p50_us"] = frames[frames.size() / 2];

@@ -1,22 +1,27 @@
 #!/usr/bin/env python3
 """Checks the built content and text databases against what the game expects of them.
 
-  check_content.py --content DB --texts DB --variables TOML            check the shipped data
-  check_content.py --content DB --texts DB --variables TOML --faults   break copies of the data in
-                                                                        known ways; each must be caught
+  check_content.py --content DB --texts DB --variables TOML [--assets DIR --sources DIR]
+                                                          check the shipped data
+  ... --faults                                            break copies of the data in known ways;
+                                                          each must be caught
 
 The checks: the quest ladder can be climbed (every quest type used, each quest's game open at its
 level, counts that the way a type is reported can reach, quests that need the server at the end),
 the catalogues that are drawn by id run from 1 without gaps, every content row has its text, every
 text is filled in English and in Russian with the same placeholders, every text key the interface
-looks up exists, and every declared player variable has a sound default.
+looks up exists, and every declared player variable has a sound default. With the built asset folder
+(--assets) and the code (--sources): every picture, companion model, sound, tune and text key that a
+content row, the shipped settings or the code names is among the built assets.
 """
 
 import argparse
+import copy as copy_module
 import os
 import json
 import re
 import sqlite3
+import struct
 import sys
 import tomllib
 
@@ -59,10 +64,23 @@ ROW_TEXTS = {
     "other_games": "other_games", "solitaires": "solitaires", "achievements": "achievements",
 }
 DRAWN_BY_ID = ["avatars", "covers", "smiles", "phrases", "gadgets", "bot_groups", "achievements"]
-# Each catalogue's pictures, in their folder of the built images.
-PICTURES = {"avatars": "avatars", "covers": "covers", "smiles": "smiles", "gadgets": "gadgets",
-            "single_games": "game-types", "solitaires": "game-types", "other_games": "game-types"}
-IMAGES = None
+# Each catalogue's pictures, in their folders of the built images.
+PICTURES = {"avatars": ["avatars"], "covers": ["covers"], "smiles": ["smiles"], "gadgets": ["gadgets", "gadgets/off"],
+            "single_games": ["game-types"], "solitaires": ["game-types"], "other_games": ["game-types"]}
+COMPANION_STATES = ["Idle", "Joy", "Sad", "Aggression"]
+COMPANION_CAMERAS = ["CompanionGameLeft", "CompanionGameRight", "CompanionMenuProfile"]
+MIN_TUNES, MIN_TUNE_SECONDS = 3, 60
+# What the code names by a whole literal: a picture under one of the built folders, a sound it plays, a
+# text it looks up.
+PICTURE_FOLDERS = sorted(set(f.split("/")[0] for fs in PICTURES.values() for f in fs) |
+                         {"app", "backgrounds", "cups", "divisions", "icons", "items", "kit", "suits", "ui"})
+CODE_PICTURE = re.compile(r'"((?:%s)/[A-Za-z0-9_/-]*[A-Za-z0-9_])"' % "|".join(map(re.escape, PICTURE_FOLDERS)))
+CODE_SOUND = re.compile(r'\b(?:PlaySound|PlayOneShot|PlayLoopSound|StopLoopSound)\(\s*"([^"\\]+)"')
+# A caption with its English fallback: Caption("key", "English").
+CODE_CAPTION = re.compile(r'\bCaption\(\s*"([^"\\]+)"\s*,')
+# Lists of text keys: "const char* captions[] = {...}" or "keys[]"; an empty entry is a gap.
+CODE_TEXT_LIST = re.compile(r'const char\*\s*(?:captions|keys)\[\]\s*=\s*\{([^}]*)\}')
+CODE_TEXT = re.compile(r'(?:(?:\bT|\bGetText|(?:::|\.)Text|Localizator>)\(|\bText\(\s*world\s*,)\s*"([^"\\]+)"\s*\)')
 
 # Declared player variables: name -> "number" or "text".
 NUMBER_KEYS = (
@@ -165,11 +183,10 @@ def check_catalogues(content, problems):
         ids = [r["id"] for r in rows(content, table)]
         if ids != list(range(1, len(ids) + 1)):
             problems.append(f"{table}: ids must run from 1 without gaps, they are {ids}")
-    for table, folder in PICTURES.items():
+    for table in PICTURES:
         pics = [r["pic"] for r in rows(content, table)]
-        missing = [p for p in pics if IMAGES and not os.path.exists(os.path.join(IMAGES, folder, p + ".png"))]
-        if missing or len(set(pics)) != len(pics):
-            problems.append(f"{table}: pictures must be unique and exist in {folder}/: {missing or pics}")
+        if len(set(pics)) != len(pics):
+            problems.append(f"{table}: pictures must be unique: {pics}")
     avatars = {r["pic"] for r in rows(content, "avatars")}
     groups = rows(content, "bot_groups")
     if len(groups) < 8:
@@ -218,6 +235,115 @@ def check_catalogues(content, problems):
                 problems.append(f"{table} {r['id']}: pic '{r['pic']}' must be 'type-' + a 4-letter tag + a name")
 
 
+class Assets:
+    """What the asset build made: picture resources (from the manifest), sounds, tunes with their lengths,
+    companion models. Plain sets and dicts, so that a fault can be made by taking something out."""
+
+    def __init__(self, folder):
+        self.images = set()
+        with open(os.path.join(folder, "images.txt"), encoding="utf-8") as f:
+            for line in f:
+                if line.strip() and not line.startswith("#"):
+                    path = line.split()[0]
+                    self.images.add(path[len("images/"):-len(".png")])
+        self.sounds = {n[:-4] for n in os.listdir(os.path.join(folder, "sounds")) if n.endswith(".ogg")}
+        self.music = {n[:-4]: ogg_seconds(os.path.join(folder, "music", n))
+                      for n in os.listdir(os.path.join(folder, "music")) if n.endswith(".ogg")}
+        self.companions = {}
+        for n in os.listdir(os.path.join(folder, "companions")):
+            if n.endswith(".json"):
+                with open(os.path.join(folder, "companions", n), encoding="utf-8") as f:
+                    self.companions[n[:-5]] = json.load(f)
+        with open(os.path.join(folder, "settings.toml"), "rb") as f:
+            self.settings = tomllib.load(f)
+
+
+def ogg_seconds(path):
+    """The length of an Ogg Vorbis file: the last page's sample position over the rate."""
+    with open(path, "rb") as f:
+        data = f.read()
+    head, last = data.find(b"\x01vorbis"), data.rfind(b"OggS")
+    if head < 0 or last < 0:
+        return 0.0
+    rate = struct.unpack("<I", data[head + 12:head + 16])[0]
+    samples = struct.unpack("<q", data[last + 6:last + 14])[0]
+    return samples / rate if rate else 0.0
+
+
+class Code:
+    """The names the code spells out whole: pictures, sounds played, texts looked up; each with where."""
+
+    def __init__(self, folder):
+        self.pictures, self.sounds, self.texts = {}, {}, {}
+        for root, _, files in os.walk(folder):
+            for name in sorted(files):
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                path = os.path.join(root, name)
+                with open(path, encoding="utf-8") as f:
+                    self.scan(f.read(), os.path.relpath(path, os.path.dirname(folder)))
+
+    def scan(self, source, where):
+        def line(at):
+            return f"{where}:{source.count(chr(10), 0, at) + 1}"
+
+        for found, pattern in ((self.pictures, CODE_PICTURE), (self.sounds, CODE_SOUND), (self.texts, CODE_TEXT),
+                               (self.texts, CODE_CAPTION)):
+            for m in pattern.finditer(source):
+                found.setdefault(m.group(1), line(m.start()))
+        for m in CODE_TEXT_LIST.finditer(source):
+            for key in re.findall(r'"((?:[^"\\]|\\.)*)"', m.group(1)):
+                if key:
+                    self.texts.setdefault(key, line(m.start()))
+
+
+def check_assets(content, texts, assets, code, problems):
+    for table, folders in PICTURES.items():
+        for r in rows(content, table):
+            for folder in folders:
+                if f"{folder}/{r['pic']}" not in assets.images:
+                    problems.append(f"{table} {r['id']}: picture '{folder}/{r['pic']}' was not built")
+    for g in rows(content, "bot_groups"):
+        for i in (1, 2, 3):
+            if f"avatars/{g[f'pic_{i}']}" not in assets.images:
+                problems.append(f"bot_groups {g['id']}: picture 'avatars/{g[f'pic_{i}']}' was not built")
+    for c in rows(content, "companions"):
+        model = assets.companions.get(c["pic"])
+        if model is None:
+            problems.append(f"companions {c['id']}: no model '{c['pic']}' among the built companions")
+            continue
+        lacking = [s for s in COMPANION_STATES if s not in model.get("states", {})]
+        lacking += [k for k in COMPANION_CAMERAS if k not in model.get("cameras", {})]
+        if lacking:
+            problems.append(f"companions {c['id']}: model '{c['pic']}' lacks {lacking}")
+
+    sound = assets.settings.get("sound", {})
+    effects, tunes = sound.get("effects", []), sound.get("music", [])
+    for name in effects:
+        if name not in assets.sounds:
+            problems.append(f"settings: sound '{name}' was not built")
+    for name in tunes:
+        if name not in assets.music:
+            problems.append(f"settings: tune '{name}' was not built")
+        elif assets.music[name] < MIN_TUNE_SECONDS:
+            problems.append(f"settings: tune '{name}' lasts {assets.music[name]:.0f} s, under {MIN_TUNE_SECONDS} s")
+    if len(tunes) < MIN_TUNES:
+        problems.append(f"settings: {len(tunes)} tunes, fewer than {MIN_TUNES}")
+
+    if code is None:
+        return
+    for name, where in sorted(code.sounds.items()):
+        if name not in effects:
+            problems.append(f"{where}: plays '{name}', which the settings do not list among the effects")
+    for name, where in sorted(code.pictures.items()):
+        if name not in assets.images:
+            problems.append(f"{where}: picture '{name}' was not built")
+    generic = {r["key"] for r in rows(texts, "Generic")}
+    for key, where in sorted(code.texts.items()):
+        if key not in generic:
+            problems.append(f"{where}: text '{key}' is not in the text database")
+
+
 def texts_of(texts, table):
     return {r["id"]: r for r in rows(texts, table)}
 
@@ -254,7 +380,7 @@ def check_texts(content, texts, problems):
     generic = {r["key"]: r for r in rows(texts, "Generic")}
     for key, r in generic.items():
         check_text(f"Generic '{key}'", r["English"], r["Russian"], problems)
-    wanted = list(INTERFACE_KEYS)
+    wanted = list(INTERFACE_KEYS) + [f"companion_{c['pic']}" for c in rows(content, "companions")]
     for g in rows(content, "single_games"):
         wanted += [g["pic"], g["pic"] + "_rules"]
     prefixes = DETAIL_PREFIXES + [r["pic"][9:] for r in rows(content, "solitaires")]
@@ -300,12 +426,14 @@ def check_variables(content, declared, problems):
         problems.append("variables: 'cups_array' must be a JSON object")
 
 
-def check_all(content, texts, declared):
+def check_all(content, texts, declared, assets=None, code=None):
     problems = []
     check_ladder(content, problems)
     check_catalogues(content, problems)
     check_texts(content, texts, problems)
     check_variables(content, declared, problems)
+    if assets:
+        check_assets(content, texts, assets, code, problems)
     return problems
 
 
@@ -334,8 +462,41 @@ FAULTS = [
     ("a quest without its text", None, "DELETE FROM achievements WHERE id = 12", "have no text"),
     ("an interface key missing", None, "DELETE FROM Generic WHERE key = 'take'", "missing keys"),
     ("a variant's rules missing", None, "DELETE FROM Generic WHERE key = 'type-nudny_rules'", "missing keys"),
+    ("a companion without its name", "UPDATE companions SET pic = 'Lynx' WHERE id = 3", None, "companion_Lynx"),
     ("a bot group's names broken", None, "UPDATE Bot_groups SET English = '[\"Ivan\"]' WHERE id = 2",
      "three names"),
+]
+
+
+
+def drop_state(assets):
+    del assets.companions["Fox"]["states"]["Joy"]
+
+
+# Faults in the built assets or in what names them: (what is broken, statement on content, a change to a
+# copy of the assets and the code, a word the report must contain).
+ASSET_FAULTS = [
+    ("an avatar not drawn", None, lambda a, c: a.images.discard("avatars/5"), "avatars 5: picture"),
+    ("a gadget without its greyed front", None, lambda a, c: a.images.discard("gadgets/off/3"), "gadgets/off/3"),
+    ("a variant tile missing", "UPDATE single_games SET pic = 'type-lost' WHERE id = 9", None, "single_games 9"),
+    ("a bot seat with a picture never drawn", None, lambda a, c: a.images.discard("avatars/16"), "bot_groups"),
+    ("a companion without its model", "UPDATE companions SET pic = 'Wolf' WHERE id = 2", None, "no model 'Wolf'"),
+    ("a companion model without a state", None, lambda a, c: drop_state(a), "lacks ['Joy']"),
+    ("an effect not built", None, lambda a, c: a.sounds.discard("ticking"), "sound 'ticking'"),
+    ("a tune too short", None, lambda a, c: a.music.update({"slow-kettle": 40.0}), "under 60"),
+    ("a sound the code plays but the settings lack", None,
+     lambda a, c: a.settings["sound"]["effects"].remove("2048slide"), "plays '2048slide'"),
+    ("a picture the code names but the build lacks", None, lambda a, c: a.images.discard("icons/close"),
+     "picture 'icons/close'"),
+    ("a text the code looks up but the texts lack", None,
+     lambda a, c: c.scan('auto& t = kit::Title(p, "T", Text(world, "no_such_title"), {1, 1});', "view.cpp"),
+     "text 'no_such_title'"),
+    ("a text a window asks for but the texts lack", None,
+     lambda a, c: c.scan('SetText(label, T("no_such_caption"));', "view.cpp"), "text 'no_such_caption'"),
+    ("a caption in a list of keys that the texts lack", None,
+     lambda a, c: c.scan('const char* captions[] = {"games", "no_such_row"};', "window.cpp"), "text 'no_such_row'"),
+    ("a sound named by the code but never built", None,
+     lambda a, c: c.scan('Host().PlaySound("thud", false);', "bout.cpp"), "plays 'thud'"),
 ]
 
 
@@ -347,7 +508,7 @@ def copy(path):
     return memory
 
 
-def run_faults(args, declared):
+def run_faults(args, declared, assets, code):
     failures = 0
     for what, content_sql, texts_sql, expected in FAULTS:
         content, texts = copy(args.content), copy(args.texts)
@@ -363,7 +524,21 @@ def run_faults(args, declared):
     if not any("diff_level" in p for p in check_all(copy(args.content), copy(args.texts), broken)):
         print("not caught: an undeclared variable")
         failures += 1
-    print(f"{len(FAULTS) + 1} faults, {failures} not caught")
+    tried = len(FAULTS) + 1
+    if assets:
+        for what, content_sql, change, expected in ASSET_FAULTS:
+            content, broken_assets, broken_code = copy(args.content), copy_module.deepcopy(assets), \
+                copy_module.deepcopy(code)
+            if content_sql:
+                content.execute(content_sql)
+            if change:
+                change(broken_assets, broken_code)
+            problems = check_all(content, copy(args.texts), declared, broken_assets, broken_code)
+            if not any(expected in p for p in problems):
+                print(f"not caught: {what} (report: {problems})")
+                failures += 1
+        tried += len(ASSET_FAULTS)
+    print(f"{tried} faults, {failures} not caught")
     return 1 if failures else 0
 
 
@@ -373,15 +548,16 @@ def main():
     parser.add_argument("--texts", required=True)
     parser.add_argument("--variables", required=True)
     parser.add_argument("--faults", action="store_true")
-    parser.add_argument("--images", help="the built images folder, to check that every picture exists")
+    parser.add_argument("--assets", help="the built asset folder: images.txt, sounds/, music/, companions/")
+    parser.add_argument("--sources", help="the code, for the pictures, sounds and texts it names")
     args = parser.parse_args()
-    global IMAGES
-    IMAGES = args.images
     with open(args.variables, "rb") as f:
         declared = tomllib.load(f).get("variable", [])
+    assets = Assets(args.assets) if args.assets else None
+    code = Code(args.sources) if args.sources and assets else None
     if args.faults:
-        return run_faults(args, declared)
-    problems = check_all(copy(args.content), copy(args.texts), declared)
+        return run_faults(args, declared, assets, code)
+    problems = check_all(copy(args.content), copy(args.texts), declared, assets, code)
     for p in problems:
         print(p)
     print(f"{len(problems)} problems")

@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
     monkeyCommand->add_option("--seeds", monkeySeeds, "A-B");
     monkeyCommand->add_option("--minutes", monkey.minutes, "Game minutes a run")->check(CLI::PositiveNumber);
     monkeyCommand
-        ->add_option("--server", monkeyServer, "none, server, flaky, hostile, or all (the first three)")
-        ->check(CLI::IsMember({"none", "server", "flaky", "hostile", "all"}));
+        ->add_option("--server", monkeyServer,
+                     "none, server (or api), flaky (or failing), hostile, or all (the first three)")
+        ->check(CLI::IsMember({"none", "server", "api", "flaky", "failing", "hostile", "all"}));
     monkeyCommand->add_option("--jobs", monkey.jobs, "Runs at once")->check(CLI::Range(1, 64));
     monkeyCommand->add_option("--stall", monkey.stallSeconds, "Seconds a frame may take")
         ->check(CLI::PositiveNumber);

@@ -398,9 +398,9 @@ std::string Replay(unsigned long long seed, ServerMode mode, double minutes) {
 bool ParseServerMode(const std::string& text, std::vector<ServerMode>& out) {
     if (text == "none")
         out = {ServerMode::None};
-    else if (text == "server")
+    else if (text == "server" || text == "api")
         out = {ServerMode::Api};
-    else if (text == "flaky")
+    else if (text == "flaky" || text == "failing")
         out = {ServerMode::Flaky};
     else if (text == "hostile")
         out = {ServerMode::Hostile};

@@ -70,11 +70,36 @@ class ScriptedServer : public MonkeyServer {
             auto reply = api_->Handle(method, fields);
             response.code = reply.status;
             response.body = reply.Body();
+            if (method == "lobby" && fields["action"] == "findOpponent") Opponents(fields, reply);
         } catch (const std::exception& e) {
             if (faults_.size() < 5) faults_.push_back("'" + method + "' threw: " + e.what());
             response.code = 500;
         }
         return response;
+    }
+
+    // Half of the public searches find company: stand-in players take the other seats of the device's table
+    // at once, so that the lobby moves on to the online table instead of its bot game.
+    void Opponents(server::Fields fields, const server::Reply& reply) {
+        if (fields["is_private"] == "1" || (fields.contains("join_lobby") && fields["join_lobby"] != "0"))
+            return;
+        if (reply.status != 200 || !reply.envelope.data || random_.Range(0, 2) != 0) return;
+        const auto found = nlohmann::json::parse(*reply.envelope.data, nullptr, false);
+        if (!found.is_object() || !found.contains("lobby_id") || !found["lobby_id"].is_number_integer() ||
+            found["lobby_id"].get<std::int64_t>() <= 0)
+            return;
+        int seats = 2;
+        if (fields["players_count"] == "3") seats = 3;
+        if (fields["players_count"] == "4") seats = 4;
+        for (int k = 0; k + 1 < seats; ++k) {
+            if (static_cast<int>(opponents_.size()) <= k) {
+                const auto registered = api_->Handle("user_data", {{"action", "registerUser"}});
+                opponents_.push_back(
+                    nlohmann::json::parse(registered.envelope.data.value_or("{}"))["id"].get<std::int64_t>());
+            }
+            fields["id"] = std::to_string(opponents_[static_cast<std::size_t>(k)]);
+            api_->Handle("lobby", fields);
+        }
     }
 
     // A line that fails: no connection, a timeout, 500, a redirect, a body that is not what was asked, or a
@@ -173,6 +198,7 @@ class ScriptedServer : public MonkeyServer {
     std::unique_ptr<server::Store> store_;
     std::unique_ptr<server::Api> api_;
     std::vector<std::string> faults_;
+    std::vector<std::int64_t> opponents_;  // the stand-in players' ids, registered when first needed
 };
 
 }  // namespace

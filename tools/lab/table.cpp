@@ -55,22 +55,6 @@ json Hands(const TableState& table) {
     return hands;
 }
 
-const char* KindName(MoveKind kind) {
-    switch (kind) {
-        case MoveKind::Attack:
-            return "attack";
-        case MoveKind::Beat:
-            return "beat";
-        case MoveKind::Transfer:
-            return "transfer";
-        case MoveKind::Pass:
-            return "pass";
-        case MoveKind::Take:
-            return "take";
-    }
-    return "?";
-}
-
 // Every card lies in exactly one place: a hand, the table, the pile, or the discard.
 std::string CheckCards(const TableState& table) {
     std::vector<int> seen(static_cast<size_t>(table.deck.Size()), 0);
@@ -342,7 +326,7 @@ int Table(const TableOptions& options) {
                 {"defender", state.defender},
                 {"taking", state.gameState == tarvik::GameState::WaitingForAdditionalCardsToGrab},
                 {"knows", knows},
-                {"kind", KindName(move.kind)},
+                {"kind", MoveKindName(move.kind)},
                 {"cards", Cards(state, move.cards)},
                 {"target", move.kind == MoveKind::Beat ? CardJson(state, move.target) : json(nullptr)}};
             if (trace) trace << line.dump() << "\n";
@@ -450,16 +434,16 @@ int Table(const TableOptions& options) {
             const int before = moves;
             if (++personTurns % 12 == 0) shoot("move" + std::to_string(personTurns));
             if (!run.Perform(move)) {
-                fault = std::string("the pointer could not make the move ") + KindName(move.kind);
+                fault = std::string("the pointer could not make the move ") + MoveKindName(move.kind);
                 break;
             }
             device.Step();
             if (moves == before) {
-                fault = std::string("the table refused the person's ") + KindName(move.kind);
+                fault = std::string("the table refused the person's ") + MoveKindName(move.kind);
                 break;
             }
             if (!intendedMatched) {
-                fault = std::string("the person's ") + KindName(move.kind) + " became another move";
+                fault = std::string("the person's ") + MoveKindName(move.kind) + " became another move";
                 break;
             }
             intended.reset();

@@ -64,23 +64,29 @@ std::vector<std::string> CompanionModelNames(const std::string& assetFolder) {
     return names;
 }
 
+void CompanionView::Forget() {
+    // A picture still being drawn belongs to what is forgotten.
+    if (worker_ && worker_->Busy()) worker_->Collect();
+    cache_.clear();
+    cachedBytes_ = 0;
+    ahead_.reset();
+    aheadWant_ = {};
+    shown_ = {};
+}
+
 void CompanionView::SetModel(std::string name) {
     if (name == model_ && (loaded_ || loadFailed_)) return;
     model_ = std::move(name);
     loaded_.reset();
     loadFailed_ = false;
-    cache_.clear();
-    cachedBytes_ = 0;
-    lastKey_ = {-1, -1, 0, 0, {}};
+    Forget();
 }
 
 void CompanionView::SetModel(std::shared_ptr<const engine::model::Model> model) {
     model_ = model ? model->name : std::string();
     loaded_ = std::move(model);
     loadFailed_ = !loaded_;
-    cache_.clear();
-    cachedBytes_ = 0;
-    lastKey_ = {-1, -1, 0, 0, {}};
+    Forget();
 }
 
 void CompanionView::Play(CompanionState state) {
@@ -88,6 +94,7 @@ void CompanionView::Play(CompanionState state) {
     previous_ = state_;
     state_ = state;
     fadeStart_ = GetWorld().Time();
+    ++fadeSerial_;
 }
 
 bool CompanionView::Visible() const {
@@ -155,6 +162,92 @@ std::string CompanionView::PictureName() const {
     return "Companions/View/" + place;
 }
 
+namespace {
+
+float Period(const engine::model::Model& model, CompanionState state) {
+    auto it = model.states.find(std::string(CompanionStateName(state)));
+    return it != model.states.end() ? it->second.period : 1.f;
+}
+
+}  // namespace
+
+// What tick `tick` shows: the state's frame, or, while a fade runs, the blend as it stands at the tick's end
+// (so the last picture of a fade is nearly the new state and the first already moves away from the old).
+CompanionView::Want CompanionView::WantAt(long tick, int width, int height, const std::string& camera) const {
+    const float fps = std::max(1.f, framesPerSecond);
+    const auto& model = *loaded_;
+    // A state's loop is cut into whole frames, so its last picture leads back into its first.
+    const int frames = std::max(1, static_cast<int>(std::lround(Period(model, state_) * fps)));
+    Want want;
+    want.key = {static_cast<int>(state_), static_cast<int>(tick % frames), width, height, camera};
+    const double tickEnd = (static_cast<double>(tick) + 1 - tickOffset_) / fps;
+    const bool fading = previous_ != state_ && fadeSeconds > 0 && tickEnd - fadeStart_ < fadeSeconds;
+    if (fading) {
+        want.tick = tick;
+        want.fade = fadeSerial_;
+    }
+    return want;
+}
+
+engine::model::PictureWorker::Job CompanionView::JobFor(const Want& want, int width, int height,
+                                                        const std::string& camera) const {
+    engine::model::RenderOptions options;
+    options.width = width;
+    options.height = height;
+    options.outline = std::clamp(static_cast<float>(std::min(width, height)) / 110.f, 0.8f, 3.f);
+    const auto& model = *loaded_;
+    const float fps = std::max(1.f, framesPerSecond);
+    auto timeOf = [&](CompanionState state, long tick) {
+        const float period = Period(model, state);
+        const int frames = std::max(1, static_cast<int>(std::lround(period * fps)));
+        return static_cast<double>(tick % frames) * period / frames;
+    };
+    const auto state = static_cast<CompanionState>(want.key.state);
+    const std::string stateName(CompanionStateName(state));
+    const double time = static_cast<double>(want.key.frame) * Period(model, state) /
+                        std::max(1, static_cast<int>(std::lround(Period(model, state) * fps)));
+    engine::model::Camera view = engine::model::ModelCamera(model, camera);
+    if (want.fade < 0) {
+        return [model = loaded_, stateName, time, view, options] {
+            return engine::model::Render(*model, engine::model::Evaluate(*model, stateName, time), view,
+                                         options);
+        };
+    }
+    const double tickEnd = (static_cast<double>(want.tick) + 1 - tickOffset_) / fps;
+    const float fade = std::clamp(static_cast<float>((tickEnd - fadeStart_) / fadeSeconds), 0.f, 1.f);
+    const float t = fade * fade * (3 - 2 * fade);
+    const std::string previousName(CompanionStateName(previous_));
+    const double previousTime = timeOf(previous_, want.tick);
+    return [model = loaded_, stateName, time, previousName, previousTime, t, view, options] {
+        auto pose = engine::model::Blend(engine::model::Evaluate(*model, previousName, previousTime),
+                                         engine::model::Evaluate(*model, stateName, time), t);
+        return engine::model::Render(*model, pose, view, options);
+    };
+}
+
+std::shared_ptr<const engine::model::Picture> CompanionView::Find(const Want& want) const {
+    if (want.fade >= 0) return ahead_ && aheadWant_ == want ? ahead_ : nullptr;
+    auto it = cache_.find(want.key);
+    return it != cache_.end() ? it->second : nullptr;
+}
+
+void CompanionView::Ask(const Want& want, bool forNow, int width, int height, const std::string& camera) {
+    if (!worker_) worker_ = std::make_unique<engine::model::PictureWorker>();
+    worker_->Start(JobFor(want, width, height, camera));
+    asked_ = want;
+    askedForNow_ = forNow;
+}
+
+void CompanionView::Show(const Want& want, const engine::model::Picture& picture) {
+    shown_ = want;
+    GetWorld().GetPorts().images->Upload(pictureName_, picture.width, picture.height, picture.rgba.data());
+    ++uploads_;
+    if (image_ && image_->IsAlive()) {
+        image_->sprite = pictureName_;
+        image_->SetEnabled(true);
+    }
+}
+
 void CompanionView::LateUpdate() {
     if (!Visible() || !EnsureModel()) return;
     std::string cameraName = ActiveCamera();
@@ -163,79 +256,50 @@ void CompanionView::LateUpdate() {
     int width = std::clamp(static_cast<int>(std::ceil(size.x - 0.01f)), kSmallest, kLargest);
     int height = std::clamp(static_cast<int>(std::ceil(size.y - 0.01f)), kSmallest, kLargest);
 
-    if (pictureName_.empty()) pictureName_ = PictureName();
-    const double now = GetWorld().Time();
+    if (pictureName_.empty()) {
+        pictureName_ = PictureName();
+        // Each view steps its frames at its own offset within a frame's time, so that the companions of
+        // one screen seldom draw in the same step.
+        std::uint32_t hash = 2166136261u;
+        for (char c : pictureName_) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+        tickOffset_ = static_cast<double>(hash % 5) / 5.0;
+    }
     const float fps = std::max(1.f, framesPerSecond);
-    // Each view steps its frames at its own offset within a frame's time, so that the companions of one
-    // screen seldom draw in the same step.
-    std::uint32_t hash = 2166136261u;
-    for (char c : pictureName_) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    const double offset = static_cast<double>(hash % 5) / 5.0;
-    const long tick = static_cast<long>(std::floor(now * fps + offset));
-    const auto& model = *loaded_;
-    // A state's loop is cut into whole frames, so its last picture leads back into its first.
-    auto frameOf = [&](CompanionState state, int& frames) {
-        auto it = model.states.find(std::string(CompanionStateName(state)));
-        float period = it != model.states.end() ? it->second.period : 1.f;
-        frames = std::max(1, static_cast<int>(std::lround(period * fps)));
-        return static_cast<int>(tick % frames);
-    };
-    int frames = 1;
-    int frame = frameOf(state_, frames);
-    auto timeOf = [&](CompanionState state, int f, int n) {
-        auto it = model.states.find(std::string(CompanionStateName(state)));
-        float period = it != model.states.end() ? it->second.period : 1.f;
-        return static_cast<double>(f) * period / n;
-    };
-    float fade = fadeSeconds > 0 ? static_cast<float>((now - fadeStart_) / fadeSeconds) : 1.f;
-    bool fading = fade < 1 && previous_ != state_;
+    const long tick = static_cast<long>(std::floor(GetWorld().Time() * fps + tickOffset_));
+    const Want now = WantAt(tick, width, height, cameraName);
 
-    Key key{static_cast<int>(state_), frame, width, height, cameraName};
-    if (!fading && key == lastKey_) return;  // the picture shown is still the right one
-    if (fading && tick == lastTick_ && key.width == lastKey_.width && key.height == lastKey_.height) return;
-    lastTick_ = tick;
-
-    std::shared_ptr<const engine::model::Picture> shown;
-    engine::model::RenderOptions options;
-    options.width = width;
-    options.height = height;
-    options.outline = std::clamp(static_cast<float>(std::min(width, height)) / 110.f, 0.8f, 3.f);
-    const engine::model::Camera view = engine::model::ModelCamera(model, cameraName);
-    if (fading) {
-        int previousFrames = 1;
-        int previousFrame = frameOf(previous_, previousFrames);
-        float t = fade * fade * (3 - 2 * fade);
-        auto pose =
-            engine::model::Blend(engine::model::Evaluate(model, std::string(CompanionStateName(previous_)),
-                                                         timeOf(previous_, previousFrame, previousFrames)),
-                                 engine::model::Evaluate(model, std::string(CompanionStateName(state_)),
-                                                         timeOf(state_, frame, frames)),
-                                 t);
-        shown = std::make_shared<engine::model::Picture>(engine::model::Render(model, pose, view, options));
+    // The picture asked for last: a still one is kept; a fade's is held for its tick.
+    std::shared_ptr<const engine::model::Picture> arrived;
+    if (worker_ && worker_->Busy()) {
+        auto picture = std::make_shared<const engine::model::Picture>(worker_->Collect());
         ++renders_;
-        lastKey_ = {-1, -1, width, height, {}};  // the next still picture must be drawn
-    } else if (auto it = cache_.find(key); it != cache_.end()) {
-        shown = it->second;
-        lastKey_ = key;
-    } else {
-        auto pose = engine::model::Evaluate(model, std::string(CompanionStateName(state_)),
-                                            timeOf(state_, frame, frames));
-        shown = std::make_shared<engine::model::Picture>(engine::model::Render(model, pose, view, options));
-        ++renders_;
-        if (cachedBytes_ + shown->Bytes() > kCacheBudget) {
-            cache_.clear();
-            cachedBytes_ = 0;
+        if (asked_.fade < 0) {
+            if (cachedBytes_ + picture->Bytes() > kCacheBudget) {
+                cache_.clear();
+                cachedBytes_ = 0;
+            }
+            cache_[asked_.key] = picture;
+            cachedBytes_ += picture->Bytes();
+        } else {
+            aheadWant_ = asked_;
+            ahead_ = picture;
         }
-        cache_[key] = shown;
-        cachedBytes_ += shown->Bytes();
-        lastKey_ = key;
+        if (askedForNow_) arrived = picture;
     }
-    GetWorld().GetPorts().images->Upload(pictureName_, shown->width, shown->height, shown->rgba.data());
-    ++uploads_;
-    if (image_ && image_->IsAlive()) {
-        image_->sprite = pictureName_;
-        image_->SetEnabled(true);
+    if (now != shown_) {
+        if (auto picture = Find(now)) {
+            Show(now, *picture);
+        } else {
+            // The exact picture comes a frame later; meanwhile the one asked for a frame ago is nearer than
+            // what is shown (the size or the tick moved on while it was drawn).
+            if (arrived && asked_ != shown_) Show(asked_, *arrived);
+            Ask(now, true, width, height, cameraName);
+            return;
+        }
     }
+    // Draw the next tick's picture ahead while the worker is free.
+    const Want next = WantAt(tick + 1, width, height, cameraName);
+    if (!Find(next)) Ask(next, false, width, height, cameraName);
 }
 
 void CompanionHandler::SetAnimation(int animationType) {

@@ -2,7 +2,8 @@
 // Shows a companion in the interface: renders its 3D model off-screen in the current state, at the
 // object's size on the screen, and hands the picture to the object's Image. It draws at a modest rate and
 // only while the object can be seen, keeping the pictures of a loop, so only a companion on screen costs
-// time.
+// time. The pictures are drawn on a thread of the view's own, one tick ahead of the moment they are shown,
+// so a frame never waits for the renderer when it keeps real time.
 
 #include <array>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "engine/component.h"
 #include "engine/model/model.h"
+#include "engine/model/picture_worker.h"
 #include "engine/model/raster.h"
 
 namespace engine {
@@ -69,7 +71,8 @@ class CompanionView : public engine::Component {
     // Active, enabled, with a size, on the screen and not clipped away or faded out.
     bool Visible() const;
     std::string ActiveCamera() const;
-    // What it has cost: pictures drawn, pictures handed to the image port.
+    // What it has cost: pictures drawn (counted when they arrive from the worker), pictures handed to the
+    // image port.
     int Renders() const { return renders_; }
     int Uploads() const { return uploads_; }
     std::size_t CachedBytes() const { return cachedBytes_; }
@@ -84,8 +87,23 @@ class CompanionView : public engine::Component {
         std::string camera;
         auto operator<=>(const Key&) const = default;
     };
+    // A picture to show: a still one is known by its key alone and kept; one of a cross-fade belongs to
+    // its tick of one fade.
+    struct Want {
+        Key key{-1, -1, 0, 0, {}};
+        long tick = -1;
+        int fade = -1;  // -1: a still picture
+        auto operator<=>(const Want&) const = default;
+    };
     bool EnsureModel();
     std::string PictureName() const;
+    Want WantAt(long tick, int width, int height, const std::string& camera) const;
+    engine::model::PictureWorker::Job JobFor(const Want& want, int width, int height,
+                                             const std::string& camera) const;
+    std::shared_ptr<const engine::model::Picture> Find(const Want& want) const;
+    void Ask(const Want& want, bool forNow, int width, int height, const std::string& camera);
+    void Show(const Want& want, const engine::model::Picture& picture);
+    void Forget();
 
     std::string model_;
     std::shared_ptr<const engine::model::Model> loaded_;
@@ -94,12 +112,18 @@ class CompanionView : public engine::Component {
     CompanionState state_ = CompanionState::Idle;
     CompanionState previous_ = CompanionState::Idle;
     double fadeStart_ = -1e9;
-    long lastTick_ = -1;
-    Key lastKey_{-1, -1, 0, 0, {}};
+    int fadeSerial_ = 0;
+    double tickOffset_ = 0;  // where in a tick this view steps its pictures
+    Want shown_;
+    Want asked_;
+    bool askedForNow_ = false;
+    Want aheadWant_;  // the cross-fade picture drawn ahead for the next tick
+    std::shared_ptr<const engine::model::Picture> ahead_;
     std::map<Key, std::shared_ptr<const engine::model::Picture>> cache_;
     std::size_t cachedBytes_ = 0;
     std::string pictureName_;
     int renders_ = 0, uploads_ = 0;
+    std::unique_ptr<engine::model::PictureWorker> worker_;
 };
 
 // The table's and the store's handle on a companion: the animation by its stored number.

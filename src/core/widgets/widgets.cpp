@@ -1,6 +1,10 @@
 #include "core/widgets/widgets.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "core/base/utils.h"
 #include "core/global.h"
@@ -39,6 +43,16 @@ std::optional<std::string> SpritesCollection::GetSprite(const std::string& name)
     return std::nullopt;
 }
 
+namespace {
+// A whole number with every digit (ids and balances pass 2^24); a fraction in the shortest form of a float,
+// as it was stored.
+std::string NumberText(double number) {
+    if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 9.0e15)
+        return std::to_string(static_cast<std::int64_t>(number));
+    return fmt::format("{}", static_cast<float>(number));
+}
+}  // namespace
+
 void SimpleTextFill::forceUpdate() {
     if (VariablesKey.empty()) return;
     auto* label = Owner().Get<engine::Label>();
@@ -47,7 +61,7 @@ void SimpleTextFill::forceUpdate() {
     auto variable = global->Metrics->GetVariable(VariablesKey);
     const std::string text = variable.text.value_or("");
     if (text.empty() || VariableType == varType::Number)
-        label->SetText(prefix + fmt::format("{}", static_cast<float>(variable.number)) + postfix);
+        label->SetText(prefix + NumberText(variable.number) + postfix);
     else
         label->SetText(prefix + text + postfix);
 }

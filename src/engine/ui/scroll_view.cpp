@@ -37,6 +37,11 @@ float RubberBand(float over, float viewSize) {
 }  // namespace
 
 void ScrollView::Awake() {
+    MakeParts();
+}
+
+void ScrollView::MakeParts() {
+    if (viewport_ && content_) return;
     auto& owner = Owner();
     SceneObject* viewport = owner.FindChild("Viewport");
     if (!viewport) {

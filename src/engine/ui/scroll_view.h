@@ -29,7 +29,9 @@ class ScrollView : public Component {
     float wheelStep = 40;
 
     // The viewport (a child "Viewport" with a Mask, made when missing) and the content inside it (its child
-    // "Content", made when missing: anchored at the viewport's top left, as large as the viewport).
+    // "Content", made when missing: anchored at the viewport's top left, as large as the viewport). Made on
+    // waking, or earlier by MakeParts, so that a list can be laid out and filled before the view wakes.
+    void MakeParts();
     SceneObject& Viewport() const { return *viewport_; }
     SceneObject& Content() const { return *content_; }
 

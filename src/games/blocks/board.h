@@ -4,16 +4,14 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <span>
 #include <vector>
 
+#include "games/common/random_range.h"
+
 namespace blocks {
 
-// A uniform integer in [minInclusive, maxExclusive); the world's seeded generator is plugged in here.
-// Wrap it in a lambda that captures it by reference: a generator copied into the function would
-// replay the same draws on every call.
-using RandomRange = std::function<int(int minInclusive, int maxExclusive)>;
+using RandomRange = tarvik::side::RandomRange;
 
 constexpr int kSide = 9;
 constexpr int kSlots = 3;

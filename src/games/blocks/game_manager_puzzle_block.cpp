@@ -79,7 +79,7 @@ void PuzzleFigureDragHandler::OnPointerDown(engine::PointerData& data) {
 }
 
 void PuzzleFigureDragHandler::OnBeginDrag(engine::PointerData& data) {
-    if (!gameManager || gameManager->gameEnded) return;
+    if (!gameManager || gameManager->gameEnded || gameManager->ExitWindowOpen()) return;
     if (auto* glide = Owner().Get<Glide>()) glide->Stop();
     dragging_ = true;
     float scale = gameManager->DragScale();
@@ -125,10 +125,8 @@ void PuzzleBlockDisappearAnimator::Update() {
 
 // --- GameManagerPuzzleBlock ---
 
-blocks::RandomRange GameManagerPuzzleBlock::Random() {
-    engine::World* world = &GetWorld();
-    return [world](int a, int b) { return world->Rand().Range(a, b); };
-}
+GameManagerPuzzleBlock::GameManagerPuzzleBlock()
+    : SidePuzzle(OtherGameId::Blocks, blocks::kSavedGameVariable, blocks::kHighScoreVariable) {}
 
 void GameManagerPuzzleBlock::Awake() {
     if (guiLayer && IsTabletLayout(*guiLayer)) UseTabletLayout();
@@ -139,19 +137,10 @@ void GameManagerPuzzleBlock::Awake() {
 
 void GameManagerPuzzleBlock::UseTabletLayout() {
     ipadLayout = true;
-    auto moveTo = [](engine::Ref<engine::SceneObject>& object, engine::Ref<engine::SceneObject>& place) {
-        if (!object || !place) return;
-        engine::Vec2 size = object->Size();
-        float scale = size.x > 0 ? place->Size().x / size.x : 1;
-        auto sizeDelta = object->layout.sizeDelta;
-        object->layout = place->layout;
-        object->layout.sizeDelta = sizeDelta;
-        object->localScale = {scale, scale, 1};
-    };
-    moveTo(menuButton, ipadMenuButton);
-    moveTo(undoButton, ipadUndoButton);
-    moveTo(gameFieldBlock, ipadGameField);
-    moveTo(cookie, ipadCookie);
+    MoveToPlace(menuButton, ipadMenuButton);
+    MoveToPlace(undoButton, ipadUndoButton);
+    MoveToPlace(gameFieldBlock, ipadGameField);
+    MoveToPlace(cookie, ipadCookie);
     if (infoBlock && ipadInfoBlock) {
         infoBlock->layout = ipadInfoBlock->layout;
         infoBlock->localScale = {0.75f, 0.75f, 1};
@@ -162,26 +151,25 @@ void GameManagerPuzzleBlock::UseTabletLayout() {
 }
 
 void GameManagerPuzzleBlock::Start() {
-    records = {};
-    records.bests =
-        ReadHighScores(side::FinishedPuzzles(OtherGameId::Blocks, gameDifficulty), side::UnixNow());
+    GetHighScore(gameDifficulty);
     side::Profile().otherGameStart();
     if (!activeBoard) throw std::runtime_error("the block puzzle has no board");
     for (int x = 1; x <= blocks::kSide; ++x)
         for (int y = 1; y <= blocks::kSide; ++y)
             if (!BoardCell(x, y)) throw std::runtime_error("the board has no cell " + CellName(x, y));
 
-    auto start = blocks::StartGame(gameDifficulty, side::VariableText(blocks::kSavedGameVariable), Random());
+    auto start =
+        blocks::StartGame(gameDifficulty, side::VariableText(SavedVariable()), side::WorldRandom(GetWorld()));
     if (!start.fault.empty())
         engine::Warn("block puzzle: the saved game is damaged and was dropped: {}", start.fault);
-    if (start.clearSave) side::SetVariableText(blocks::kSavedGameVariable, "");
+    if (start.clearSave) side::SetVariableText(SavedVariable(), "");
     if (start.restored) engine::Debug("YO!");
     game_ = std::move(start.game);
     MakeFigures();
     UpdateGameFieldVisualState();
-    UpdatePlayerPoints();
+    UpdatePlayerPoints(game_.points);
     ApplyFits(blocks::SlotFits(game_));
-    ShowHighScore(InitHighScore(records));
+    InitHighScore();
     if (start.gameOver) EndGame();
 }
 
@@ -313,7 +301,7 @@ void GameManagerPuzzleBlock::Release(PuzzleFigureDragHandler& figure, bool cance
         return;
     }
     int pointsBefore = game_.points;
-    auto report = blocks::Drop(game_, figure.usedSlot, figure.x, figure.y, Random());
+    auto report = blocks::Drop(game_, figure.usedSlot, figure.x, figure.y, side::WorldRandom(GetWorld()));
     if (!report.accepted) {
         UpdateGameFieldVisualState();
         figure.MoveFigureBackToBase();
@@ -337,7 +325,7 @@ void GameManagerPuzzleBlock::Release(PuzzleFigureDragHandler& figure, bool cance
         }
     }
     if (report.gained != 0) UpdateHighScore(pointsBefore + report.gained);
-    UpdatePlayerPoints();
+    UpdatePlayerPoints(game_.points);
     if (report.comboMul > 1 && comboNotification)
         comboNotification->Show(std::to_string(report.comboMul) + "x " + side::Text("combo"));
     UpdateGameFieldVisualState();
@@ -348,14 +336,14 @@ void GameManagerPuzzleBlock::Release(PuzzleFigureDragHandler& figure, bool cance
 }
 
 void GameManagerPuzzleBlock::Undo() {
-    if (gameEnded || draggedFigure || !blocks::CanUndo(game_)) return;
-    auto report = blocks::Undo(game_, Random());
+    if (gameEnded || draggedFigure || ExitWindowOpen() || !blocks::CanUndo(game_)) return;
+    auto report = blocks::Undo(game_, side::WorldRandom(GetWorld()));
     if (!report.done) return;
     for (auto& ref : figures_)
         if (ref) ref->Owner().Destroy();
     figures_ = {};
     MakeFigures();
-    UpdatePlayerPoints();
+    UpdatePlayerPoints(game_.points);
     UpdateGameFieldVisualState();
     ApplyFits(report.fits);
     if (report.gameOver) return EndGame();
@@ -365,24 +353,11 @@ void GameManagerPuzzleBlock::Undo() {
 
 void GameManagerPuzzleBlock::EndGame() {
     if (gameEnded) return;
-    gameEnded = true;
-    side::SetVariableText(blocks::kSavedGameVariable, "");
-    if (gameOver) gameOver->SetActive(true);
-    side::Profile().otherGameOver(false, game_.points, 0);
-    Invoke("ReturnToMenu", 2, [] { side::ReturnToOtherGames(); });
+    EndPuzzle(gameOver, false, game_.points);
 }
 
 void GameManagerPuzzleBlock::SaveGame() {
-    if (gameEnded) return;
-    side::SetVariableText(blocks::kSavedGameVariable, blocks::WriteSavedGame(game_));
-}
-
-void GameManagerPuzzleBlock::GotoMenu() {
-    if (!side::OpenExitWindow(GetWorld(), "ConfirmExitGameWithSave", "GUI Layer")) side::ReturnToOtherGames();
-}
-
-void GameManagerPuzzleBlock::UpdatePlayerPoints() {
-    if (playerPoints) playerPoints->SetText(std::to_string(game_.points));
+    SidePuzzle::SaveGame(blocks::WriteSavedGame(game_));
 }
 
 void GameManagerPuzzleBlock::UpdateLeaderboard() {
@@ -396,21 +371,7 @@ void GameManagerPuzzleBlock::UpdateLeaderboard() {
                  : gameDifficulty == 2 ? p.LeaderBlocks_2
                  : gameDifficulty == 3 ? p.LeaderBlocks_3
                                        : p.LeaderBlocks_4;
-    if (playerPositionInLeaderboard) playerPositionInLeaderboard->SetText(std::to_string(position));
-    if (leaderPoints) leaderPoints->SetText(std::to_string(leader));
-}
-
-void GameManagerPuzzleBlock::ShowHighScore(const HighScoreView& view) {
-    if (!view.titleKey.empty() && highScoreTitle) highScoreTitle->SetText(side::Text(view.titleKey));
-    if (highScore) highScore->SetText(std::to_string(view.value));
-}
-
-void GameManagerPuzzleBlock::UpdateHighScore(int points) {
-    auto update = tarvik::UpdateHighScore(records, points);
-    if (!update.beaten) return;
-    side::SetVariableNumber(blocks::kHighScoreVariable, points);
-    if (update.view) ShowHighScore(*update.view);
-    if (!update.notice.empty() && inGameNotification) inGameNotification->ShowRecord(update.notice);
+    ShowLeaderboard(position, leader);
 }
 
 }  // namespace tarvik

@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "games/blocks/board.h"
 #include "games/common/best_scores.h"
+#include "games/common/side_puzzle.h"
 
 namespace engine {
 class Label;
@@ -70,21 +71,17 @@ class PuzzleBlockDisappearAnimator : public engine::Component {
     float elapsed_ = 0;
 };
 
-class GameManagerPuzzleBlock : public engine::Component {
+class GameManagerPuzzleBlock : public SidePuzzle {
   public:
-    // Scene references.
-    engine::Ref<engine::SceneObject> activeBoard, cellLayer, slot1, slot2, slot3, menuButton, undoButton,
-        infoBlock, gameFieldBlock, cookie, ipadMenuButton, ipadUndoButton, ipadInfoBlock, ipadGameField,
-        ipadCookie, ipadSlot1, ipadSlot2, ipadSlot3, gameOver, guiLayer;
-    engine::Ref<engine::Label> playerPoints, playerPositionInLeaderboard, leaderPoints, highScoreTitle,
-        highScore;
-    engine::Ref<IngameNotification> inGameNotification, comboNotification;
+    GameManagerPuzzleBlock();
+    // Scene references (the shared ones are in SidePuzzle).
+    engine::Ref<engine::SceneObject> activeBoard, cellLayer, slot1, slot2, slot3, cookie, ipadCookie,
+        ipadSlot1, ipadSlot2, ipadSlot3;
+    engine::Ref<IngameNotification> comboNotification;
     engine::Color defaultSkin, activeCellSprite, figureOnBoardSprite, disapperarLineSprite;
 
     int gameDifficulty = 4;
     bool ipadLayout = false;
-    bool gameEnded = false;
-    RecordLadder records;
     engine::Ref<PuzzleFigureDragHandler> draggedFigure;
     std::string lastPosition;
     const blocks::Game& Model() const { return game_; }
@@ -97,8 +94,7 @@ class GameManagerPuzzleBlock : public engine::Component {
     // From the dragged figure.
     void BeginDrag(PuzzleFigureDragHandler& figure);
     void Release(PuzzleFigureDragHandler& figure, bool cancelled);
-    void Undo();
-    void GotoMenu();
+    void Undo() override;
 
   protected:
     void Awake() override;
@@ -113,14 +109,10 @@ class GameManagerPuzzleBlock : public engine::Component {
     void UpdateGameFieldVisualState();
     void MakeFigures();
     void ApplyFits(const std::array<bool, blocks::kSlots>& fits);
-    void UpdatePlayerPoints();
     void UpdateLeaderboard();
-    void ShowHighScore(const HighScoreView& view);
-    void UpdateHighScore(int points);
     void SaveGame();
     void EndGame();
     engine::SceneObject& SlotMarker(int slot) const;
-    blocks::RandomRange Random();
 
     blocks::Game game_;
     std::array<engine::Ref<PuzzleFigureDragHandler>, blocks::kSlots> figures_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "games/blocks/board.h"
+#include "games/common/saved_document.h"
 
 namespace blocks {
 
@@ -24,17 +25,8 @@ struct SavedGameBlock {
     bool operator==(const SavedGameBlock&) const = default;
 };
 
-enum class SaveStatus {
-    None = 0,     // the empty text: no game is saved
-    Ok = 1,       // `game` holds the document
-    Damaged = 2,  // `error` says why; the text is to be cleared
-};
-
-struct SavedGameRead {
-    SaveStatus status = SaveStatus::None;
-    SavedGameBlock game;
-    std::string error;
-};
+using SaveStatus = tarvik::side::SaveStatus;
+using SavedGameRead = tarvik::side::SavedRead<SavedGameBlock>;
 
 // The document for the game as it stands; the empty text once the game has ended.
 std::string WriteSavedGame(const Game& game);

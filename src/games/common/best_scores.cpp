@@ -94,26 +94,29 @@ void IngameNotification::SetTitle(const std::string& titleType) {
 void IngameNotification::Show(const std::string& text) {
     if (title) title->SetText(text);
     StopRoutine(running_);
-    running_ = StartRoutine(Fade(fade_));
+    running_ = StartRoutine(Fade(this));
 }
 
 void IngameNotification::ShowRecord(const std::string& titleType) {
     Show(side::Text(NoticeTitleKey(titleType)));
 }
 
-engine::Routine IngameNotification::Fade(engine::Ref<engine::FadeGroup> fade) {
+engine::Routine IngameNotification::Fade(engine::Ref<IngameNotification> self) {
     auto& world = engine::World::Current();
-    for (double start = world.Time(); world.Time() - start < 0.2;) {
-        fade->alpha = std::min(1.0, (world.Time() - start) / 0.2);
+    auto fade = self->fade_;
+    const double in = self->fadeIn, out = self->fadeOut;
+    for (double start = world.Time(); world.Time() - start < in;) {
+        fade->alpha = std::min(1.0, (world.Time() - start) / in);
         co_await engine::NextFrame{};
     }
     fade->alpha = 1;
-    co_await engine::Seconds{2};
-    for (double start = world.Time(); world.Time() - start < 0.2;) {
-        fade->alpha = std::max(0.0, 1 - (world.Time() - start) / 0.2);
+    co_await engine::Seconds{self->hold};
+    for (double start = world.Time(); world.Time() - start < out;) {
+        fade->alpha = std::max(0.0, 1 - (world.Time() - start) / out);
         co_await engine::NextFrame{};
     }
     fade->alpha = 0;
+    if (self->rest > 0) co_await engine::Seconds{self->rest};
 }
 
 }  // namespace tarvik

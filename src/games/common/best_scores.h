@@ -63,11 +63,13 @@ RecordUpdate UpdateHighScore(RecordLadder& ladder, int points);
 // The notice's title key for a notice type.
 std::string NoticeTitleKey(const std::string& titleType);
 
-// A notice that fades in over 0.2 s, stays 2 s and fades out over 0.2 s; the object stays, only its
-// opacity changes.
+// A notice that fades in over 0.2 s, stays 2 s and fades out over 0.2 s (other timings may be set); the
+// object stays, only its opacity changes.
 class IngameNotification : public engine::Component {
   public:
     engine::Ref<engine::Label> title;
+    float fadeIn = 0.2f, hold = 2, fadeOut = 0.2f;
+    float rest = 0;  // after the fade-out, before `Showing` turns false
     void SetTitle(const std::string& titleType);
     // Shows a text (the combo notice of the block puzzle shows its own).
     void Show(const std::string& text);
@@ -78,7 +80,7 @@ class IngameNotification : public engine::Component {
     void Awake() override;
 
   private:
-    static engine::Routine Fade(engine::Ref<engine::FadeGroup> fade);
+    static engine::Routine Fade(engine::Ref<IngameNotification> self);
     engine::Ref<engine::FadeGroup> fade_;
     RoutineHandle running_;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "core/global.h"
+#include "core/global_component.h"
+#include "core/l10n/localization_manager.h"
 #include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -84,10 +87,11 @@ void RecordItem::Init(const std::string& nameVal, int levelVal, int positionVal,
     if (Moves) Moves->SetText(std::to_string(movesVal));
     if (Time) Time->SetText(ShortTime(timeVal));
     if (isSelected) {
-        const engine::Color selected = engine::Color::Hex(0x2B1D14);
+        // The player's own row: a warm band under light text, which stays readable on the dark panel (the
+        // row picture is see-through, so dark text on it would be lost).
         for (auto* label : {Number, Name, Date, Moves, Time})
-            if (label) label->color = selected;
-        if (back) back->color = engine::Color::Hex(0xFFC000);
+            if (label) label->color = kit::colors::kCream;
+        if (back) back->color = engine::Color::Hex(0xFFC000).WithAlpha(0.4f);
     }
     if (Number && positionVal >= 1 && positionVal <= 3)
         Number->color = positionVal == 1 ? number1 : positionVal == 2 ? number2 : number3;
@@ -261,8 +265,22 @@ engine::Image& Avatar(SceneObject& parent, const std::string& name, Vec2 positio
     return kit::Picture(parent, name, "avatars/1", {62, 62}, position);
 }
 
+// A caption in the player's language, or the English one where the texts are not at hand (a window built
+// on its own).
+std::string Caption(const std::string& key, const char* english) {
+    auto* global = G::Try();
+    if (!global || !global->L10n) return english;
+    try {
+        return global->L10n->GetText(key);
+    } catch (const LocalizationManagerException& e) {
+        engine::Warn("result window: no text '{}': {}", key, e.what());
+        return english;
+    }
+}
+
 GameOverWindow& Frame(SceneObject& root, const std::string& titleText, Vec2 size) {
     root.Fill();
+    root.AddTag("Window");
     auto& window = root.Add<GameOverWindow>();
     auto& dim = kit::Block(root, "Dim", engine::Color(0, 0, 0, 0.6f), {10, 10});
     dim.Owner().Fill(-2000, -2000, -2000, -2000);
@@ -294,11 +312,13 @@ void KeysBlock(GameOverWindow& window, SceneObject& panel, Vec2 position) {
 
 void Buttons(GameOverWindow& window, SceneObject& panel, float y, bool solitaire) {
     auto* w = &window;
-    auto& menu = kit::TextButton(panel, "Menu", "Menu", {150, 44}, {-90, y},
+    auto& menu = kit::TextButton(panel, "Menu", Caption("menu", "Menu"), {150, 44}, {-90, y},
                                  {.kind = kit::ButtonKind::Wood, .fontSize = 22});
     menu.OnTap([w] { w->gotoScene("MainMenuSelectGameSingle"); });
-    auto& go = kit::TextButton(panel, solitaire ? "Restart" : "Continue",
-                               solitaire ? "Play again" : "Continue", {150, 44}, {90, y}, {.fontSize = 22});
+    auto& go =
+        kit::TextButton(panel, solitaire ? "Restart" : "Continue",
+                        solitaire ? Caption("play_again", "Play again") : Caption("continue", "Continue"),
+                        {150, 44}, {90, y}, {.fontSize = 22});
     if (solitaire)
         go.OnTap([w] { w->RestartGame(); });
     else
@@ -321,18 +341,18 @@ void BuildRecordRow(SceneObject& row) {
 }
 
 void BuildGameOverWindow(SceneObject& root) {
-    auto& window = Frame(root, "Game over", {560, 330});
+    auto& window = Frame(root, Caption("game_result", "Game over"), {560, 330});
     auto& panel = *root.FindPath("Content/Panel");
     const kit::TextStyle caption{.size = 18, .color = kit::colors::kQuiet};
     auto& winner = panel.AddChild("Winner");
     winner.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {-130, 20}, {220, 170});
-    kit::Text(winner, "Caption", "Winner", {200, 26}, {0, 68}, caption);
+    kit::Text(winner, "Caption", Caption("winner", "Winner"), {200, 26}, {0, 68}, caption);
     window.winnerAvatar = &Avatar(winner, "Avatar", {0, 18});
     window.winnerName = &kit::Text(winner, "Name", "", {210, 30}, {0, -40}, {.size = 22});
     kit::Picture(winner, "Trophy", "icons/trophy", {34, 34}, {52, 44});
     auto& loser = panel.AddChild("Loser");
     loser.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {130, 20}, {220, 170});
-    kit::Text(loser, "Caption", "Tarvik", {200, 26}, {0, 68}, caption);
+    kit::Text(loser, "Caption", Caption("card_games", "Tarvik"), {200, 26}, {0, 68}, caption);
     window.loserAvatar = &Avatar(loser, "Avatar", {0, 18});
     window.loserName = &kit::Text(loser, "Name", "", {210, 30}, {0, -40}, {.size = 22});
     window.loserBlock = &loser;
@@ -341,13 +361,13 @@ void BuildGameOverWindow(SceneObject& root) {
 }
 
 void BuildGameOverSolitaire(SceneObject& root) {
-    auto& window = Frame(root, "Solved!", {560, 380});
+    auto& window = Frame(root, Caption("solved", "Solved!"), {560, 380});
     auto& panel = *root.FindPath("Content/Panel");
     const kit::TextStyle caption{.size = 18, .color = kit::colors::kQuiet};
-    kit::Text(panel, "Moves Caption", "Moves", {120, 24}, {-190, 110}, caption);
+    kit::Text(panel, "Moves Caption", Caption("moves", "Moves"), {120, 24}, {-190, 110}, caption);
     window.SolitaireStatValue1 = &kit::Text(panel, "Moves", "0", {120, 36}, {-190, 82}, {.size = 30});
     auto& best1 = kit::Picture(panel, "Best Moves", "icons/star", {26, 26}, {-130, 84});
-    kit::Text(panel, "Time Caption", "Time", {120, 24}, {-190, 40}, caption);
+    kit::Text(panel, "Time Caption", Caption("time", "Time"), {120, 24}, {-190, 40}, caption);
     window.SolitaireStatValue2 = &kit::Text(panel, "Time", "0:0", {120, 36}, {-190, 12}, {.size = 30});
     auto& best2 = kit::Picture(panel, "Best Time", "icons/star", {26, 26}, {-130, 14});
     window.SolitaireBestImage1 = &best1.Owner();

@@ -1,5 +1,6 @@
 #include "games/common/side_services.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "core/base/utils.h"
@@ -132,6 +133,16 @@ void ReturnToSelection() {
 
 std::int64_t UnixNow() {
     return Utils::UNIXTime::Now();
+}
+
+std::string ClockText(int seconds) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+RandomRange WorldRandom(engine::World& world) {
+    return [w = &world](int a, int b) { return w->Rand().Range(a, b); };
 }
 
 }  // namespace tarvik::side

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "games/common/best_scores.h"
+#include "games/common/random_range.h"
 
 namespace engine {
 class World;
@@ -62,6 +63,10 @@ void ReturnToSelection();
 
 // Seconds of the wall clock.
 std::int64_t UnixNow();
+// Whole seconds as the solitaires' clock shows them, "m:ss".
+std::string ClockText(int seconds);
+// The world's seeded generator as the rules take it.
+RandomRange WorldRandom(engine::World& world);
 
 }  // namespace side
 }  // namespace tarvik

@@ -1,5 +1,7 @@
 #include "games/common/side_view.h"
 
+#include <cmath>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
@@ -30,15 +32,19 @@ engine::SceneObject& SideBackground(engine::SceneObject& canvas, bool felt) {
     return bg;
 }
 
+void SideFrame(engine::SceneObject& object) {
+    auto& image = object.Add<engine::Image>("ui/panel");
+    image.type = engine::Image::Type::Sliced;
+    for (float& b : image.border) b = 32;
+    image.borderScale = 1.5f;
+}
+
 engine::SceneObject& SidePanel(engine::SceneObject& parent, const std::string& name, engine::Vec2 size,
                                engine::Vec2 position) {
     auto& panel = parent.AddChild(name);
     panel.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    auto& image = panel.Add<engine::Image>("ui/panel");
-    image.type = engine::Image::Type::Sliced;
-    for (float& b : image.border) b = 32;
-    image.borderScale = 1.5f;
-    image.raycastTarget = true;
+    SideFrame(panel);
+    panel.Get<engine::Image>()->raycastTarget = true;
     return panel;
 }
 
@@ -65,6 +71,40 @@ engine::Label& SideText(engine::SceneObject& parent, const std::string& name, co
                       .shadow = !quiet});
 }
 
+engine::Vec2 LiftCards(engine::SceneObject& dragLayer, const std::vector<engine::SceneObject*>& cards,
+                       engine::Vec2 pointer) {
+    dragLayer.SetLocalPosition({0, 0});
+    for (auto* card : cards) {
+        if (auto* glide = card->Get<Glide>()) glide->Stop();
+        card->SetParent(&dragLayer, true);
+    }
+    return dragLayer.Parent()->WorldMatrix().Inverse().Apply(pointer);
+}
+
+void FollowPointer(engine::SceneObject& dragLayer, engine::Vec2 offset, engine::Vec2 pointer) {
+    dragLayer.SetLocalPosition(dragLayer.Parent()->WorldMatrix().Inverse().Apply(pointer) - offset);
+}
+
+void PutCardsBack(engine::SceneObject& dragLayer, engine::SceneObject& cardsLayer) {
+    std::vector<engine::SceneObject*> held;
+    for (auto& child : dragLayer.Children()) held.push_back(child.get());
+    for (auto* object : held) object->SetParent(&cardsLayer, true);
+    dragLayer.SetLocalPosition({0, 0});
+}
+
+float FitColumnShift(float shift, int faceDown, int faceUp, float room) {
+    float need = faceDown * shift / 2 + faceUp * shift;
+    if (need > room && need > 0) shift *= room / need;
+    return shift;
+}
+
+void Glide::AtSpeed(engine::Vec2 target, float unitsPerSecond, bool animate) {
+    engine::Vec2 d = target - Owner().LocalPosition();
+    float distance = std::sqrt(d.x * d.x + d.y * d.y);
+    if (distance < 1e-5f && !moving_) return;
+    To(target, animate ? distance / unitsPerSecond : 0);
+}
+
 void Glide::To(engine::Vec2 target, float seconds) {
     from_ = Owner().LocalPosition();
     to_ = target;
@@ -74,8 +114,23 @@ void Glide::To(engine::Vec2 target, float seconds) {
     if (seconds <= 0) {
         Owner().SetLocalPosition(target);
         moving_ = false;
-        if (onArrived) onArrived();
+        Arrived();
     }
+}
+
+void Glide::Arrived() {
+    if (!onArrived) return;
+    auto done = onArrived;  // the callback may replace itself
+    done();
+}
+
+void Glide::RotateTo(float degrees, float seconds) {
+    turnFrom_ = Owner().localRotation;
+    turnTo_ = degrees;
+    turnElapsed_ = 0;
+    turnSeconds_ = seconds;
+    turning_ = seconds > 0;
+    if (!turning_) Owner().localRotation = degrees;
 }
 
 void Glide::ScaleTo(float scale, float seconds) {
@@ -88,7 +143,7 @@ void Glide::ScaleTo(float scale, float seconds) {
 }
 
 void Glide::Stop() {
-    moving_ = scaling_ = false;
+    moving_ = scaling_ = turning_ = false;
 }
 
 void Glide::Update() {
@@ -100,13 +155,19 @@ void Glide::Update() {
         Owner().localScale = {s, s, 1};
         if (t >= 1) scaling_ = false;
     }
+    if (turning_) {
+        turnElapsed_ += dt;
+        float t = engine::Clamp01(turnElapsed_ / turnSeconds_);
+        Owner().localRotation = engine::Lerp(turnFrom_, turnTo_, t);
+        if (t >= 1) turning_ = false;
+    }
     if (!moving_) return;
     elapsed_ += dt;
     float t = engine::Clamp01(elapsed_ / seconds_);
     Owner().SetLocalPosition(from_ + (to_ - from_) * t);
     if (t >= 1) {
         moving_ = false;
-        if (onArrived) onArrived();
+        Arrived();
     }
 }
 

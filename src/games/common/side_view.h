@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/geometry.h"
@@ -20,6 +21,8 @@ bool IsTabletLayout(const engine::SceneObject& canvas);
 
 // A table top over the whole canvas: felt for the solitaires, walnut for the puzzles.
 engine::SceneObject& SideBackground(engine::SceneObject& canvas, bool felt);
+// The panel's sliced picture and rim on an object of any size.
+void SideFrame(engine::SceneObject& object);
 engine::SceneObject& SidePanel(engine::SceneObject& parent, const std::string& name, engine::Vec2 size,
                                engine::Vec2 position);
 // A button in the look: amber for the main action, wood otherwise; an icon from "icons/".
@@ -30,21 +33,39 @@ engine::Label& SideText(engine::SceneObject& parent, const std::string& name, co
                         engine::Vec2 size, engine::Vec2 position, float fontSize, bool quiet = false,
                         bool title = false);
 
-// Moves the object's local position (and scale) in a straight line to a target over a time.
+// The solitaires' dragged cards: lifted under a layer that follows the pointer, keeping where they are,
+// and put back under the cards' layer where they are when the drag ends (the layout then sends them to
+// their pile). Lifting returns the pointer's place in the layer's parent, the offset to follow with.
+engine::Vec2 LiftCards(engine::SceneObject& dragLayer, const std::vector<engine::SceneObject*>& cards,
+                       engine::Vec2 pointer);
+void FollowPointer(engine::SceneObject& dragLayer, engine::Vec2 offset, engine::Vec2 pointer);
+void PutCardsBack(engine::SceneObject& dragLayer, engine::SceneObject& cardsLayer);
+// A column's face-up spacing (face-down cards lie at half of it), made closer when the column's cards
+// would need more than `room` units.
+float FitColumnShift(float shift, int faceDown, int faceUp, float room);
+
+// Moves the object's local position (and scale and turn) in a straight line to a target over a time.
+// `onArrived` runs when a move ends; it may start the next move and replace itself.
 class Glide : public engine::Component {
   public:
     void To(engine::Vec2 target, float seconds);
     void ScaleTo(float scale, float seconds);
+    // Turns the object about the axis facing the viewer to an angle in degrees.
+    void RotateTo(float degrees, float seconds);
     void Stop();
     bool Moving() const { return moving_; }
     engine::Vec2 Target() const { return to_; }
+    // At a speed in units a second (at once when not animated); nothing when the object is there already.
+    void AtSpeed(engine::Vec2 target, float unitsPerSecond, bool animate);
     std::function<void()> onArrived;
 
   protected:
     void Update() override;
 
   private:
-    bool moving_ = false, scaling_ = false;
+    void Arrived();
+    bool moving_ = false, scaling_ = false, turning_ = false;
+    float turnFrom_ = 0, turnTo_ = 0, turnElapsed_ = 0, turnSeconds_ = 0;
     engine::Vec2 from_{}, to_{};
     float scaleFrom_ = 1, scaleTo_ = 1;
     float elapsed_ = 0, seconds_ = 0, scaleElapsed_ = 0, scaleSeconds_ = 0;

@@ -18,11 +18,16 @@ engine::SceneObject* OpenGameWindow(engine::World& world, const std::string& tem
     world.Input().CancelDrag();
     auto& window = world.Instantiate(templatePath, *layer);
     engine::Debug("game window open: {}", templatePath);
-    // A window of the core keeps its panel parked below the screen, behind a backdrop that already takes
-    // every tap, until it is opened.
-    if (auto* core = window.Get<Window>())
+    // A window of the core is laid out in the menus' units: it goes to the scene's "PopupLayer" when the
+    // scene has one apart from the layer asked for. It keeps its panel parked below the screen, behind a
+    // backdrop that already takes every tap, until it is opened.
+    auto* core = window.Get<Window>();
+    auto* dialog = core ? nullptr : window.Get<WindowUIE>();
+    if (core || dialog)
+        if (auto* popups = world.Find("PopupLayer"); popups && popups != layer) window.SetParent(popups);
+    if (core)
         core->Open();
-    else if (auto* dialog = window.Get<WindowUIE>())
+    else if (dialog)
         dialog->Open();
     return &window;
 }

@@ -3,16 +3,14 @@
 // functions and animates what they report; it never changes a Game by hand.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
+#include "games/common/random_range.h"
+
 namespace game2048 {
 
-// A uniform integer in [minInclusive, maxExclusive); the world's seeded generator is plugged in here.
-// Wrap it in a lambda that captures it by reference: a generator copied into the function would
-// replay the same draws on every call.
-using RandomRange = std::function<int(int minInclusive, int maxExclusive)>;
+using RandomRange = tarvik::side::RandomRange;
 
 enum class MoveDirections { Left = 0, Right = 1, Up = 2, Down = 3 };
 

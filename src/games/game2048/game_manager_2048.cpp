@@ -99,51 +99,35 @@ void Cell::MoveAnimation(engine::Vec2 target) {
 
 // --- GameManager2048 ---
 
+GameManager2048::GameManager2048()
+    : SidePuzzle(OtherGameId::Game2048, game2048::kSavedGameVariable, game2048::kHighScoreVariable) {}
+
 void GameManager2048::Awake() {
     if (guiLayer && IsTabletLayout(*guiLayer)) UseTabletLayout();
     side::PlayingOtherGame(OtherGameId::Game2048);
     auto& profile = side::Profile();
     gameType = game2048::BoardSide(profile.game2048DiffLevel);
     // The player's place and the leader's points as the profile last had them; not refreshed in a game.
-    if (playerPositionInLeaderboard)
-        playerPositionInLeaderboard->SetText(std::to_string(profile.Position2048));
-    if (leaderPoints) leaderPoints->SetText(std::to_string(profile.Leader2048));
+    ShowLeaderboard(profile.Position2048, profile.Leader2048);
 }
 
 void GameManager2048::UseTabletLayout() {
     useIpadLayout = true;
-    // The object takes the placeholder's place, scaled to its width.
-    auto moveTo = [](engine::Ref<engine::SceneObject>& object, engine::Ref<engine::SceneObject>& place) {
-        if (!object || !place) return;
-        engine::Vec2 size = object->Size();
-        float scale = size.x > 0 ? place->Size().x / size.x : 1;
-        auto sizeDelta = object->layout.sizeDelta;
-        object->layout = place->layout;
-        object->layout.sizeDelta = sizeDelta;
-        object->localScale = {scale, scale, 1};
-    };
-    moveTo(menuButton, ipadMenuButton);
-    moveTo(undoButton, ipadUndoButton);
+    MoveToPlace(menuButton, ipadMenuButton);
+    MoveToPlace(undoButton, ipadUndoButton);
     // The info block changes shape: a row above the board.
     if (infoBlock && ipadInfoBlock) infoBlock->layout = ipadInfoBlock->layout;
-    moveTo(gameFieldBlock, ipadGameField);
+    MoveToPlace(gameFieldBlock, ipadGameField);
     if (infoBlock) ArrangeInfoBlock2048(*infoBlock, true);
-}
-
-game2048::RandomRange GameManager2048::Random() {
-    engine::World* world = &GetWorld();
-    return [world](int a, int b) { return world->Rand().Range(a, b); };
 }
 
 void GameManager2048::Start() {
     auto& profile = side::Profile();
-    records = {};
-    records.bests = ReadHighScores(side::FinishedPuzzles(OtherGameId::Game2048, profile.game2048DiffLevel),
-                                   side::UnixNow());
+    GetHighScore(profile.game2048DiffLevel);
     profile.otherGameStart();
     InitGameField(gameType);
-    UpdatePlayerPoints();
-    ShowHighScore(InitHighScore(records));
+    UpdatePlayerPoints(game_.points);
+    InitHighScore();
 }
 
 void GameManager2048::InitGameField(int sideLength) {
@@ -156,10 +140,11 @@ void GameManager2048::InitGameField(int sideLength) {
             if (!activeBoard->FindChild(CellName(x, y)))
                 throw std::runtime_error("the board has no cell " + CellName(x, y));
 
-    auto start = game2048::StartGame(sideLength, side::VariableText(game2048::kSavedGameVariable), Random());
+    auto start =
+        game2048::StartGame(sideLength, side::VariableText(SavedVariable()), side::WorldRandom(GetWorld()));
     if (!start.fault.empty())
         engine::Warn("2048: the saved game is damaged and was dropped: {}", start.fault);
-    if (start.clearSave) side::SetVariableText(game2048::kSavedGameVariable, "");
+    if (start.clearSave) side::SetVariableText(SavedVariable(), "");
     if (start.restored) engine::Debug("YO!");
     game_ = std::move(start.game);
     for (auto& tile : game_.tiles) AddCell(tile, !start.restored);
@@ -227,7 +212,7 @@ void GameManager2048::MoveCells(MoveDirections direction) {
     } else if (report.penalised || report.moved) {
         side::PlayOneShot("2048slide");
     }
-    UpdatePlayerPoints();
+    UpdatePlayerPoints(game_.points);
 }
 
 void GameManager2048::Update() {
@@ -237,7 +222,7 @@ void GameManager2048::Update() {
         return;
     }
     if (!game_.moving) return;
-    auto end = game2048::FinishMove(game_, Random());
+    auto end = game2048::FinishMove(game_, side::WorldRandom(GetWorld()));
     switch (end.end) {
         case game2048::MoveEnd::Lost:
             EndGame(false);
@@ -256,51 +241,21 @@ void GameManager2048::Update() {
 
 void GameManager2048::EndGame(bool won) {
     if (gameEnded) return;
-    gameEnded = true;
-    (won ? victory : gameOver)->SetActive(true);
-    side::Profile().otherGameOver(won, game_.points, 0);
-    if (won) side::PlayOneShot("aplo");
+    EndPuzzle(won ? victory : gameOver, won, game_.points);
     RemoveAllCells();
-    side::SetVariableText(game2048::kSavedGameVariable, "");
-    Invoke("ReturnToMenu", 2, [] { side::ReturnToOtherGames(); });
 }
 
 void GameManager2048::Undo() {
-    if (gameEnded || exitWindow_ || !game2048::CanUndo(game_)) return;
+    if (gameEnded || ExitWindowOpen() || !game2048::CanUndo(game_)) return;
     if (!game2048::Undo(game_)) return;
     RemoveAllCells();
     for (auto& tile : game_.tiles) AddCell(tile, false);
-    UpdatePlayerPoints();
+    UpdatePlayerPoints(game_.points);
     SaveGame();
 }
 
 void GameManager2048::SaveGame() {
-    if (gameEnded) return;
-    side::SetVariableText(game2048::kSavedGameVariable, game2048::WriteSavedGame(game_));
-}
-
-void GameManager2048::GotoMenu() {
-    if (exitWindow_) return;
-    auto* window = side::OpenExitWindow(GetWorld(), "ConfirmExitGameWithSave", "GUI Layer");
-    if (!window) return side::ReturnToOtherGames();
-    exitWindow_ = window;
-}
-
-void GameManager2048::UpdatePlayerPoints() {
-    if (playerPoints) playerPoints->SetText(std::to_string(game_.points));
-}
-
-void GameManager2048::ShowHighScore(const HighScoreView& view) {
-    if (!view.titleKey.empty() && highScoreTitle) highScoreTitle->SetText(side::Text(view.titleKey));
-    if (highScore) highScore->SetText(std::to_string(view.value));
-}
-
-void GameManager2048::UpdateHighScore(int points) {
-    auto update = tarvik::UpdateHighScore(records, points);
-    if (!update.beaten) return;
-    side::SetVariableNumber(game2048::kHighScoreVariable, points);
-    if (update.view) ShowHighScore(*update.view);
-    if (!update.notice.empty() && inGameNotification) inGameNotification->ShowRecord(update.notice);
+    SidePuzzle::SaveGame(game2048::WriteSavedGame(game_));
 }
 
 // --- SwipeHandler ---

@@ -11,6 +11,7 @@
 #include "engine/geometry.h"
 #include "engine/object.h"
 #include "games/common/best_scores.h"
+#include "games/common/side_puzzle.h"
 #include "games/game2048/board.h"
 
 namespace engine {
@@ -52,32 +53,25 @@ class Cell : public engine::Component {
     RoutineHandle pulse_;
 };
 
-class GameManager2048 : public engine::Component {
+class GameManager2048 : public SidePuzzle {
   public:
-    // Scene references.
+    GameManager2048();
+    // Scene references (the shared ones are in SidePuzzle).
     std::map<int, engine::Ref<engine::SceneObject>> boards;  // by side: board3x3 .. board8x8
-    engine::Ref<engine::SceneObject> cellLayer, gameOver, victory, menuButton, undoButton, infoBlock,
-        gameFieldBlock, ipadMenuButton, ipadUndoButton, ipadGameField, ipadInfoBlock, guiLayer;
-    engine::Ref<engine::Label> playerPoints, playerPositionInLeaderboard, leaderPoints, highScoreTitle,
-        highScore;
-    engine::Ref<IngameNotification> inGameNotification;
+    engine::Ref<engine::SceneObject> cellLayer, victory;
 
     // State.
     int gameType = 4;
     engine::Ref<engine::SceneObject> activeBoard;
     float newTurnTimer = 0;
-    bool gameEnded = false;
     bool useIpadLayout = false;
-    RecordLadder records;
     const game2048::Game& Model() const { return game_; }
 
     void MoveCells(game2048::MoveDirections direction);
     // The undo button: only while the game waits for a swipe.
-    void Undo();
-    // The menu button.
-    void GotoMenu();
+    void Undo() override;
     // Swipes are taken while the game waits for one and no exit window covers the board.
-    bool ListenToMove() const { return !gameEnded && !exitWindow_ && game2048::AcceptsInput(game_); }
+    bool ListenToMove() const { return !gameEnded && !ExitWindowOpen() && game2048::AcceptsInput(game_); }
     engine::Vec2 CellPosition(int x, int y) const;
     Cell* TileAt(int x, int y) const;
 
@@ -91,16 +85,11 @@ class GameManager2048 : public engine::Component {
     void InitGameField(int side);
     Cell& AddCell(const game2048::Tile& tile, bool spawned);
     void RemoveAllCells();
-    void UpdatePlayerPoints();
-    void ShowHighScore(const HighScoreView& view);
-    void UpdateHighScore(int points);
     void SaveGame();
     void EndGame(bool won);
-    game2048::RandomRange Random();
 
     game2048::Game game_;
     std::map<int, engine::Ref<Cell>> tiles_;  // by tile id
-    engine::Ref<engine::SceneObject> exitWindow_;
 };
 
 // Turns the held pointer's movement into one move per touch.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "games/common/saved_document.h"
 #include "games/game2048/board.h"
 
 namespace game2048 {
@@ -21,17 +22,8 @@ struct SavedGame {
     bool operator==(const SavedGame&) const = default;
 };
 
-enum class SaveStatus {
-    None = 0,     // the empty text: no game is saved
-    Ok = 1,       // `game` holds the document
-    Damaged = 2,  // `error` says why; the text is to be cleared
-};
-
-struct SavedGameRead {
-    SaveStatus status = SaveStatus::None;
-    SavedGame game;
-    std::string error;
-};
+using SaveStatus = tarvik::side::SaveStatus;
+using SavedGameRead = tarvik::side::SavedRead<SavedGame>;
 
 // The document for the game as it stands; the empty text once the game has ended.
 std::string WriteSavedGame(const Game& game);

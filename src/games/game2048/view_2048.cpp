@@ -3,6 +3,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "games/common/best_scores.h"
+#include "games/common/side_puzzle_view.h"
 #include "games/common/side_services.h"
 #include "games/common/side_view.h"
 #include "games/game2048/game_manager_2048.h"
@@ -15,18 +16,6 @@ namespace {
 // Flat colour: tiles and cells are plain shapes on the board's panel.
 engine::Image& Flat(engine::SceneObject& o, engine::Color color) {
     return o.Add<engine::Image>("", color);
-}
-
-// A quiet caption over a value: the info block's groups.
-engine::Label& Group(engine::SceneObject& info, const std::string& name, const std::string& caption,
-                     const std::string& valueName, engine::Label** title = nullptr) {
-    auto& group = info.AddChild(name);
-    group.SetSize({600, 200});
-    auto& t = SideText(group, "Title", caption, {580, 70}, {0, 50}, 44, true);
-    if (title) *title = &t;
-    auto& value = SideText(group, valueName, "0", {580, 110}, {0, -40}, 84);
-    value.SetFace(engine::FontFace::Bold);
-    return value;
 }
 
 }  // namespace
@@ -79,10 +68,7 @@ void Build2048Scene(engine::SceneObject& root) {
     // The board: four boards of cells, only one active, and the layer the tiles move on.
     auto& field = canvas.AddChild("GameFieldBlock");
     field.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {-420, -20}, {kBoard2048, kBoard2048});
-    auto& frame = field.Add<engine::Image>("ui/panel");
-    frame.type = engine::Image::Type::Sliced;
-    for (float& b : frame.border) b = 32;
-    frame.borderScale = 1.5f;
+    SideFrame(field);
     for (int n : {3, 4, 6, 8}) {
         auto& board = field.AddChild("board" + std::to_string(n) + "x" + std::to_string(n));
         board.Fill(20, 20, 20, 20);
@@ -107,53 +93,20 @@ void Build2048Scene(engine::SceneObject& root) {
     // Points, the best and the leaderboard.
     auto& info = SidePanel(canvas, "InfoBlock", {680, 1000}, {640, 40});
     manager.infoBlock = &info;
-    manager.playerPoints = &Group(info, "Points", side::Text("points"), "PlayerPoints");
-    engine::Label* bestTitle = nullptr;
-    manager.highScore = &Group(info, "Best", side::Text("high_score"), "HighScore", &bestTitle);
-    manager.highScoreTitle = bestTitle;
-    manager.playerPositionInLeaderboard =
-        &Group(info, "Place", side::Text("leaderboard_position"), "PlayerPositionInLeaderboard");
-    manager.leaderPoints = &Group(info, "Leader", side::Text("leader_points"), "LeaderPoints");
+    PuzzleInfo(info, manager, {600, 200}, 84);
     ArrangeInfoBlock2048(info, false);
-
-    auto& menu = SideButton(canvas, "MenuButton", "", {150, 150}, {0, 0}, "back");
-    menu.Owner().Anchor({0, 1}, {0.5f, 0.5f}, {130, -120}, {150, 150});
-    menu.OnTap([m = engine::Ref<GameManager2048>(manager)] {
-        if (m) m->GotoMenu();
-    });
-    manager.menuButton = &menu.Owner();
-    auto& undo = SideButton(canvas, "UndoButton", side::Text("undo"), {500, 140}, {640, -570}, "undo");
-    undo.OnTap([m = engine::Ref<GameManager2048>(manager)] {
-        if (m) m->Undo();
-    });
-    manager.undoButton = &undo.Owner();
+    PuzzleButtons(canvas, manager, {640, -570});
 
     // The tablet places: the info in a row at the top, the board under it, the buttons below the board.
-    auto place = [&](const char* name, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
-        auto& o = canvas.AddChild(name);
-        o.Anchor(anchor, {0.5f, 0.5f}, position, size);
-        return engine::Ref<engine::SceneObject>(o);
-    };
-    manager.ipadGameField = place("IpadGameField", {0.5f, 0.5f}, {0, -50}, {1000, 1000});
-    manager.ipadInfoBlock = place("IpadInfoBlock", {0.5f, 1}, {0, -130}, {1440, 220});
-    manager.ipadMenuButton = place("IpadMenuButton", {0.5f, 0}, {-300, 85}, {150, 150});
-    manager.ipadUndoButton = place("IpadUndoButton", {0.5f, 0}, {170, 85}, {500, 140});
+    manager.ipadGameField = PlaceHolder(canvas, "IpadGameField", {0.5f, 0.5f}, {0, -50}, {1000, 1000});
+    manager.ipadInfoBlock = PlaceHolder(canvas, "IpadInfoBlock", {0.5f, 1}, {0, -130}, {1440, 220});
+    manager.ipadMenuButton = PlaceHolder(canvas, "IpadMenuButton", {0.5f, 0}, {-300, 85}, {150, 150});
+    manager.ipadUndoButton = PlaceHolder(canvas, "IpadUndoButton", {0.5f, 0}, {170, 85}, {500, 140});
 
     // The end panels and the record notice.
-    auto endPanel = [&](const char* name, const std::string& text) {
-        auto& panel = SidePanel(canvas, name, {1000, 360}, {-420, -20});
-        SideText(panel, "Title", text, {900, 200}, {0, 0}, 110, false, true);
-        panel.SetActive(false);
-        return engine::Ref<engine::SceneObject>(panel);
-    };
-    manager.gameOver = endPanel("GameOver", side::Text("game_over"));
-    manager.victory = endPanel("Victory", side::Text("victory"));
-    auto& notice = SidePanel(canvas, "InGameNotification", {1000, 180}, {-420, 560});
-    auto& noticeText = SideText(notice, "Title", "", {940, 140}, {0, 0}, 64, false, true);
-    auto& notification = notice.Add<IngameNotification>();
-    notification.title = &noticeText;
-    manager.inGameNotification = &notification;
-    if (auto* image = notice.Get<engine::Image>()) image->raycastTarget = false;
+    manager.gameOver = EndPanel(canvas, "GameOver", side::Text("game_over"), {-420, -20}, 110);
+    manager.victory = EndPanel(canvas, "Victory", side::Text("victory"), {-420, -20}, 110);
+    manager.inGameNotification = &NoticePanel(canvas, "InGameNotification", {-420, 560});
 
     root.Add<SwipeHandler>().gameManager2048 = &manager;
 }

@@ -9,7 +9,7 @@ namespace tarvik {
 inline constexpr const char* kTileTemplate2048 = "2048/Tile";
 inline constexpr engine::Color kTileDarkText = engine::Color::Hex(0x4A3020);
 inline constexpr float kTileFont = 72;
-inline constexpr float kTileFontLarge = 56;
+inline constexpr float kTileFontLarge = 60;
 // The board's side in canvas units (the tablet layout uses the same board).
 inline constexpr float kBoard2048 = 1240;
 

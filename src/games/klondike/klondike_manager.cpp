@@ -68,11 +68,6 @@ void Card::OnPointerClick(engine::PointerData& data) {
 
 // --- KlondikeManager ---
 
-klondike::RandomRange KlondikeManager::Random() {
-    engine::World* world = &GetWorld();
-    return [world](int a, int b) { return world->Rand().Range(a, b); };
-}
-
 void KlondikeManager::Start() {
     side::PlayingSolitaire(SolitaireId::Klondike, "Klondike");
     for (int s = 1; s <= 4; ++s)
@@ -99,7 +94,7 @@ void KlondikeManager::Start() {
 }
 
 void KlondikeManager::NewGame(int difficulty) {
-    game_ = klondike::NewGame(difficulty, Random());
+    game_ = klondike::NewGame(difficulty, side::WorldRandom(GetWorld()));
     dealt_ = true;
     ended_ = false;
     startTime_ = side::UnixNow();
@@ -126,12 +121,7 @@ void KlondikeManager::Update() {
 
 void KlondikeManager::UpdateLabels() {
     if (movesLabel) movesLabel->SetText(std::to_string(game_.moveCounter));
-    if (timeLabel) {
-        int s = static_cast<int>(elapsed_);
-        char text[16];
-        std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
-        timeLabel->SetText(text);
-    }
+    if (timeLabel) timeLabel->SetText(side::ClockText(static_cast<int>(elapsed_)));
 }
 
 Card* KlondikeManager::CardObject(const klondike::Card& card) const {
@@ -164,18 +154,11 @@ float KlondikeManager::FaceUpShift(int column) const {
     shift = std::max(shift, 10.f) * cardSize.y / 275 * 1.1f;
     int down = 0, up = 0;
     for (int i = 0; i + 1 < n; ++i) (cards[i].faceUp ? up : down)++;
-    float room = PilePosition(columns[column]).y - columnBottom - cardSize.y;
-    float need = down * shift / 2 + up * shift;
-    if (need > room && need > 0) shift *= room / need;
-    return shift;
+    return FitColumnShift(shift, down, up, PilePosition(columns[column]).y - columnBottom - cardSize.y);
 }
 
 void KlondikeManager::Place(Card& card, engine::Vec2 position, bool animate) {
-    auto& glide = *card.Owner().Get<Glide>();
-    engine::Vec2 d = position - card.Owner().LocalPosition();
-    float distance = std::sqrt(d.x * d.x + d.y * d.y);
-    if (distance * distance < 1e-10f && !glide.Moving()) return;
-    glide.To(position, animate ? distance / kSpeed : 0);
+    card.Owner().Get<Glide>()->AtSpeed(position, kSpeed, animate);
 }
 
 void KlondikeManager::LayOut(bool animate) {
@@ -243,19 +226,15 @@ void KlondikeManager::OnCardDragBegin(Card& card, engine::PointerData& data) {
     } else {
         moving.push_back(klondike::Cards(game_.table, pick.place).back());
     }
-    dragLayer->SetLocalPosition({0, 0});
+    std::vector<engine::SceneObject*> objects;
     for (auto& c : moving)
-        if (auto* object = CardObject(c)) {
-            object->Owner().Get<Glide>()->Stop();
-            object->Owner().SetParent(dragLayer.Get(), true);
-        }
-    dragOffset_ = dragLayer->Parent()->WorldMatrix().Inverse().Apply(data.position);
+        if (auto* object = CardObject(c)) objects.push_back(&object->Owner());
+    dragOffset_ = LiftCards(*dragLayer, objects, data.position);
 }
 
 void KlondikeManager::OnCardDrag(Card& card, engine::PointerData& data) {
     if (!dragging_) return;
-    engine::Vec2 at = dragLayer->Parent()->WorldMatrix().Inverse().Apply(data.position);
-    dragLayer->SetLocalPosition(at - dragOffset_);
+    FollowPointer(*dragLayer, dragOffset_, data.position);
     klondike::Place target;
     bool over = TargetUnder(data.position, target) && klondike::CanMove(game_, dragPick_, target);
     if (placeHolderHighliter) {
@@ -305,11 +284,7 @@ void KlondikeManager::OnCardDrop(Card& card, engine::PointerData& data) {
     klondike::MoveReport report;
     if (!data.cancelled && TargetUnder(data.position, target))
         report = klondike::Move(game_, dragPick_, target);
-    // Back under the cards' layer where they are; the layout sends them to their pile, old or new.
-    std::vector<engine::SceneObject*> held;
-    for (auto& child : dragLayer->Children()) held.push_back(child.get());
-    for (auto* object : held) object->SetParent(cardsLayer.Get(), true);
-    dragLayer->SetLocalPosition({0, 0});
+    PutCardsBack(*dragLayer, *cardsLayer);
     if (report.accepted) side::PlayOneShot("sorvello_click");
     LayOut(true);
     AfterMove(report);
@@ -347,22 +322,61 @@ void KlondikeManager::GoBackOneStep() {
 }
 
 void KlondikeManager::ThrowCards() {
-    auto& random = GetWorld().Rand();
-    for (int f = 0; f < klondike::kCollections; ++f) {
-        auto& pile = game_.table.collections[f];
-        for (std::size_t i = 0; i < pile.size(); ++i) {
-            auto* card = CardObject(pile[i]);
-            if (!card) continue;
-            auto& glide = *card->Owner().Get<Glide>();
-            float scale = 1.1f + 0.9f * engine::Clamp01(static_cast<float>(i) / pile.size());
-            glide.ScaleTo(scale, random.Range(0.2f, 1.5f));
-            card->Owner().localRotation = random.Range(-100.f, 100.f);
-            engine::Vec2 at = card->Owner().LocalPosition();
-            glide.To(at + engine::Vec2{random.Range(-400.f, 200.f), random.Range(-200.f, 500.f)},
-                     random.Range(0.2f, 1.5f));
+    if (desk) StartRoutine(Bounce(desk));
+    Invoke("ThrowCardsAfterShake", animationSettings.delayAfterShake, [this] {
+        for (auto& pile : game_.table.collections)
+            for (std::size_t i = 0; i < pile.size(); ++i)
+                if (auto* card = CardObject(pile[i]))
+                    ThrowCard(*card, static_cast<int>(i), static_cast<int>(pile.size()));
+    });
+}
+
+// The table gives a short damped bounce before the cards fly.
+engine::Routine KlondikeManager::Bounce(engine::Ref<engine::SceneObject> desk) {
+    auto& world = engine::World::Current();
+    float amplitude = 0.05f;
+    for (int swing = 0; swing < 8 && desk; ++swing, amplitude *= 0.8f) {
+        float sign = swing % 2 == 0 ? 1.f : -1.f;
+        for (double start = world.Time(); desk && world.Time() - start < 0.05;) {
+            float t = static_cast<float>((world.Time() - start) / 0.05);
+            float s = 1 + sign * amplitude * std::sin(t * 3.14159265f);
+            desk->localScale = {s, s, 1};
+            co_await engine::NextFrame{};
         }
     }
-    Invoke("OnThrowCards", 1.0f, [this] { ShowResult(); });
+    if (desk) desk->localScale = {1, 1, 1};
+}
+
+void KlondikeManager::ThrowCard(Card& card, int position, int count) {
+    auto& random = GetWorld().Rand();
+    const auto& a = animationSettings;
+    auto draw = [&random](ThrowCardsAnimationSettings::Span span) {
+        return random.Range(span.min, span.max);
+    };
+    auto& glide = *card.Owner().Get<Glide>();
+    float share = engine::Clamp01(count > 0 ? static_cast<float>(position) / count : 0);
+    glide.ScaleTo(a.scaleRange.min + (a.scaleRange.max - a.scaleRange.min) * share, draw(a.scaleTime));
+    glide.RotateTo(draw(a.rotateRange), draw(a.rotateTime));
+    engine::Vec2 up{draw(a.moveUpRangeX), draw(a.moveUpRangeY)};
+    glide.onArrived = [this, card = engine::Ref<Card>(card)] {
+        if (!card) return;
+        auto& random = GetWorld().Rand();
+        const auto& a = animationSettings;
+        auto& glide = *card->Owner().Get<Glide>();
+        glide.onArrived = {};
+        glide.ScaleTo(1, random.Range(a.moveDownTime.min, a.moveDownTime.max));
+        engine::Vec2 down{random.Range(a.moveDownRangeX.min, a.moveDownRangeX.max),
+                          random.Range(a.moveDownRangeY.min, a.moveDownRangeY.max)};
+        glide.To(card->Owner().LocalPosition() + down, random.Range(a.moveDownTime.min, a.moveDownTime.max));
+        OnThrowCards();
+    };
+    glide.To(card.Owner().LocalPosition() + up, draw(a.moveUpTime));
+}
+
+void KlondikeManager::OnThrowCards() {
+    if (thrownUp_) return;
+    thrownUp_ = true;
+    Invoke("OnThrowCards", 0.5f, [this] { ShowResult(); });
 }
 
 void KlondikeManager::ShowResult() {

@@ -23,6 +23,24 @@ namespace Klondike {
 
 class KlondikeManager;
 
+// The card-throwing animation of the win; each pair is the least and the most of a uniform draw.
+struct ThrowCardsAnimationSettings {
+    struct Span {
+        float min, max;
+    };
+    float delayAfterShake = 0.06f;
+    Span scaleTime{0.2f, 1.5f};
+    Span scaleRange{1.1f, 2};
+    Span moveUpTime{0.2f, 1.5f};
+    Span moveUpRangeX{-400, 200};
+    Span moveUpRangeY{-200, 500};
+    Span moveDownTime{0.2f, 1.5f};
+    Span moveDownRangeX{-400, 200};
+    Span moveDownRangeY{-200, 500};
+    Span rotateTime{0.2f, 1.5f};
+    Span rotateRange{-100, 100};
+};
+
 // A card object: its face or back, its highlight, and the pointer events that it hands to the controller.
 class Card : public engine::Component {
   public:
@@ -55,6 +73,7 @@ class KlondikeManager : public engine::Component {
     std::array<engine::Ref<engine::SceneObject>, klondike::kCollections> collections;
     engine::Ref<engine::Label> movesLabel, timeLabel;
     engine::Ref<IngameNotification> info;
+    ThrowCardsAnimationSettings animationSettings;
     engine::Vec2 cardSize{200, 275};
     float columnBottom = -700;  // the lowest a column's last card may reach, in desk units
 
@@ -94,15 +113,18 @@ class KlondikeManager : public engine::Component {
     bool TargetUnder(engine::Vec2 screen, klondike::Place& target);
     void AfterMove(const klondike::MoveReport& report);
     void ThrowCards();
+    void ThrowCard(Card& card, int position, int count);
+    void OnThrowCards();
     void ShowResult();
+    static engine::Routine Bounce(engine::Ref<engine::SceneObject> desk);
     void UpdateLabels();
-    klondike::RandomRange Random();
 
     klondike::Game game_;
     std::array<engine::Ref<Card>, klondike::kCards> cards_;
     bool dealt_ = false, ended_ = false;
     klondike::Pick dragPick_;
     bool dragging_ = false;
+    bool thrownUp_ = false;  // the first thrown card has reached its highest point
     engine::Vec2 dragOffset_{0, 0};
     std::int64_t startTime_ = 0;
     float elapsed_ = 0;

@@ -5,17 +5,15 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "games/common/random_range.h"
+
 namespace klondike {
 
-// A uniform integer in [minInclusive, maxExclusive); the world's seeded generator is plugged in here.
-// Wrap it in a lambda that captures it by reference: a generator copied into the function would
-// replay the same draws on every call.
-using RandomRange = std::function<int(int minInclusive, int maxExclusive)>;
+using RandomRange = tarvik::side::RandomRange;
 
 enum class Suits { Bub = 1, Cherv = 2, Tref = 3, Pik = 4 };
 enum class Ranks { A = 1, Two, Three, Four, Five, Six, Seven, Eight, Nine, Ten, J, Q, K };

@@ -94,6 +94,11 @@ void BuildKlondikeScene(engine::SceneObject& root) {
     auto& infoText = SideText(info, "Text", "", {1040, 120}, {0, 0}, 52);
     auto& notice = info.Add<IngameNotification>();
     notice.title = &infoText;
+    // In over 0.25 s, out from 3 s on over 0.25 s, and no new notice for 0.3 s after.
+    notice.fadeIn = 0.25f;
+    notice.hold = 2.75f;
+    notice.fadeOut = 0.25f;
+    notice.rest = 0.3f;
     manager.info = &notice;
 }
 

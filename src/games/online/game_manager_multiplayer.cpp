@@ -26,13 +26,14 @@
 #include "games/tarvik/table_windows.h"
 #include "net/online.h"
 #include "net/online_context.h"
+#include "wire/json_members.h"
 
 namespace tarvik {
 
 namespace {
 
 int IntOf(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<int>();
+    if (value.is_number()) return wire::AsInt(value).value_or(0);
     if (value.is_string()) {
         try {
             return std::stoi(value.get<std::string>());
@@ -44,7 +45,7 @@ int IntOf(const nlohmann::json& value) {
 }
 
 std::int64_t IdOf(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<std::int64_t>();
+    if (value.is_number()) return wire::AsInteger(value).value_or(0);
     if (value.is_string()) {
         try {
             return std::stoll(value.get<std::string>());

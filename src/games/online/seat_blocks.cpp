@@ -42,7 +42,7 @@ void ShowSeatCups(engine::SceneObject& place, const std::array<int, 6>& cups, bo
         for (int k = 1; k <= 6; ++k) {
             const engine::Vec2 at{-55.f + 22.f * static_cast<float>(k - 1), 0};
             kit::Picture(*block, "Cup" + std::to_string(k), "cups/off/" + std::to_string(k), {16, 16}, at);
-            kit::Text(*block, "Text" + std::to_string(k), "0", {14, 12}, at + engine::Vec2{7, -7},
+            kit::Text(*block, "Text" + std::to_string(k), "0", {16, 14}, at + engine::Vec2{7, -7},
                       {.size = 10, .color = kit::colors::kCream, .shadow = true});
         }
     }

@@ -72,15 +72,10 @@ void SpiderCard::OnPointerClick(engine::PointerData& data) {
 
 // --- SpiderSolitaire ---
 
-spider::RandomRange SpiderSolitaire::Random() {
-    engine::World* world = &GetWorld();
-    return [world](int a, int b) { return world->Rand().Range(a, b); };
-}
-
 void SpiderSolitaire::Start() {
     side::PlayingSolitaire(SolitaireId::Spider, "Spider");
     int difficulty = side::Profile().gameTypeDiffLevel;
-    game_ = spider::NewGame(difficulty, Random());
+    game_ = spider::NewGame(difficulty, side::WorldRandom(GetWorld()));
     if (undoButton) undoButton->SetActive(spider::UndoAllowed(difficulty));
     auto place = [&](const spider::SpiderCard& c) {
         auto& object = cardsLayer->AddChild("Card" + std::to_string(c.cardIndex));
@@ -126,11 +121,7 @@ void SpiderSolitaire::Update() {
     timeLeft += GetWorld().DeltaTime();
     timeLeftRegistered = std::max(timeLeftRegistered, static_cast<int>(timeLeft));
     if (movesLabel) movesLabel->SetText(std::to_string(game_.movesCount));
-    if (timeLabel) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d:%02d", timeLeftRegistered / 60, timeLeftRegistered % 60);
-        timeLabel->SetText(text);
-    }
+    if (timeLabel) timeLabel->SetText(side::ClockText(timeLeftRegistered));
 }
 
 SpiderCard* SpiderSolitaire::CardObject(int cardIndex) const {
@@ -154,10 +145,7 @@ float SpiderSolitaire::FaceUpShift(int column) const {
     int down = 0, up = 0;
     for (std::size_t i = 0; i + 1 < cards.size(); ++i) (cards[i].isShowed ? up : down)++;
     float top = columns[column] ? columns[column]->LocalPosition().y : 0;
-    float room = top - columnBottom - cardSize.y;
-    float need = down * shift / 2 + up * shift;
-    if (need > room && need > 0) shift *= room / need;
-    return shift;
+    return FitColumnShift(shift, down, up, top - columnBottom - cardSize.y);
 }
 
 void SpiderSolitaire::LayOut(bool animate) {
@@ -168,11 +156,7 @@ void SpiderSolitaire::LayOut(bool animate) {
         c.isShowed ? card->Show() : card->Hide();
         card->Dim(dim);
         card->Owner().SetAsLastSibling();
-        auto& glide = *card->Owner().Get<Glide>();
-        engine::Vec2 d = at - card->Owner().LocalPosition();
-        float distance = std::sqrt(d.x * d.x + d.y * d.y);
-        if (distance < 1e-5f && !glide.Moving()) return;
-        glide.To(at, animate ? distance / kSpeed : 0);
+        card->Owner().Get<Glide>()->AtSpeed(at, kSpeed, animate);
     };
     engine::Vec2 done = deckBlock ? deckBlock->LocalPosition() : engine::Vec2{};
     for (std::size_t r = 0; r < game_.table.removed.size(); ++r)
@@ -218,20 +202,16 @@ void SpiderSolitaire::OnCardDragBegin(SpiderCard& card, engine::PointerData& dat
     dragging_ = true;
     dragColumn_ = column;
     dragDepth_ = depth;
-    dragLayer->SetLocalPosition({0, 0});
     auto& cards = game_.table.columns[column];
+    std::vector<engine::SceneObject*> objects;
     for (std::size_t d = depth; d < cards.size(); ++d)
-        if (auto* object = CardObject(cards[d].cardIndex)) {
-            object->Owner().Get<Glide>()->Stop();
-            object->Owner().SetParent(dragLayer.Get(), true);
-        }
-    dragOffset_ = dragLayer->Parent()->WorldMatrix().Inverse().Apply(data.position);
+        if (auto* object = CardObject(cards[d].cardIndex)) objects.push_back(&object->Owner());
+    dragOffset_ = LiftCards(*dragLayer, objects, data.position);
 }
 
 void SpiderSolitaire::OnCardDrag(engine::PointerData& data) {
     if (!dragging_) return;
-    dragLayer->SetLocalPosition(dragLayer->Parent()->WorldMatrix().Inverse().Apply(data.position) -
-                                dragOffset_);
+    FollowPointer(*dragLayer, dragOffset_, data.position);
 }
 
 bool SpiderSolitaire::TargetUnder(engine::Vec2 screen, int& target) {
@@ -257,10 +237,7 @@ void SpiderSolitaire::OnCardDrop(engine::PointerData& data) {
     spider::DropReport report;
     if (!data.cancelled && TargetUnder(data.position, target))
         report = spider::Drop(game_, dragColumn_, dragDepth_, target);
-    std::vector<engine::SceneObject*> held;
-    for (auto& child : dragLayer->Children()) held.push_back(child.get());
-    for (auto* object : held) object->SetParent(cardsLayer.Get(), true);
-    dragLayer->SetLocalPosition({0, 0});
+    PutCardsBack(*dragLayer, *cardsLayer);
     if (report.accepted) side::PlayOneShot("sorvello_click");
     LayOut(true);
     AfterChange(report.won);
@@ -269,7 +246,7 @@ void SpiderSolitaire::OnCardDrop(engine::PointerData& data) {
 void SpiderSolitaire::AfterChange(bool won) {
     if (!won || ended_) return;
     ended_ = true;
-    Invoke("GameOver", 0.5f, [this] { ShowResult(); });
+    Invoke("GameOver", 0.2f, [this] { ShowResult(); });
 }
 
 void SpiderSolitaire::stepBack() {

@@ -85,7 +85,6 @@ class SpiderSolitaire : public engine::Component {
     bool TargetUnder(engine::Vec2 screen, int& target);
     void AfterChange(bool won);
     void ShowResult();
-    spider::RandomRange Random();
 
     spider::Game game_;
     std::array<engine::Ref<SpiderCard>, spider::kCards + 1> cards_;

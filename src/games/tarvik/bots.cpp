@@ -29,44 +29,40 @@ BotView BotView::ForMover(const TableState& table, bool withTopCard) {
 
 namespace {
 
+// Scans the accepted cards of a hand in order: a later one replaces the choice when `replaces(card,
+// chosen)` holds.
+template <class Pred, class Replaces>
+int ScanChoice(const std::vector<int>& hand, Pred accept, Replaces replaces) {
+    int choice = -1;
+    for (int id : hand) {
+        if (!accept(id)) continue;
+        if (choice < 0 || replaces(id, choice)) choice = id;
+    }
+    return choice;
+}
+
 // A later candidate replaces the choice when it has the choice's suit and a lower value, or another
 // suit and is no trump.
 template <class Pred>
 int SuitSwitchChoice(const TableState& table, const std::vector<int>& hand, Pred accept) {
-    int choice = -1;
-    for (int id : hand) {
-        if (!accept(id)) continue;
-        if (choice < 0) {
-            choice = id;
-            continue;
-        }
+    return ScanChoice(hand, accept, [&](int id, int choice) {
         const CardData& card = table.Card(id);
         const CardData& chosen = table.Card(choice);
-        if ((card.suit == chosen.suit && card.value < chosen.value) ||
-            (card.suit != chosen.suit && !table.IsTrump(id)))
-            choice = id;
-    }
-    return choice;
+        return (card.suit == chosen.suit && card.value < chosen.value) ||
+               (card.suit != chosen.suit && !table.IsTrump(id));
+    });
 }
 
 // A later candidate replaces the choice when it has the choice's suit and a lower value, or is no
 // trump and has a lower value.
 template <class Pred>
 int LowValueChoice(const TableState& table, const std::vector<int>& hand, Pred accept) {
-    int choice = -1;
-    for (int id : hand) {
-        if (!accept(id)) continue;
-        if (choice < 0) {
-            choice = id;
-            continue;
-        }
+    return ScanChoice(hand, accept, [&](int id, int choice) {
         const CardData& card = table.Card(id);
         const CardData& chosen = table.Card(choice);
-        if ((card.suit == chosen.suit && card.value < chosen.value) ||
-            (!table.IsTrump(id) && card.value < chosen.value))
-            choice = id;
-    }
-    return choice;
+        return (card.suit == chosen.suit && card.value < chosen.value) ||
+               (!table.IsTrump(id) && card.value < chosen.value);
+    });
 }
 
 // Values held at least twice among the counted cards, in the order of their first appearance.

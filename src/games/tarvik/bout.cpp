@@ -15,26 +15,6 @@
 
 namespace tarvik {
 
-namespace {
-
-const char* KindName(MoveKind kind) {
-    switch (kind) {
-        case MoveKind::Attack:
-            return "attack";
-        case MoveKind::Beat:
-            return "beat";
-        case MoveKind::Transfer:
-            return "transfer";
-        case MoveKind::Pass:
-            return "pass";
-        case MoveKind::Take:
-            return "take";
-    }
-    return "?";
-}
-
-}  // namespace
-
 float GameManager::CardTime(int seat) const {
     return seat == 1 ? placeCardTime : aiPlaceCardTime / static_cast<float>(std::max(1, gameSpeed));
 }
@@ -47,7 +27,7 @@ bool GameManager::PlayMove(const Move& move) {
     bito_->SetActive(false);
     grab_->SetActive(false);
     const int mover = table.mover;
-    engine::Debug("move {} by player{}", KindName(move.kind), mover);
+    engine::Debug("move {} by player{}", MoveKindName(move.kind), mover);
     if (onMove) onMove(table, move);
     if (move.kind == MoveKind::Take && achievements_) {
         if (mover == 1) achievements_->PlayerGrabs();

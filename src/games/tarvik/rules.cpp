@@ -121,6 +121,15 @@ void NewTurn(TableState& table, EventLog* log) {
     Log(log, {EventKind::NewBout, table.mover});
 }
 
+// Variant 13: after a take the taker attacks. Once the pile is empty and only two seats hold cards, that
+// lets the pair hand the same cards to and fro for ever: the taker attacks with what it took, the other
+// transfers it back, the taker returns it and the other takes, attacks with it, and so on, no card ever
+// leaving play. There a take hands the attack on as in every other variant.
+bool TakerAttacksNext(const TableState& table) {
+    if (table.rules.variant != Variant::TakerAttacks) return false;
+    return !table.deck.pile.empty() || SeatsWithCards(table) > 2;
+}
+
 void Refill(TableState& table, bool afterTake, const RandomInt& draw, EventLog* log) {
     table.gameState = GameState::DealCardsAfterTurn;
     const Variant variant = table.rules.variant;
@@ -169,7 +178,7 @@ void Refill(TableState& table, bool afterTake, const RandomInt& draw, EventLog* 
             table.mover = GetNextPlayerWithCards(table, table.mover);
             table.globalWhatPlayerIsMakingTurn = table.mover;
             table.defender = GetNextPlayerWithCards(table, table.mover);
-        } else if (!afterTake || variant == Variant::TakerAttacks) {
+        } else if (!afterTake || TakerAttacksNext(table)) {
             table.mover = table.defender;
             table.globalWhatPlayerIsMakingTurn = table.mover;
             table.defender = GetNextPlayerWithCards(table, table.mover);

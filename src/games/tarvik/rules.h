@@ -52,6 +52,23 @@ struct Player {
 
 enum class MoveKind : std::uint8_t { Attack, Beat, Transfer, Pass, Take };
 
+// The move's kind as the logs and traces write it: "attack", "beat", "transfer", "pass" or "take".
+constexpr const char* MoveKindName(MoveKind kind) {
+    switch (kind) {
+        case MoveKind::Attack:
+            return "attack";
+        case MoveKind::Beat:
+            return "beat";
+        case MoveKind::Transfer:
+            return "transfer";
+        case MoveKind::Pass:
+            return "pass";
+        case MoveKind::Take:
+            return "take";
+    }
+    return "?";
+}
+
 struct Move {
     MoveKind kind = MoveKind::Pass;
     std::vector<int>

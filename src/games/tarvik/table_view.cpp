@@ -230,6 +230,13 @@ void BuildSinglePlayer(SceneObject& root) {
     auto& tableObject = root.AddChild("Table");
     tableObject.Add<Achievements>();
     tableObject.Add<GameManager>();
+    // The menus' windows that the table opens (the exit question, the gadgets) are laid out in the menus'
+    // units; they open in a layer of their own above the table, not in the table's small units.
+    auto& popups = root.AddChild("Popups");
+    auto& popupCanvas = popups.Add<engine::Canvas>();
+    popupCanvas.referenceSize = {2560, 1440};
+    popupCanvas.matchHeight = 1;
+    popups.AddChild("PopupLayer").Fill();
 }
 
 void RegisterCardTableScenes(engine::World& world) {

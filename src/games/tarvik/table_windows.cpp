@@ -25,6 +25,7 @@ using engine::SceneObject;
 engine::SceneObject& WindowFrame(SceneObject& root, engine::Vec2 panelSize, const std::string& title,
                                  std::function<void()> onClose) {
     root.Fill();
+    root.AddTag("Window");
     auto& dim = kit::Block(root, "Dim", engine::Color(0, 0, 0, 0.45f), {10, 10});
     dim.Owner().Fill(-2000, -2000, -2000, -2000);
     dim.raycastTarget = true;
@@ -48,12 +49,9 @@ SceneObject& ScrollingGrid(SceneObject& panel, const std::string& name, engine::
     auto& scroll = page.Add<engine::ScrollView>();
     scroll.bounds = engine::ScrollView::Bounds::Clamped;
     scroll.wheelStep = cell.y + 8;
-    auto& viewport = page.AddChild("Viewport");
-    viewport.Fill();
-    viewport.Add<engine::Mask>();
-    auto& content = viewport.AddChild("Content");
+    scroll.MakeParts();
+    auto& content = scroll.Content();
     content.layout.anchorMin = {0, 1};
-    content.layout.anchorMax = {1, 1};
     content.layout.pivot = {0.5f, 1};
     content.layout.sizeDelta = {0, 300};
     auto& grid = content.Add<engine::LayoutGroup>(engine::LayoutGroup::Kind::Grid);
@@ -260,6 +258,17 @@ void SocialWindow::Fill() {
                 locked.push_back(id);
         }
     };
+    // Every entry is a button with its item: a locked one greyed, each choosing itself when tapped.
+    auto makeItem = [this](engine::Button& button, SocialItem::SocialType type, int id, bool isLocked) {
+        auto& item = button.Owner().Add<SocialItem>();
+        item.SocialItemType = type;
+        item.socialID = id;
+        item.socialParent = this;
+        item.isLocked = isLocked;
+        if (isLocked) button.Owner().Add<engine::Greyscale>();
+        auto* chosen = &item;
+        button.OnTap([chosen] { chosen->Choose(); });
+    };
     if (PhraseContainer) {
         PhraseContainer->DestroyChildren();
         std::vector<int> mine, locked;
@@ -271,14 +280,7 @@ void SocialWindow::Fill() {
                 {.kind = kit::ButtonKind::Wood, .fontSize = 16, .icon = isLocked ? "icons/lock" : ""});
             if (auto* text = button.Owner().FindChild("Text"))
                 if (auto* label = text->Get<engine::Label>()) label->literal = true;
-            auto& item = button.Owner().Add<SocialItem>();
-            item.SocialItemType = SocialItem::SocialType::Phrase;
-            item.socialID = id;
-            item.socialParent = this;
-            item.isLocked = isLocked;
-            if (isLocked) button.Owner().Add<engine::Greyscale>();
-            auto* chosen = &item;
-            button.OnTap([chosen] { chosen->Choose(); });
+            makeItem(button, SocialItem::SocialType::Phrase, id, isLocked);
         };
         for (int id : mine) add(id, false);
         for (int id : locked) add(id, true);
@@ -291,14 +293,7 @@ void SocialWindow::Fill() {
             auto& button = kit::IconButton(*SmileContainer, "Smile" + std::to_string(id),
                                            isLocked ? "icons/lock" : "smiles/" + host.SmilePicture(id),
                                            kSmileCell.x, {0, 0});
-            auto& item = button.Owner().Add<SocialItem>();
-            item.SocialItemType = SocialItem::SocialType::Smile;
-            item.socialID = id;
-            item.socialParent = this;
-            item.isLocked = isLocked;
-            if (isLocked) button.Owner().Add<engine::Greyscale>();
-            auto* chosen = &item;
-            button.OnTap([chosen] { chosen->Choose(); });
+            makeItem(button, SocialItem::SocialType::Smile, id, isLocked);
         };
         for (int id : mine) add(id, false);
         for (int id : locked) add(id, true);
@@ -313,7 +308,7 @@ void BuildSocialWindow(SceneObject& root) {
         if (!w->isWindowLocked) CloseGameWindow(w->Owner());
     });
     auto& tabs =
-        kit::TabRow(panel, "Tabs", {Text(root, "phrases"), Text(root, "smiles")}, {300, 40}, {0, 150});
+        kit::TabRow(panel, "Tabs", {Text(root, "phrases"), Text(root, "smiles")}, {300, 36}, {0, 136});
     tabs.onSelect = [w](int index) {
         if (index == 0)
             w->ShowPhrases();

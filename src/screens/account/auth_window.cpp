@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "net/hub_client.h"
 #include "net/online_context.h"
+#include "wire/json_members.h"
 
 namespace tarvik {
 
@@ -148,9 +149,8 @@ void AuthWindow::Send(const std::string& action, std::vector<std::pair<std::stri
             }
             // A rename closes the window at once; its answer still names the player.
             auto reply = nlohmann::json::parse(data, nullptr, false);
-            if (reply.is_object() && reply.value("action", "") == "renameUser" && renamed &&
-                !reply.value("new_name", "").empty())
-                renamed(reply.value("new_name", ""));
+            const std::string name = wire::TextOr(reply, "new_name");
+            if (wire::TextOr(reply, "action") == "renameUser" && renamed && !name.empty()) renamed(name);
         });
 }
 
@@ -158,10 +158,10 @@ void AuthWindow::netListener(const std::string& data) {
     engine::Debug("jsonData: {}", data);
     auto reply = nlohmann::json::parse(data, nullptr, false);
     if (!reply.is_object()) return;
-    const std::string action = reply.value("action", "");
-    const int result = reply.value("result", 0);
+    const std::string action = wire::TextOr(reply, "action");
+    const int result = wire::IntOr(reply, "result", 0);
     if (action == "renameUser") {
-        const std::string name = reply.value("new_name", "");
+        const std::string name = wire::TextOr(reply, "new_name");
         engine::Debug("NEW NAME: {}", name);
         if (!name.empty() && onRenamed) onRenamed(name);
     } else if (action == "authorizeUser") {
@@ -180,7 +180,7 @@ void AuthWindow::netListener(const std::string& data) {
         } else if (result == -1) {
             loginPasswordWrong = true;
         } else if (result == 1 && context_) {
-            context_->choice.playerId = reply.value("id", context_->choice.playerId);
+            context_->choice.playerId = wire::IntegerOr(reply, "id", context_->choice.playerId);
             context_->Push();
             CloseAfterSuccess();
         }

@@ -283,8 +283,10 @@ void BuildAwardWindow(engine::SceneObject& root) {
     kit::Picture(kind("Shirt"), "ShirtImg", "covers/1", {230, 330});
     kit::Picture(kind("Smile"), "SmileIcon", "smiles/1", {260, 260});
     auto& phrase = kind("Phrase");
+    // The bubble keeps its proportions (400 × 300 in this box); the phrase stays inside its body, above the
+    // tail.
     kit::Picture(phrase, "Bubble", "ui/bubble", {680, 300});
-    kit::Text(phrase, "PhraseLabel", "", {560, 170}, {0, 30}, {.size = 42, .color = kit::colors::kBlack});
+    kit::Text(phrase, "PhraseLabel", "", {340, 170}, {0, 30}, {.size = 42, .color = kit::colors::kBlack});
     auto& gadget = kind("Gadget");
     gadget.Add<engine::Image>("gadgets/1").preserveAspect = true;
     kit::Picture(kind("Avatar"), "AvatarImg", "avatars/1", {280, 280});

@@ -64,7 +64,8 @@ void CompanionBlock::InitCompanion(int companionID) {
     auto row = Content().GetRowData<DictTypes::companions>(id);
     companionPrice = row->price;
     SetText(price.Get(), std::to_string(row->price));
-    SetText(Owner().FindDescendant("Name"), row->name);
+    // The name in the player's language is the text "companion_<pic>"; the row's own name is English.
+    SetText(Owner().FindDescendant("Name"), T("companion_" + row->pic));
     if (renderTex) ShowCompanion(*renderTex, row->pic, row->name);
     UpdateBlock();
 }
@@ -200,12 +201,14 @@ void CompanionsStore::UpdateDivisionRequest() {
     if (answerPending_) return;
     answerPending_ = true;
     engine::Ref<CompanionsStore> self(*this);
-    Post(
+    bool sent = Post(
         "user_data", {{"id", std::to_string(Profile().id)}, {"action", "updateDivision"}},
         [self](const ResponseData& r) {
             if (self) self.Get()->dummyListener(r);
         },
         this);
+    // Nothing went out: the window stays, and the next press sends again.
+    if (!sent) answerPending_ = false;
 }
 
 void CompanionsStore::HelpDivisionRequest() {

@@ -288,15 +288,10 @@ void BuildRatingsWindow(engine::SceneObject& root) {
         table.Fill(0, 150, 0, 200);
         auto& scroll = table.Add<engine::ScrollView>();
         scroll.vertical = true;
-        (void)scroll;
-        auto& viewport = table.AddChild("Viewport");
-        viewport.Fill();
-        viewport.Add<engine::Mask>();
-        auto& content = viewport.AddChild("Content");
+        scroll.MakeParts();
+        auto& content = scroll.Content();
         content.layout.anchorMin = {0, 1};
-        content.layout.anchorMax = {1, 1};
         content.layout.pivot = {0.5f, 1};
-        content.layout.sizeDelta = {0, 0};
         auto& list = table.Add<ScrollTable>();
         list.content = &content.Add<VexaObject>();
         list.rowHeight = 124;

@@ -8,6 +8,7 @@
 #include "net/online_context.h"
 #include "screens/lobby/online_profile_link.h"
 #include "screens/lobby/waiting_for_players.h"
+#include "wire/json_members.h"
 
 namespace tarvik {
 
@@ -20,14 +21,6 @@ void OpenLobby(engine::Component& from, engine::SceneObject* popupLayer, FriendG
     auto* window = OpenWindow(from.GetWorld(), "AwaitingPlayers", popupLayer ? *popupLayer : from.Owner());
     if (auto* lobby = window ? window->Get<WaitingForPlayers>() : nullptr; lobby && list)
         lobby->fgController = list;
-}
-
-int Whole(const nlohmann::json& entry, const char* key, int fallback) {
-    if (!entry.contains(key)) return fallback;
-    const auto& value = entry[key];
-    if (value.is_number_integer()) return value.get<int>();
-    if (value.is_string()) return std::atoi(value.get<std::string>().c_str());
-    return fallback;
 }
 
 }  // namespace
@@ -63,7 +56,7 @@ void FriendGamesController::LoadList() {
 void FriendGamesController::ListListener(const std::string& data) {
     engine::Debug("jsonData: {}", data);
     auto reply = nlohmann::json::parse(data, nullptr, false);
-    if (!reply.is_object() || reply.value("action", "") != "getPrivateGames" ||
+    if (!reply.is_object() || wire::TextOr(reply, "action") != "getPrivateGames" ||
         !reply.contains("games_list") || !reply["games_list"].is_array())
         return;
     rows.clear();
@@ -74,14 +67,12 @@ void FriendGamesController::ListListener(const std::string& data) {
         // skipped or read as far as it goes, never thrown over.
         if (!game.is_object()) continue;
         GameListItem row;
-        row.lobbyId = Whole(game, "id", 0);
-        row.pinCode = Whole(game, "pin", 0);
-        row.joined = Whole(game, "joined", 0);
-        row.playersNumber = Whole(game, "players_number", 2);
-        row.avatar = Whole(game, "avatar", 0);
-        row.ownerName = game.contains("owner_name") && game["owner_name"].is_string()
-                            ? game["owner_name"].get<std::string>()
-                            : "";
+        row.lobbyId = wire::IntOr(game, "id", 0);
+        row.pinCode = wire::IntOr(game, "pin", 0);
+        row.joined = wire::IntOr(game, "joined", 0);
+        row.playersNumber = wire::IntOr(game, "players_number", 2);
+        row.avatar = wire::IntOr(game, "avatar", 0);
+        row.ownerName = wire::TextOr(game, "owner_name");
         engine::Debug("FOUND LOBBY: {}", row.lobbyId);
         rows.push_back(row);
     }

@@ -15,6 +15,7 @@
 #include "kit/widgets.h"
 #include "screens/lobby/friend_games.h"
 #include "screens/lobby/friend_games_view.h"
+#include "screens/lobby/netplay_rules.h"
 #include "screens/menu/frame.h"
 #include "screens/menu/services.h"
 
@@ -83,7 +84,9 @@ void Close(engine::SceneObject& window) {
 
 void BuildFriendJoinOrCreate(engine::SceneObject& root) {
     auto& world = root.GetWorld();
-    auto parts = menus::MakeWindow(root, {.size = {1100, 560}, .title = Text(world, "with_friends")});
+    // The menu button's caption sets its first word small; a title shows it plainly.
+    auto parts = menus::MakeWindow(
+        root, {.size = {1100, 560}, .title = engine::Label::StripTags(Text(world, "with_friends"))});
     engine::SceneObject* self = &root;
     kit::TextButton(parts.body(), "ShowCreate", Text(world, "create_game"), {440, 130}, {-240, 0})
         .OnTap([self] {
@@ -105,7 +108,7 @@ void BuildGameWithFriends(engine::SceneObject& root) {
     engine::Ref<FriendGameCreate> ref(create);
     for (int n : {2, 4})
         kit::TextButton(parts.body(), "button" + std::to_string(n),
-                        Text(world, std::to_string(n) + "_players"), {400, 110},
+                        SearchCaption(Text(world, std::to_string(n) + "_players"), 48), {400, 110},
                         {n == 2 ? -230.f : 230.f, 280}, {.kind = kit::ButtonKind::Wood})
             .OnTap([ref, n] {
                 if (ref) ref->selectNumber(n);

@@ -31,24 +31,18 @@ std::string CountdownText(long secondsLeft, const std::string& daysWord) {
                        two(long_ ? minutes : seconds));
 }
 
+std::string SearchCaption(std::string text, int bigSize) {
+    const std::string from = "size=3>", to = "size=" + std::to_string(bigSize) + ">";
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    for (auto at = text.find("> "); at != std::string::npos; at = text.find("> ", at + 2))
+        text.replace(at, 2, ">\n");
+    return text;
+}
+
 }  // namespace tarvik
 
 namespace tarvik {
-
-namespace {
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-}  // namespace
-
-std::string SearchCaption(std::string text, bool friends) {
-    ReplaceAll(text, "size=3", friends ? "size=52" : "size=55");
-    ReplaceAll(text, "> ", ">\n");
-    return text;
-}
 
 std::string StageNameKey(int stage) {
     switch (stage) {

@@ -1,5 +1,6 @@
 #pragma once
-// The arithmetic of the online play window: the division gauge and the tournament countdown text.
+// The arithmetic of the online play window: the division gauge, the tournament countdown text and the
+// search buttons' captions.
 
 #include <array>
 #include <string>
@@ -22,13 +23,15 @@ DivisionGauge LayOutDivisionGauge(float gaugeMin, float gaugeMax, const std::arr
 // Empty when no time is left (the caller then leaves the text as it is).
 std::string CountdownText(long secondsLeft, const std::string& daysWord);
 
+// A search button's caption from its text: the text marks its big word "<size=3>", which becomes
+// "<size=bigSize>", and a tag's end followed by a space ends a line ("<size=3>2</size> players" shows a
+// large 2 above "players").
+std::string SearchCaption(std::string text, int bigSize);
+
 }  // namespace tarvik
 
 namespace tarvik {
 
-// A search button's caption from its text: the small size mark grows ("size=3" becomes "size=55", or
-// "size=52" for the friends' button) and every "> " ends its line.
-std::string SearchCaption(std::string text, bool friends);
 // The text key of a cup stage's name ("final", "semifinal", "quarter_final"), or "" when the stage is
 // shown as "1/" + stage instead (see StageName).
 std::string StageNameKey(int stage);

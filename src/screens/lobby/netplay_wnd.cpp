@@ -65,7 +65,7 @@ void NetplayWnd::Start() {
     for (const auto& c : captions) {
         const std::string text = menus::T(c.key);
         if (text.empty() || text == c.key) continue;
-        menus::SetText(root.FindDescendant(c.caption), SearchCaption(text, c.friends));
+        menus::SetText(root.FindDescendant(c.caption), SearchCaption(text, c.friends ? 52 : 55));
     }
 
     ShowTournament();
@@ -206,7 +206,7 @@ void BuildNetplayWnd(engine::SceneObject& root) {
         player, "UserRate", "", {360, 50}, {70, 100},
         {.size = 32, .color = kit::colors::kAmber, .align = engine::Label::Align::Left, .literal = true});
     const char* figures[] = {"GamesNumberValue", "WinsNumberValue", "TourWinsNumberValue"};
-    const char* captions[] = {"rating_games", "rating_wins", "tournament_wins"};
+    const char* captions[] = {"games", "wins", "tournament_wins"};
     for (int i = 0; i < 3; ++i) {
         kit::Text(player, std::string("Caption") + figures[i], Text(world, captions[i]), {340, 50},
                   {-90, 10 - i * 70.f},
@@ -264,12 +264,13 @@ void BuildNetplayWnd(engine::SceneObject& root) {
         const char* key;
         int players;
         float x;
-    } searches[] = {{"2PlayerGameBtn", "2_players", 2, -560},
-                    {"4PlayersGameBtn", "4_players", 4, 0},
-                    {"FriedsGameBtn", "with_friends", 0, 560}};
+        int bigSize;
+    } searches[] = {{"2PlayerGameBtn", "2_players", 2, -560, 55},
+                    {"4PlayersGameBtn", "4_players", 4, 0, 55},
+                    {"FriedsGameBtn", "with_friends", 0, 560, 52}};
     for (const Search& s : searches) {
-        auto& button = kit::TextButton(body, s.name, Text(world, s.key), {500, 130}, {s.x, -380},
-                                       {.kind = kit::ButtonKind::Wood});
+        auto& button = kit::TextButton(body, s.name, SearchCaption(Text(world, s.key), s.bigSize), {500, 130},
+                                       {s.x, -380}, {.kind = kit::ButtonKind::Wood});
         if (auto* caption = button.Owner().FindDescendant("Text"))
             caption->SetName(std::string(s.name) + "Name");
         button.OnTap([ref, n = s.players] {

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "core/global.h"
 #include "core/global_component.h"
@@ -24,6 +24,7 @@
 #include "screens/lobby/online_profile_link.h"
 #include "screens/menu/frame.h"
 #include "screens/menu/services.h"
+#include "wire/json_members.h"
 
 namespace tarvik {
 
@@ -84,14 +85,6 @@ std::string CreatorName(const std::string& name, long long id) {
     return name;
 }
 
-int Number(const nlohmann::json& member, const char* key) {
-    if (!member.contains(key)) return 0;
-    const auto& value = member[key];
-    if (value.is_number()) return value.get<int>();
-    if (value.is_string()) return std::atoi(value.get<std::string>().c_str());
-    return 0;
-}
-
 }  // namespace
 
 void WaitingForPlayers::Start() {
@@ -134,7 +127,7 @@ void WaitingForPlayers::DoSearch() {
                       if (!ok || !self || data.empty()) return;
                       engine::Debug("jsonData: {}", data);
                       auto reply = nlohmann::json::parse(data, nullptr, false);
-                      const int id = reply.is_object() ? Number(reply, "lobby_id") : 0;
+                      const int id = wire::IntOr(reply, "lobby_id", 0);
                       if (id > 0) {
                           self->lobbyNumber = id;
                           engine::Debug("FOUND GAME: {}", id);
@@ -234,7 +227,8 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
     auto reply = nlohmann::json::parse(data, nullptr, false);
     if (!reply.is_object() || !reply.contains("game_data")) return;
     const auto& game = reply["game_data"];
-    const int n = game.is_object() ? Number(game, "players_number") : 0;
+    // A table has four seats at most, whatever the reply claims.
+    const int n = std::min(wire::IntOr(game, "players_number", 0), 4);
     engine::Debug("GAME FOR {} PLAYERS", n);
     bool anyFree = false;
     std::string creator;
@@ -244,23 +238,21 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
         const std::string key = std::to_string(i);
         if (seated && reply["player_data"].contains(key) && reply["player_data"][key].is_object()) {
             const auto& p = reply["player_data"][key];
-            const long long id =
-                p.contains("id") && p["id"].is_number_integer() ? p["id"].get<long long>() : Number(p, "id");
-            const std::string name =
-                p.contains("name") && p["name"].is_string() ? p["name"].get<std::string>() : "";
+            const long long id = wire::IntegerOr(p, "id", 0);
+            const std::string name = wire::TextOr(p, "name");
             engine::Debug("FINDING PLACE FOR PLAYER {}", i);
-            engine::Debug("AVATAR VALUE {}", Number(p, "avatar_new"));
-            engine::Debug("DIVISION VALUE {}", Number(p, "division"));
-            FillPlayerSlot({i, id, name, AvatarPicture(Number(p, "avatar_new")), Number(p, "division"),
-                            Number(p, "level_new")});
+            engine::Debug("AVATAR VALUE {}", wire::IntOr(p, "avatar_new", 0));
+            engine::Debug("DIVISION VALUE {}", wire::IntOr(p, "division", 0));
+            FillPlayerSlot({i, id, name, AvatarPicture(wire::IntOr(p, "avatar_new", 0)),
+                            wire::IntOr(p, "division", 0), wire::IntOr(p, "level_new", 0)});
             creator = CreatorName(name, id);
         }
-        if (Number(game, ("player" + key).c_str()) == 0) anyFree = true;
+        if (wire::IntegerOr(game, "player" + key, 0) == 0) anyFree = true;
     }
     // A friends' table says whose it is and, when it is closed, its code.
-    if (Number(game, "is_private") == 1) {
+    if (wire::IntOr(game, "is_private", 0) == 1) {
         std::string line = fmt::format("{}  <color=#FCAD00>{}</color>", menus::T("game_created_by"), creator);
-        if (const int pin = Number(game, "pin"); pin > 0)
+        if (const int pin = wire::IntOr(game, "pin", 0); pin > 0)
             line += fmt::format(", {}  <color=#FCAD00>{}</color>", menus::T("code"), pin);
         menus::SetText(Owner().FindDescendant("searchInfo"), line);
     }
@@ -270,7 +262,7 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
         RefreshView();
         Invoke("go", 5, [this] { GoToGame(); });
     }
-    if (Number(game, "status") == 2) AbortSearch(0);
+    if (wire::IntOr(game, "status", 0) == 2) AbortSearch(0);
 }
 
 void WaitingForPlayers::MainThreadListener(const std::string& action, const std::string& message) {

@@ -13,17 +13,11 @@ engine::SceneObject& ScrollList(engine::SceneObject& parent, const std::string& 
     auto& scroll = page.Add<engine::ScrollView>();
     scroll.horizontal = horizontal;
     scroll.vertical = !horizontal;
-    // The viewport and its content are made here, so that the list can be filled before the view wakes.
-    auto& viewport = page.AddChild("Viewport");
-    viewport.Fill();
-    viewport.Add<engine::Mask>();
-    auto& content = viewport.AddChild("Content");
-    content.layout.anchorMin = {0, 0};
-    content.layout.anchorMax = {1, 1};
+    scroll.MakeParts();
+    auto& content = scroll.Content();
     // Pivot at the top middle: the content lines up with its viewport (a pivot on the left edge shifts it by
     // half its width).
     content.layout.pivot = {0.5f, 1};
-    content.layout.sizeDelta = {0, 0};
     auto& layout = content.Add<engine::LayoutGroup>(horizontal ? engine::LayoutGroup::Kind::Row
                                                                : engine::LayoutGroup::Kind::Grid);
     layout.spacing = 24;

@@ -122,7 +122,7 @@ void MainMenuController::checkCanvas() {
 
 void MainMenuController::updateUserBlock() {
     auto& p = Profile();
-    SetText(profileLevel.Get(), T("level") + " <color=#FAD700>[" + std::to_string(p.level) + "]</color>");
+    SetText(profileLevel.Get(), "level <color=#FAD700>[" + std::to_string(p.level) + "]</color>");
     const int counts[3] = {p.cupsCount1, p.cupsCount2, p.cupsCount3};
     for (int i = 0; i < 3; ++i) {
         if (!cup[i] || !cupCount[i]) continue;

@@ -13,6 +13,7 @@
 #include "kit/widgets.h"
 #include "screens/menu/frame.h"
 #include "screens/menu/services.h"
+#include "wire/json_members.h"
 
 namespace tarvik::menus {
 
@@ -38,7 +39,7 @@ std::array<int, 6> ParseCups(const std::string& cupsArray) {
     for (int i = 0; i < 6; ++i) {
         auto it = doc.find(std::to_string(i + 1));
         if (it == doc.end()) continue;
-        if (it->is_number()) counts[i] = it->get<int>();
+        if (it->is_number()) counts[i] = wire::AsInt(*it).value_or(0);
         // The server writes some counts as text.
         else if (it->is_string())
             try {
@@ -152,7 +153,7 @@ void ProfileMenu::Fill() {
             OwnedOfTotal(static_cast<int>(companions.size()),
                          static_cast<int>(Content().GetTableData<DictTypes::companions>().size())));
     // 7. Level.
-    SetText(profileLevel.Get(), T("level") + " <color=#FAD700>[" + std::to_string(p.level) + "]</color>");
+    SetText(profileLevel.Get(), "level <color=#FAD700>[" + std::to_string(p.level) + "]</color>");
 }
 
 void ProfileMenu::OpenChild(const std::string& path) {

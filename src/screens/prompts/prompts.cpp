@@ -2,6 +2,7 @@
 
 #include "core/global_component.h"
 #include "core/sound/simple_audio_manager.h"
+#include "core/tween/transition.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
 #include "data/l10n_types.h"
@@ -27,8 +28,8 @@ AdsAgent* Ads() {
 
 void FreeKeyWindow::Start() {
     Initialize();
-    if (auto* key = Owner().FindDescendant("Key"))
-        if (auto* a = key->Get<engine::Animator>()) a->Play("Pulse");
+    // The key pulses for the window's life.
+    if (auto* key = Owner().FindDescendant("Key")) StartRoutine(Transition::Pulse(key, 0.5f, 0.06f, 0.06f));
     if (isDaily) {
         // One daily bonus per date and one daily window at a time, however many profile replies ask.
         bool another = false;
@@ -133,23 +134,23 @@ void BuildFreeKey(engine::SceneObject& root, bool starter, bool daily) {
     w.isStarter = starter;
     w.isDaily = daily;
     if (daily) root.AddTag("DailyBonusWindow");
-    auto& key = kit::Picture(body, "Key", "items/key", {240, 240}, {0, 150});
-    anims::With(key.Owner(), anims::Pulse("Pulse", 0.06f, 1.0f));
+    kit::Picture(body, "Key", "items/key", {240, 240}, {0, 150});
     int videoKeys = starter ? 20 : daily ? 12 : 1;
     kit::Text(body, "Reward", "+" + std::to_string(videoKeys), {300, 90}, {190, 120},
               {.size = 64, .color = kit::colors::kAmber, .face = engine::FontFace::Title});
     std::string note = starter ? T("starter_bonus") + ": +10 " + T("keys") : T("watch_video");
     kit::Text(body, "Note", note, {1000, 70}, {0, -30}, {.size = 36, .color = kit::colors::kQuiet});
-    auto& show = kit::TextButton(body, "ButtonShow", T("watch_video"), {560, 120}, {0, -170},
+    // The daily bonus without a video sits beside the video's, as the quieter choice; the video's button is
+    // made at its final size so that its icon sits inside it.
+    const engine::Vec2 showSize = daily ? engine::Vec2{440, 120} : engine::Vec2{560, 120};
+    const engine::Vec2 showAt = daily ? engine::Vec2{-230, -170} : engine::Vec2{0, -170};
+    auto& show = kit::TextButton(body, "ButtonShow", T("watch_video"), showSize, showAt,
                                  {.fontSize = 40, .icon = "icons/play"});
     Bind(show, w, [](FreeKeyWindow& f) { f.OnButtonShowPress(); });
     auto& get = kit::TextButton(body, "ButtonGet", T("get_key"), {560, 120}, {0, -170}, {.fontSize = 40});
     get.Owner().SetActive(false);
     Bind(get, w, [](FreeKeyWindow& f) { f.OnButtonGetPress(); });
     if (daily) {
-        // The bonus without a video sits beside the video's, as the quieter choice.
-        show.Owner().layout.anchoredPosition = {-230, -170};
-        show.Owner().SetSize({440, 120});
         auto& plain = kit::TextButton(body, "ButtonPlain", "+3 " + T("keys"), {400, 120}, {250, -170},
                                       {.kind = kit::ButtonKind::Wood, .fontSize = 40});
         Bind(plain, w, [](FreeKeyWindow& f) { f.getOrdinaryDailyBonus(); });
@@ -171,21 +172,21 @@ void NextLevelWindow::Start() {
 }
 
 void NextLevelWindow::UpdateTaskData() {
-    bool exists = false;
-    auto quest = Content().GetRowData<DictTypes::achievements>(Profile().level, exists);
-    if (!exists) return;
+    // The quest of the stored level, as the ladder itself reads it; past the last quest there is none.
+    const auto quest = Profile().getCurrentQuest();
+    if (quest.id == 0) return;
     auto* group1 = Owner().FindDescendant("TaskText1");
     auto* group2 = Owner().FindDescendant("TaskText2");
-    std::string text = RowText<L10nTypes::achievements>(quest->id);
-    if (text.empty()) text = quest->text;
-    bool onlyDescription = quest->type > 3 && (quest->type < 12 || quest->type > 14);
+    std::string text = RowText<L10nTypes::achievements>(quest.id);
+    if (text.empty()) text = quest.text;
+    bool onlyDescription = quest.type > 3 && (quest.type < 12 || quest.type > 14);
     if (onlyDescription && group2) {
         SetText(group2->FindChild("TaskInfo"), text);
         group2->SetActive(true);
     } else if (group1) {
         SetText(group1->FindChild("TaskInfo"), text);
         SetText(group1->FindChild("TaskData"), std::to_string(Integer("level_progress")) + " " + T("from") +
-                                                   " " + std::to_string(quest->number));
+                                                   " " + std::to_string(quest.number));
         group1->SetActive(true);
     }
 }

@@ -137,9 +137,16 @@ void SinglePlayerSelect::redrawOtherGameList() {
     if (otherContainer) Redraw(*otherContainer, otherTypes, 3);
 }
 
+void SinglePlayerSelect::ShowDiffNames() {
+    if (auto* selector = Owner().GetInChildren<DiffSelector>())
+        for (int i = 1; i <= 4; ++i)
+            if (selector->Option[i]) SetText(selector->Option[i]->FindChild("Label"), diffNames[i]);
+}
+
 void SinglePlayerSelect::showTab(int n) {
     const char* keys[] = {"", "devil", "expert", "advanced", "noob"};
     for (int i = 1; i <= 4; ++i) diffNames[i] = T(keys[i]);
+    ShowDiffNames();
     if (n <= 1 || n == 2) {
         Show(tabTarvik.Get(), n <= 1);
         Show(tabSolitaire.Get(), n == 2);
@@ -183,6 +190,7 @@ void SinglePlayerSelect::updateRules(int selectedGame) {
     if (selectedGame != 1) return;
     const char* sizes[] = {"", "8x8", "6x6", "4x4", "3x3"};
     for (int i = 1; i <= 4; ++i) diffNames[i] = sizes[i];
+    ShowDiffNames();
 }
 
 void SinglePlayerSelect::buttonCloseNewGame() {
@@ -342,7 +350,8 @@ void DiffSelector::selectOption(int n) {
         if (auto* label = LabelOf(Option[i]->FindChild("Label"))) label->color = kColorInactive;
         if (auto* img = Option[i]->FindChild("OptionImage")) img->Get<engine::Image>()->color = {1, 1, 1, 0};
     }
-    targetOption = std::clamp(n, 1, 4);
+    // Options 1 to 3 by number; every other value marks the last option.
+    targetOption = n >= 1 && n <= 3 ? n : 4;
     auto& target = Option[targetOption];
     if (SelectorObject && target) {
         SelectorObject->SetActive(true);

@@ -41,6 +41,7 @@ class SinglePlayerSelect : public engine::Component {
   public:
     std::vector<GameType> gameTypes, solitaireTypes, otherTypes;
     std::string infoPrefix;
+    // The texts of the difficulty selector's four options (indexes 1 to 4), written to its labels.
     std::string diffNames[5];
     engine::Ref<engine::SceneObject> gamesContainer, solitaireContainer, otherContainer, tabTarvik,
         tabSolitaire, tabCardGames, InfoButton, MainMenu;
@@ -61,6 +62,7 @@ class SinglePlayerSelect : public engine::Component {
     void OnEnable() override;
 
   private:
+    void ShowDiffNames();
     void BuildLists();
     void Redraw(engine::SceneObject& container, std::vector<GameType>& list, int kind);
     bool built_ = false;

@@ -22,16 +22,8 @@ engine::SceneObject& ListPage(engine::SceneObject& parent, const std::string& na
     auto& scroll = page.Add<engine::ScrollView>();
     scroll.horizontal = wide;
     scroll.vertical = !wide;
-    (void)scroll;
-    // The viewport and its content are made here, so that the list can be filled before the view wakes.
-    auto& viewport = page.AddChild("Viewport");
-    viewport.Fill();
-    viewport.Add<engine::Mask>();
-    auto& content = viewport.AddChild("Content");
-    content.layout.anchorMin = {0, 0};
-    content.layout.anchorMax = {1, 1};
-    content.layout.pivot = {0, 1};
-    content.layout.sizeDelta = {0, 0};
+    scroll.MakeParts();
+    auto& content = scroll.Content();
     auto& layout = content.Add<engine::LayoutGroup>(wide ? engine::LayoutGroup::Kind::Row
                                                          : engine::LayoutGroup::Kind::Grid);
     layout.spacing = 36;

@@ -70,14 +70,18 @@ TEST_F(CompanionViewTest, DrawsAtItsScreenSizeADozenTimesASecondAndShowsThePictu
     auto& view = Place(Screen(), {300, 200});
     auto* image = view.Owner().Get<engine::Image>();
     ASSERT_NE(image, nullptr);
+    // The first picture is drawn beside the frame that asks for it and shown on the next.
+    world->Step(1.0 / 60);
+    EXPECT_TRUE(image->sprite.empty());
     world->Step(1.0 / 60);
     EXPECT_FALSE(image->sprite.empty());
     EXPECT_TRUE(image->Enabled());
     EXPECT_EQ(ports.images->sizes.at(image->sprite), engine::Vec2(40, 30));
     Seconds(1);
-    // Twelve frames in the first second of 60 steps, give or take the one it started on.
+    // Twelve frames in the first second of 60 steps, give or take the one it started on, and the next
+    // tick's picture drawn ahead.
     EXPECT_GE(view.Renders(), 12);
-    EXPECT_LE(view.Renders(), 13);
+    EXPECT_LE(view.Renders(), 14);
     // The loop is kept: another second draws nothing new, though the pictures still change.
     int renders = view.Renders(), uploads = view.Uploads();
     Seconds(1);

@@ -5,12 +5,12 @@
 #include <set>
 
 #include "games/blocks/saved_game.h"
-#include "games/blocks/seeded.h"
+#include "games/seeded.h"
 
 namespace blocks {
 namespace {
 
-using testing::Seeded;
+using tarvik::testing::Seeded;
 
 // A restored game with the given cells and slots; restoring draws nothing that matters here.
 Game With(const std::vector<Cell>& cells, std::array<int, kSlots> slots, int points = 0) {

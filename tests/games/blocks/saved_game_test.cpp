@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "games/blocks/seeded.h"
+#include "games/seeded.h"
 
 namespace blocks {
 namespace {
 
-using testing::Seeded;
+using tarvik::testing::Seeded;
 
 TEST(SavedGameBlock, WritesTheDocumentInItsOrder) {
     RandomRange random = Seeded{1};

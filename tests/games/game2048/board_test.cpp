@@ -8,12 +8,12 @@
 #include <set>
 
 #include "games/game2048/saved_game.h"
-#include "games/game2048/seeded.h"
+#include "games/seeded.h"
 
 namespace game2048 {
 namespace {
 
-using testing::Seeded;
+using tarvik::testing::Seeded;
 
 // rows[y - 1][x - 1]; 0 is a free cell.
 Game GameFrom(const std::vector<std::vector<int>>& rows, int points = 0) {

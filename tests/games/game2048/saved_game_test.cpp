@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "games/game2048/seeded.h"
+#include "games/seeded.h"
 
 namespace game2048 {
 namespace {
 
-using testing::Seeded;
+using tarvik::testing::Seeded;
 
 TEST(SavedGame2048, WritesTheDocumentInItsOrder) {
     const Game game = RestoredGame(4, 12, {{1, 2, 2}, {3, 2, 4}});

@@ -97,7 +97,14 @@ TEST(SceneKlondike, TheLastKingOnItsFoundationWinsAndTheWinIsBookedOnce) {
     auto& queen = table.CardAt(Suits::Pik, Ranks::Q);
     table.Drag(SideSceneFixture::Center(table.CardAt(Suits::Pik, Ranks::K)), SideSceneFixture::Center(queen));
     EXPECT_TRUE(table.Manager().Model().won);
-    table.Run(2);
+    // The cards fly 0.3 s after the move and the shake, and the window follows 0.5 s after the first card
+    // reaches its highest point, which takes at least 0.2 s.
+    auto& king = table.CardAt(Suits::Pik, Ranks::K);
+    table.Run(0.3 + 0.06 + 0.2 + 0.45);
+    EXPECT_EQ(table.world->Find("GameOverSolitaire"), nullptr);
+    EXPECT_GT(king.localScale.x, 1.05f);
+    table.Run(3);
+    EXPECT_NEAR(king.localScale.x, 1, 1e-4);  // back to its size as it falls
     auto booked = [&] {
         auto stats = table.Rows<MetricsTypes::solitaire_stats>();
         auto log = table.Rows<MetricsTypes::solitaire_log>();

@@ -5,12 +5,12 @@
 #include <set>
 #include <tuple>
 
-#include "games/klondike/seeded.h"
+#include "games/seeded.h"
 
 namespace klondike {
 namespace {
 
-using testing::Seeded;
+using tarvik::testing::Seeded;
 
 Card Up(Suits suit, int rank) {
     return {suit, static_cast<Ranks>(rank), true};

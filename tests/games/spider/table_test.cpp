@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
-#include "games/spider/seeded.h"
+#include "games/seeded.h"
 
 namespace spider {
 namespace {
 
-using testing::Seeded;
+using tarvik::testing::Seeded;
 
 // Every card once; each removed run is exactly King to Ace of one suit; face-down cards only under
 // face-up ones and never on top; no completed run left on a column; stock piles of ten.

@@ -263,14 +263,51 @@ TEST(Take, ThrowInsStopAtTheDefendersHandSize) {
     EXPECT_EQ(table.Seat(1).CardsOnHands(), 5);
 }
 
-TEST(Take, InVariant13TheTakerAttacks) {
-    Rig rig(Rules::For(Variant::TakerAttacks, 3, 4));
-    rig.Trump(4).Hand(1, {{1, 5}, {2, 12}}).Hand(2, {{2, 6}, {3, 6}}).Hand(3, {{3, 7}, {3, 8}});
-    TableState& table = rig.Bout(1, 2);
-    ASSERT_TRUE(Apply(table, Move::Attack(table.Seat(1).cards[0]), Scripted{}.Source()));
-    ASSERT_TRUE(Apply(table, Move::Take(), Scripted{}.Source()));
-    EXPECT_EQ(table.mover, 2);
-    EXPECT_EQ(table.defender, 3);
+TEST(Take, InVariant13TheTakerAttacksUnlessOnlyTwoSeatsHoldCardsWithThePileEmpty) {
+    struct Case {
+        const char* what;
+        int seats;
+        bool thirdSeatHolds, pileLeft;
+        int mover, defender;
+    };
+    const Case cases[] = {
+        {"three seats hold cards", 3, true, false, 2, 3},
+        {"a two-seat game with the pile left after the refill", 2, false, true, 2, 1},
+        {"two seats hold cards, the pile empty: the attack is handed on", 3, false, false, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(Rules::For(Variant::TakerAttacks, c.seats, 4));
+        rig.Trump(4).Hand(1, {{1, 5}, {2, 12}}).Hand(2, {{2, 6}, {3, 6}});
+        if (c.thirdSeatHolds) rig.Hand(3, {{3, 7}, {3, 8}});
+        if (c.pileLeft)
+            rig.Pile({{3, 9}, {3, 10}, {3, 11}, {3, 12}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10}});
+        TableState& table = rig.Bout(1, 2);
+        ASSERT_TRUE(Apply(table, Move::Attack(table.Seat(1).cards[0]), Scripted{}.Source()));
+        ASSERT_TRUE(Apply(table, Move::Take(), Scripted{}.Source()));
+        EXPECT_EQ(table.mover, c.mover);
+        EXPECT_EQ(table.defender, c.defender);
+    }
+}
+
+// Two bots left in variant 13 with three sixes between them: the taker attacked with a six, the other
+// transferred it back and took, and so on for ever. Handing the attack on after a take ends the game.
+TEST(Take, Variant13TwoBotsNoLongerPassTheSixesToAndFro) {
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        Rig rig(Rules::For(Variant::TakerAttacks, 4, 3));
+        rig.Trump(4).Hand(2, {{1, 10}, {1, 11}}).Hand(4, {{3, 4}, {2, 11}, {1, 4}, {1, 12}, {4, 4}, {4, 11}});
+        TableState& table = rig.Bout(4, 2, 40);
+        table.winner = 1;
+        Seeded rng(seed);
+        for (int moves = 0; moves < 300 && !table.finished; ++moves) {
+            const std::optional<Move> move = BotMove(table, rng.Source());
+            ASSERT_TRUE(move);
+            ASSERT_TRUE(Apply(table, *move, rng.Source()));
+        }
+        EXPECT_TRUE(table.finished);
+        EXPECT_TRUE(CardsIntact(table));
+    }
 }
 
 TEST(Refill, Variant15RefillsOnlyEmptyHands) {

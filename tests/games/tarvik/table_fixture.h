@@ -9,29 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "games/seeded.h"
 #include "games/tarvik/rules.h"
 
 namespace tarvik::testing {
-
-// A seeded generator with its own range reduction (splitmix64).
-class Seeded {
-  public:
-    explicit Seeded(std::uint64_t seed) : state_(seed) {}
-    int operator()(int min, int maxExclusive) {
-        state_ += 0x9E3779B97F4A7C15ULL;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        z ^= z >> 31;
-        return min + static_cast<int>(z % static_cast<std::uint64_t>(maxExclusive - min));
-    }
-    RandomInt Source() {
-        return [this](int min, int maxExclusive) { return (*this)(min, maxExclusive); };
-    }
-
-  private:
-    std::uint64_t state_;
-};
 
 // Hands out the given values in turn (then `fallback`), and records every range asked for.
 struct Scripted {

@@ -89,6 +89,9 @@ TEST(TableScene, ASecondPressWhileAMoveIsShownDoesNotMoveTwice) {
                 const int before = scene.moves;
                 const bool pass = IsLegal(gm.table, 1, Move::Pass());
                 for (int press = 0; press < 2; ++press) pass ? gm.IamDone() : gm.GiveMeMoreCardsToGrab();
+                // Whoever is to move now, no move is taken while the first one is still shown.
+                ASSERT_TRUE(gm.Busy());
+                for (const Move& move : LegalMoves(gm.table)) EXPECT_FALSE(gm.PlayMove(move));
                 EXPECT_EQ(scene.moves, before + 1);
                 return;
             }

@@ -25,3 +25,11 @@ TEST(Countdown, ShowsHoursAndMinutesWhileAnHourIsLeftAndBlinksTheColon) {
     EXPECT_EQ(CountdownText(2 * 86400 + 61, "days"), "2 days, 00:01");
     EXPECT_EQ(CountdownText(0, "days"), "");
 }
+
+TEST(SearchCaption, EnlargesTheMarkedWordAndBreaksTheLineAfterIt) {
+    EXPECT_EQ(SearchCaption("<size=3>2</size> players", 55), "<size=55>2</size>\nplayers");
+    EXPECT_EQ(SearchCaption("<size=3>С</size> друзьями", 52), "<size=52>С</size>\nдрузьями");
+    // A size other than the mark, and a text without tags, stay as they are.
+    EXPECT_EQ(SearchCaption("<size=30>4</size>players", 55), "<size=30>4</size>players");
+    EXPECT_EQ(SearchCaption("Play online", 55), "Play online");
+}

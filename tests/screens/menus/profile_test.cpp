@@ -67,6 +67,7 @@ TEST(Profile, NewPlayerSeesDarkCupsOneCardBackAndTheSignInBlock) {
     EXPECT_FALSE(p.Visible("profileBlockAuth"));
     EXPECT_TRUE(p.Visible("profileBlockUnauth"));
     EXPECT_EQ(root.FindDescendant("userBG")->Get<engine::Image>()->sprite, "ui/frame");
+    EXPECT_EQ(p.Text("profileLevel"), "level <color=#FAD700>[1]</color>");
     EXPECT_EQ(p.phone->Faults(), 0);
 }
 

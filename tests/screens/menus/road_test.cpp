@@ -1,10 +1,14 @@
-// A new player's road through the menus, by pointer only, kept over a restart of the application.
+// A new player's road through the menus and a series at the card table, by pointer only, kept over a
+// restart of the application.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "data/l10n_types.h"
 #include "data/metrics_types.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "kit/widgets.h"
+#include "games/tarvik/bots.h"
+#include "games/tarvik/table_by_pointer.h"
 #include "menus_fixture.h"
 #include "screens/collection/companions_store.h"
 #include "screens/menu/services.h"
@@ -15,16 +19,24 @@ using menus_test::Phone;
 
 namespace {
 
-// Until the card table is part of the game, "SinglePlayer" is a table with one button: back to the menu, as
-// the table's exit does.
-void StandInTable(Phone& phone) {
-    if (phone->World().HasScene("SinglePlayer")) return;
-    phone->World().RegisterScene("SinglePlayer", [](engine::SceneObject& root) {
-        auto& canvas = root.AddChild("Canvas");
-        canvas.Add<engine::Canvas>().Fit();
-        auto& leave = kit::TextButton(canvas, "Leave", "Leave", {300, 120});
-        leave.OnTap([] { tarvik::menus::LoadScene("MainMenu"); });
-    });
+using tarvik::table_test::TableByPointer;
+
+// The person plays as a careful player would: the move the table's own bots would make in the seat, one
+// card at a time.
+tarvik::Move CarefulMove(const tarvik::TableState& table, const std::vector<tarvik::Move>& legal) {
+    if (auto pick = tarvik::BotMove(table, [](int lo, int) { return lo; })) {
+        tarvik::Move move = *pick;
+        if (move.kind == tarvik::MoveKind::Attack && move.cards.size() > 1)
+            move = tarvik::Move::Attack(move.cards.front());
+        if (std::find(legal.begin(), legal.end(), move) != legal.end()) return move;
+    }
+    return legal.front();
+}
+
+engine::SceneObject& Child(Phone& phone, const std::string& window, const std::string& name) {
+    auto* o = phone->Get(window).FindDescendant(name);
+    if (!o) throw std::runtime_error(window + " has no " + name);
+    return *o;
 }
 
 void WaitFor(Phone& phone, const std::string& path) {
@@ -45,9 +57,7 @@ TEST(Road, NewPlayerThroughTheMenusAndBackAfterARestart) {
     std::int64_t keysAfterChest = 0;
     {
         Phone phone("road", {1280, 720}, folder);
-        StandInTable(phone);
         ASSERT_TRUE(phone->Visible(kMenu + "/Play"));
-        const std::int64_t startKeys = phone.P().keys;
 
         // Choose a variant, a difficulty and the seats; the table loads.
         phone->Tap(kMenu + "/Play");
@@ -60,18 +70,58 @@ TEST(Road, NewPlayerThroughTheMenusAndBackAfterARestart) {
         EXPECT_EQ(phone.P().gameTypeDiffLevel, 2);
         EXPECT_EQ(phone.P().playersCount, 2);
 
-        // Back in the menu: the starter bonus.
-        phone->Run(1);
-        if (phone->Find("SinglePlayer/Canvas/Leave")) {
-            phone->Tap("SinglePlayer/Canvas/Leave");
-        } else {
-            // The card table's exit window does not take a headless tap yet; the table's own way home is
-            // the scene loader's load of the menu.
-            phone.In([] { tarvik::menus::LoadScene("MainMenu"); });
+        // The series goes on until the person wins a game: the first quest is a won game of Tarvik.
+        TableByPointer person(*phone);
+        ASSERT_TRUE(phone->RunUntil([&] { return person.Table() != nullptr; }, 5));
+        EXPECT_EQ(phone.Var("level"), 1);
+        const std::int64_t keysAtTable = phone.P().keys;
+        bool won = false;
+        for (int game = 1; game <= 8 && !won; ++game) {
+            tarvik::GameManager* table = person.Table();
+            ASSERT_TRUE(person.PlayToTheEnd(*table, CarefulMove)) << "game " << game;
+            ASSERT_TRUE(phone->RunUntilVisible("GameOverWindow", 10)) << "game " << game;
+            won = table->table.winner == 1;
+            if (won) break;
+            // A lost game starts the quest again and opens no next-level window.
+            EXPECT_EQ(phone.Var("level"), 1);
+            EXPECT_EQ(phone.Var("level_progress"), 0);
+            phone->Run(0.6);
+            EXPECT_EQ(phone->Find("NextLevelWindow"), nullptr);
+            phone->Tap(Child(phone, "GameOverWindow", "Continue").Path());
+            ASSERT_TRUE(phone->RunUntil(
+                [&] { return !table->table.finished && !phone->Find("GameOverWindow"); }, 10));
         }
+        ASSERT_TRUE(won) << "the person won none of eight games";
+
+        // The win completes the quest: level 2, progress from 0, and 3 keys beside the 2 of a win at expert.
+        EXPECT_EQ(phone.P().level, 2);
+        EXPECT_EQ(phone.Var("level"), 2);
+        EXPECT_EQ(phone.Var("level_progress"), 0);
+        EXPECT_EQ(phone.P().keys, keysAtTable + 2 + 3);
+        ASSERT_TRUE(phone->RunUntilVisible("Notice", 1));
+        EXPECT_EQ(phone->Text(Child(phone, "Notice", "DigitsLabel").Path()), "2");
+        // Half a second later the next-level window shows the new quest, which has no count to show.
+        ASSERT_TRUE(phone->RunUntilVisible("NextLevelWindow", 1));
+        phone->Run(0.5);
+        const std::string next = phone->Get("NextLevelWindow").Path();
+        EXPECT_NE(phone->Text(Child(phone, next, "Title").Path()).find('2'), std::string::npos);
+        EXPECT_TRUE(phone->Visible(Child(phone, next, "TaskText2").Path()));
+        EXPECT_FALSE(phone->Visible(Child(phone, next, "TaskText1").Path()));
+        EXPECT_EQ(phone->Text(Child(phone, "TaskText2", "TaskInfo").Path()),
+                  phone.In([] { return tarvik::menus::RowText<tarvik::L10nTypes::achievements>(2); }));
+        phone->Tap(Child(phone, next, "Ok").Path());
+        phone->Run(0.5);
+
+        // Back to the menu, which reopens the selection; the starter bonus comes with this second opening.
+        phone->Tap(Child(phone, "GameOverWindow", "Menu").Path());
+        ASSERT_TRUE(phone->RunUntil([&] { return phone->World().ActiveScene() == "MainMenu"; }, 3));
+        EXPECT_EQ(phone->Text(kMenu + "/UserBlock/ProfileLevel"), "level <color=#FAD700>[2]</color>");
         WaitFor(phone, kPopups + "/BonusesWindow");
-        EXPECT_EQ(phone.P().keys, startKeys + 10);
+        EXPECT_EQ(phone.P().keys, keysAtTable + 5 + 10);
         CloseWindow(phone, kPopups + "/BonusesWindow");
+        ASSERT_TRUE(phone->Visible(panel));
+        phone->Tap(panel + "/Back");
+        phone->Run(0.3);
 
         // A chest.
         phone->Tap(kMenu + "/KeysBlock/Chest");
@@ -80,7 +130,7 @@ TEST(Road, NewPlayerThroughTheMenusAndBackAfterARestart) {
         phone->Tap(kPopups + "/AwardWindow/Content/ButtonGet");
         phone->Run(0.5);
         keysAfterChest = phone.P().keys;
-        EXPECT_EQ(keysAfterChest, startKeys + 10 - 5);
+        EXPECT_EQ(keysAfterChest, keysAtTable + 5 + 10 - 5);
         EXPECT_EQ(phone.Var("chest_open"), 1);
 
         // What chests and the server hand out over time: an avatar, a card back, gadget uses, crystals.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/image.h"
 #include "menus_fixture.h"
 #include "screens/selection/selection.h"
 
@@ -67,4 +68,33 @@ TEST(Selection, OtherGamesSelectOnTheFirstPressAndStartOnTheSecond) {
     EXPECT_EQ(phone.Var("last_single_tab"), 1);
     phone->Run(0.2);
     EXPECT_EQ(phone->World().ActiveScene(), "PuzzleBlock");
+}
+
+TEST(Selection, SelectorMarksTheLastOptionForAnyOtherValueAndTabsRelabelIt) {
+    Phone phone("selector");
+    phone->Tap(kMenu + "/Play");
+    phone->Run(0.5);
+    const std::string frame = "MainMenu/Canvas/WindowSinglePlayer/Frame";
+    auto& selector = *phone->Get(frame + "/DiffSelector").Get<DiffSelector>();
+    auto& select = *phone->Get("MainMenu/Canvas/WindowSinglePlayer").Get<SinglePlayerSelect>();
+    auto marker = [&] { return selector.SelectorObject->Get<engine::Image>()->sprite; };
+    phone.In([&] {
+        selector.selectOption(2);
+        EXPECT_EQ(marker(), "ui/diff-2");
+        for (int value : {0, 5, -1}) {
+            selector.selectOption(value);
+            EXPECT_EQ(selector.targetOption, 4) << value;
+            EXPECT_EQ(marker(), "ui/diff-4") << value;
+        }
+    });
+    EXPECT_EQ(phone.Var("diff_level"), -1);
+
+    // The labels follow the board sizes of 2048 and come back with any tab, even one that shows nothing.
+    phone.In([&] { select.updateRules(1); });
+    EXPECT_EQ(phone->Text(frame + "/DiffSelector/Option1/Label"), "8x8");
+    phone.In([&] { select.showTab(5); });
+    EXPECT_EQ(phone->Text(frame + "/DiffSelector/Option1/Label"), "Devil");
+    EXPECT_EQ(phone->Text(frame + "/DiffSelector/Option4/Label"), "Noob");
+    EXPECT_EQ(phone.Var("diff_level"), -1);
+    EXPECT_EQ(select.ShownTab(), 1);
 }

@@ -134,6 +134,25 @@ TEST(DivisionPopups, HelpChargesOnceAndGivesTheCrystalsBackWhenTheRequestFails) 
     EXPECT_EQ(std::count(actions.begin(), actions.end(), "helpDivision"), 2);
 }
 
+TEST(DivisionPopups, AnAnswerThatCouldNotBeSentLeavesThePopupToSendAgain) {
+    Phone phone("division-unsent");
+    auto& w = OpenStore(phone, "Windows/DivisionsStay");
+    const std::string path = w.Owner().Path();
+    auto* client = phone.G().HTTPClient;
+    phone.G().HTTPClient = nullptr;
+    phone->Tap(path + "/Content/Panel/Body/ButtonOk");
+    phone->Run(0.5);
+    EXPECT_TRUE(phone->Visible(path));
+    phone.G().HTTPClient = client;
+    phone->Ports().http->responder = [](const engine::HttpRequest&) {
+        return engine::HttpResponse{.code = 200, .body = R"({"result": 1, "data": "{}"})", .connected = true};
+    };
+    phone->Tap(path + "/Content/Panel/Body/ButtonOk");
+    ASSERT_TRUE(phone->RunUntil([&] { return phone->Find(path) == nullptr; }, 5));
+    auto actions = phone.Actions();
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "updateDivision"), 1);
+}
+
 TEST(DivisionPopups, HelpWithoutEnoughCrystalsDoesNothing) {
     Phone phone("division-poor");
     phone.Crystals(19);
