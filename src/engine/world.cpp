@@ -4,6 +4,7 @@
 
 #include "engine/draw.h"
 #include "engine/input.h"
+#include "engine/log.h"
 
 namespace engine {
 
@@ -120,6 +121,7 @@ void World::DoLoadScene(const std::string& name) {
     Guard(name, [&] { scenes_.at(name)(root); });
     root.active_ = true;
     root.ActivationChanged(true);
+    Debug("scene loaded: {}", name);
     sceneLoaded_.Invoke(name);
 }
 

@@ -32,7 +32,8 @@ struct NetGameChoice {
     bool is_network = false;
     int botGroup = 0;
     double cupCurrent = 0;
-    bool transfer = true;  // the variant of the online table
+    std::string gameTypeName;  // the variant's picture name without its "type-"
+    bool transfer = true;      // the variant of the online table
 };
 
 using ApiFields = std::vector<std::pair<std::string, std::string>>;
@@ -48,7 +49,7 @@ class OnlineContext : public engine::Component {
     int ownGlobalSeat = 0;
     // Rows of the bot groups table.
     int botGroupRows = 3;
-    // The end of a network game, in global seats (0: none).
+    // The end of a network game, in global seats (0: none), for observers; the result window books it.
     std::function<void(int winner, int loser)> bookResult;
     // The profile keeps the next-game choice: `pull` reads it into `choice` when a screen opens, `push`
     // writes `choice` back before the screen hands on. Both empty: `choice` is the only copy.

@@ -13,6 +13,12 @@ cleanup() {
     for f in "$work"/*.log; do [ -f "$f" ] && { echo "--- $f"; tail -n 40 "$f"; }; done
     [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$work"/*.log "$KEEP_SHOTS"/ 2>/dev/null
   fi
+  if [ "$status" -ne 0 ]; then
+    for k in 1 2; do
+      echo "screen $k (${displays[$((k - 1))]:-none}): X server $(kill -0 "${xservers[$((k - 1))]:-0}" 2>/dev/null && echo alive || echo gone), game $(kill -0 "${games[$((k - 1))]:-0}" 2>/dev/null && echo alive || echo gone)"
+      DISPLAY=${displays[$((k - 1))]:-:none} xdotool search --name . getwindowname %@ 2>&1 | head -n 5
+    done
+  fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
@@ -27,6 +33,7 @@ wait_for() {
   shift
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    [ "$(type -t alive)" != function ] || alive
     sleep 0.2
   done
 }
@@ -34,12 +41,16 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 
 # One X screen for each window, so that neither can cover the other.
 displays=()
+xservers=()
 for k in 1 2; do
   exec 3>"$work/display$k"
   Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)
+  xservers+=($!)
   exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/display$k" ] && break; sleep 0.05; done
+  # The server writes its display number once it takes connections; a busy machine may take a while.
+  # A game started before that would find no X server, and the video layer would run it without a window.
+  wait_for "X server $k" grep -qx '[0-9][0-9]*' "$work/display$k"
   displays+=(":$(head -n1 "$work/display$k")")
 done
 
@@ -57,7 +68,7 @@ EOF
 # Each game's profile, registered with this server beforehand: a first start makes the data folder, and
 # the player id the server hands out goes into it.
 for k in 1 2; do
-  DISPLAY=${displays[$((k - 1))]} SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" \
+  DISPLAY=${displays[$((k - 1))]} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" \
     --config "$work/overlay.toml" --api "http://127.0.0.1:$api_port/tarvik/" --hub "127.0.0.1:$hub_port" \
     --frames 3 >"$work/first$k.log" 2>&1 || fail "game $k did not make its data folder"
   id=$(curl -fs -m 5 -d action=registerUser "http://127.0.0.1:$api_port/tarvik/user_data.php" |
@@ -67,8 +78,15 @@ for k in 1 2; do
 done
 
 games=()
+# A game or its X server that is gone ends the test at once, with the reason.
+alive() {
+  for k in 1 2; do
+    kill -0 "${xservers[$((k - 1))]}" 2>/dev/null || fail "the X server of screen $k is gone"
+    [ "${#games[@]}" -lt "$k" ] || kill -0 "${games[$((k - 1))]}" 2>/dev/null || fail "game $k is gone"
+  done
+}
 for k in 1 2; do
-  DISPLAY=${displays[$((k - 1))]} SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" --config "$work/overlay.toml" \
+  DISPLAY=${displays[$((k - 1))]} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin/tarvik" --data-dir "$work/data$k" --config "$work/overlay.toml" \
     --api "http://127.0.0.1:$api_port/tarvik/" --hub "127.0.0.1:$hub_port" --size 1280x720 --verbose \
     >"$work/game$k.log" 2>&1 &
   pids+=($!)
@@ -91,10 +109,17 @@ click() { x "$1" xdotool mousemove --window "${wins[$1]}" "$2" "$3" click 1; }
 shot() { for k in 1 2; do x "$k" import -window root "$work/$1-$k.png" 2>/dev/null || true; done; }
 logged() { grep -q -- "$2" "$work/game$1.log"; }
 
-# The start scene hands on to the main menu once the services are up.
-sleep 4
+# Whether game k's log has a line matching the second pattern after the last line matching the first.
+logged_after() {
+  awk -v a="$2" -v b="$3" 'index($0, a) { seen = 1; found = 0 } seen && index($0, b) { found = 1 } END { exit !found }' \
+    "$work/game$1.log"
+}
+
+# The start scene hands on to the main menu once the services are up; a window takes taps once it has
+# slid in. Each click waits for the screen it is meant for.
+for k in 1 2; do wait_for "the main menu $k" logged "$k" 'scene loaded: MainMenu'; done
 for k in 1 2; do click "$k" 640 410; done  # "Play online"
-sleep 3
+for k in 1 2; do wait_for "the online play window $k" logged "$k" 'window open: NetplayWnd'; done
 shot netplay
 for k in 1 2; do click "$k" 360 572; done  # the two-player search
 for k in 1 2; do wait_for "the online table $k" logged "$k" 'MultiPlayer table'; done
@@ -113,13 +138,24 @@ for step in 1 2 3 4 5 6 7 8; do
   sleep 0.05
 done
 x "$attacker" xdotool mouseup 1
+# A card with others of its rank in the hand asks which of them to lay; the card dropped is already
+# chosen, and "Lay them" lays it.
+attack_or_window() {
+  logged "$attacker" 'move attack by player1' || logged "$attacker" 'game window open: MakeTurnUsingSeveralCardsWindow'
+}
+wait_for "the attack or the several-card window" attack_or_window
+if ! logged "$attacker" 'move attack by player1'; then
+  echo "the attacker's card has others of its rank: laying them from the window"
+  shot several
+  click "$attacker" 640 569
+fi
 wait_for "the attack on the attacker's table" logged "$attacker" 'move attack by player1'
 wait_for "the attack to reach the defender" logged "$defender" 'MainThreadListener: attack_phase'
-wait_for "the defender's turn" logged "$defender" 'move attack by player2'
-sleep 1.5
+wait_for "the defender's turn" logged_after "$defender" 'move attack by player2' 'next mover: 1'
 shot attacked
-# The defender takes: the "Take" button stands at the lower right of the table.
-click "$defender" 1010 570
+# The defender takes: the "Take" button stands at the lower right of the table. A trump ace makes the
+# defender take by itself.
+logged "$defender" 'move take by player1' || click "$defender" 1010 570
 wait_for "the take on the defender's table" logged "$defender" 'move take by player1'
 wait_for "the take to reach the attacker" logged "$attacker" 'MainThreadListener: give_me_more_cards_to_grab'
 wait_for "the take on the attacker's table" logged "$attacker" 'move take by player2'

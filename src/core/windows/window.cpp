@@ -4,6 +4,7 @@
 #include "core/base/ui_sound.h"
 #include "core/tween/transition.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/world.h"
@@ -48,6 +49,7 @@ engine::Routine BasicWindow<Self, Base>::OpeningChain(engine::Ref<BasicWindow> s
     self->StartRoutine(Transition::MoveLocal(&self->content->Owner(), {0, -30}, 0.2f));
     co_await Seconds{0.1f};
     if (self->buttonClose) self->buttonClose->SetActive(true);
+    engine::Debug("window open: {}", self->Owner().Name());
     auto& me = static_cast<Self&>(*self.Get());
     self->eventOpen.Invoke(me);
     if (self) self->EventOpen.Invoke();

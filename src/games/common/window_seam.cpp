@@ -4,6 +4,7 @@
 
 #include "core/windows/window.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
@@ -16,6 +17,7 @@ engine::SceneObject* OpenGameWindow(engine::World& world, const std::string& tem
     if (!layer) return nullptr;
     world.Input().CancelDrag();
     auto& window = world.Instantiate(templatePath, *layer);
+    engine::Debug("game window open: {}", templatePath);
     // A window of the core is laid out in the menus' units: it goes to the scene's "PopupLayer" when the
     // scene has one apart from the layer asked for. It keeps its panel parked below the screen, behind a
     // backdrop that already takes every tap, until it is opened.

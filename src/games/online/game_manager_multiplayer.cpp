@@ -16,12 +16,14 @@
 #include "engine/world.h"
 #include "games/common/game_over_window.h"
 #include "games/common/result_book.h"
+#include "games/common/window_seam.h"
 #include "games/online/online_rules.h"
 #include "games/online/seat_blocks.h"
 #include "games/tarvik/achievements.h"
 #include "games/tarvik/card_view.h"
 #include "games/tarvik/table_host.h"
 #include "games/tarvik/table_widgets.h"
+#include "games/tarvik/table_windows.h"
 #include "net/online.h"
 #include "net/online_context.h"
 #include "wire/json_members.h"
@@ -236,7 +238,7 @@ void GameManagerMultiplayer::UpdateAvatars() {
         if (info.username) info.username->SetText(NameWithLevel(info.playerName, info.playerLevel));
         if (!info.basePlayerObject) continue;
         ShowSeatDivision(info, record.division);
-        ShowSeatCups(*info.basePlayerObject, record.cups);
+        ShowSeatCups(*info.basePlayerObject, record.cups, seat == 1);
         // The companions come from the seat data: no draw here.
         SeatCompanionModel(seat, companion);
         if (auto* model = info.basePlayerObject->FindChild("Companion"); model && info.companionIsActive)
@@ -327,8 +329,9 @@ void GameManagerMultiplayer::MainThreadListener(const std::string& action, const
     } else if (action == "start_new_game") {
         NewGame();
     } else if (online::IsMoveAction(action)) {
+        // Applied at the table's next update, so that the messages of one burst (the cards of a first
+        // attack of several) are all in hand together.
         inbox_.emplace_back(action, message);
-        ApplyHeld();
     } else if (action == "chat_message") {
         auto record = nlohmann::json::parse(message, nullptr, false);
         if (!record.is_object()) return;
@@ -352,8 +355,33 @@ void GameManagerMultiplayer::ApplyHeld() {
     while (!inbox_.empty() && dealt_ && !finished_ && !Busy()) {
         auto [action, message] = inbox_.front();
         inbox_.pop_front();
+        if (CoalesceFirstAttack(action, message)) continue;
         ApplyRemote(action, message);
     }
+}
+
+// A first attack of several cards arrives as one "attack_phase" per card; those that came together are
+// laid as the one move their sender made.
+bool GameManagerMultiplayer::CoalesceFirstAttack(const std::string& action, const std::string& message) {
+    if (action != "attack_phase" || !table.cardsOnTable.empty() || inbox_.empty() || table.mover == 1)
+        return false;
+    const int first = online::FindCard(table, message);
+    if (first < 0) return false;
+    std::vector<int> cards{first};
+    std::size_t taken = 0;
+    for (const auto& [nextAction, nextMessage] : inbox_) {
+        if (nextAction != "attack_phase") break;
+        const int card = online::FindCard(table, nextMessage);
+        if (card < 0 || table.Card(card).value != table.Card(first).value ||
+            table.Card(card).player != table.Card(first).player)
+            break;
+        cards.push_back(card);
+        ++taken;
+    }
+    if (taken == 0 || !IsLegal(table, table.mover, Move::AttackMany(cards))) return false;
+    inbox_.erase(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (!PlayMove(Move::AttackMany(cards))) faults_.push_back("illegal remote first attack " + message);
+    return true;
 }
 
 bool GameManagerMultiplayer::ApplyRemote(const std::string& action, const std::string& message) {
@@ -503,7 +531,10 @@ void GameManagerMultiplayer::TimeIsOut() {
     timerArmed_ = false;
     const int mover = table.mover;
     engine::Debug("TimeIsOut {}", mover);
-    if (mover == 1) Host().StopSound("ticking");
+    if (mover == 1) {
+        Host().StopSound("ticking");
+        CloseChoiceWindows();
+    }
     int& count = timeouts_.at(static_cast<std::size_t>(mover - 1));
     if (++count >= kTimeoutsToLeave) {
         TakeOut(mover);
@@ -520,6 +551,19 @@ void GameManagerMultiplayer::TimeIsOut() {
     publishing_ = false;
     PlayMove(move);
     publishing_ = true;
+}
+
+// The person's time ran out while a window waited for their choice (beat or pass on, several cards): the
+// window goes with the turn, or it would stay over a table that has moved on, and the card it held waits
+// for a choice that can no longer be made.
+void GameManagerMultiplayer::CloseChoiceWindows() {
+    for (auto& root : GetWorld().Roots()) {
+        if (auto* several = root->GetInChildren<MakeTurnUsingSeveralCards>())
+            CloseGameWindow(several->Owner());
+        if (auto* transfer = root->GetInChildren<TransferWindow>()) CloseGameWindow(transfer->Owner());
+    }
+    pendingCard_ = -1;
+    currentCardInHand = cardToBeat = -1;
 }
 
 void GameManagerMultiplayer::TakeOut(int seat) {

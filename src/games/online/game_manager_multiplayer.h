@@ -107,10 +107,12 @@ class GameManagerMultiplayer : public GameManager {
     void Shuffle(std::int32_t seed);
     void ApplyHeld();
     bool ApplyRemote(const std::string& action, const std::string& message);
+    bool CoalesceFirstAttack(const std::string& action, const std::string& message);
     void Finish();
     void ChooseWinnerInGlobalOrder(int winnerBefore);
     void RestartTimer();
     void TakeOut(int seat);
+    void CloseChoiceWindows();
     // The automatic moves of seat 1: the trump ace, four pairs and all four.
     bool AutomaticMove();
     void ReturnToMenu();

@@ -27,13 +27,18 @@ void ShowSeatDivision(SeatInfo& seat, int division) {
             if (auto* image = icon->Get<engine::Image>()) image->sprite = picture;
 }
 
-void ShowSeatCups(engine::SceneObject& place, const std::array<int, 6>& cups) {
+void ShowSeatCups(engine::SceneObject& place, const std::array<int, 6>& cups, bool overAvatar) {
     engine::SceneObject* name = place.FindChild("Username");
     if (!name) return;
     engine::SceneObject* block = name->FindChild("CupsBlock");
     if (!block) {
         block = &name->AddChild("CupsBlock");
-        block->Anchor({0.5f, 0}, {0.5f, 1}, {0, -1}, {132, 20});
+        // Under the name, except at the person's own seat, whose name is at the screen's lower edge: there
+        // the cups stand over the avatar, a little to the right so that they stay inside the screen.
+        if (overAvatar)
+            block->Anchor({0.5f, 1}, {0.5f, 0}, {20, 76}, {132, 20});
+        else
+            block->Anchor({0.5f, 0}, {0.5f, 1}, {0, -1}, {132, 20});
         for (int k = 1; k <= 6; ++k) {
             const engine::Vec2 at{-55.f + 22.f * static_cast<float>(k - 1), 0};
             kit::Picture(*block, "Cup" + std::to_string(k), "cups/off/" + std::to_string(k), {16, 16}, at);

@@ -19,6 +19,6 @@ const char* DivisionIconPicture(int division);
 // Shows the division's icon on the seat's three profile rings; a division without one leaves them.
 void ShowSeatDivision(SeatInfo& seat, int division);
 // The "CupsBlock" under the seat's name (made on first use) with cups 1 to 6.
-void ShowSeatCups(engine::SceneObject& place, const std::array<int, 6>& cups);
+void ShowSeatCups(engine::SceneObject& place, const std::array<int, 6>& cups, bool overAvatar);
 
 }  // namespace tarvik

@@ -6,16 +6,21 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "net/online_context.h"
+#include "screens/lobby/online_profile_link.h"
+#include "screens/lobby/waiting_for_players.h"
 #include "wire/json_members.h"
 
 namespace tarvik {
 
 namespace {
 
-void OpenLobby(engine::Component& from, engine::SceneObject* popupLayer) {
+// The list that opened the lobby, if any, reloads when the search finds no table.
+void OpenLobby(engine::Component& from, engine::SceneObject* popupLayer, FriendGamesController* list) {
     // The lobby reads the choice from the profile when it opens.
     if (auto* context = OnlineContext::Find(from.GetWorld())) context->Push();
-    OpenWindow(from.GetWorld(), "AwaitingPlayers", popupLayer ? *popupLayer : from.Owner());
+    auto* window = OpenWindow(from.GetWorld(), "AwaitingPlayers", popupLayer ? *popupLayer : from.Owner());
+    if (auto* lobby = window ? window->Get<WaitingForPlayers>() : nullptr; lobby && list)
+        lobby->fgController = list;
 }
 
 }  // namespace
@@ -55,8 +60,12 @@ void FriendGamesController::ListListener(const std::string& data) {
         !reply.contains("games_list") || !reply["games_list"].is_array())
         return;
     rows.clear();
-    for (const auto& game : reply["games_list"]) {
-        if (static_cast<int>(rows.size()) >= kMaxRows) break;
+    const auto& list = reply["games_list"];
+    for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kMaxRows); ++i) {
+        const auto& game = list[i];
+        // An entry that is no record, or whose fields are of another type, comes from outside: it is
+        // skipped or read as far as it goes, never thrown over.
+        if (!game.is_object()) continue;
         GameListItem row;
         row.lobbyId = wire::IntOr(game, "id", 0);
         row.pinCode = wire::IntOr(game, "pin", 0);
@@ -86,7 +95,7 @@ bool FriendGamesController::CheckPin(const GameListItem& row, int typedPin) {
 void FriendGamesController::StartJoin(const GameListItem& row, int pin) {
     if (!context_) return;
     auto& c = context_->choice;
-    c.gameTypeID = 2;
+    ChooseOnlineVariant(c);
     c.isPrivate = 1;
     c.is_tournament = false;
     c.joinLobby = row.lobbyId;
@@ -95,7 +104,7 @@ void FriendGamesController::StartJoin(const GameListItem& row, int pin) {
     c.playersCount = row.playersNumber;
     // The server checks the typed PIN against the table's.
     c.pin_code = pin;
-    OpenLobby(*this, popupLayer);
+    OpenLobby(*this, popupLayer, this);
 }
 
 void FriendGameCreate::selectNumber(int plNum) {
@@ -116,8 +125,8 @@ void FriendGameCreate::StartGame(const std::array<std::string, 3>& wheelItems) {
     c.is_tournament = false;
     if (playersCount != 2 && playersCount != 4) return;
     c.playersCount = playersCount;
-    c.gameTypeID = 2;
-    OpenLobby(*this, popupLayer);
+    ChooseOnlineVariant(c);
+    OpenLobby(*this, popupLayer, nullptr);
 }
 
 }  // namespace tarvik

@@ -3,7 +3,11 @@
 
 #include <array>
 
+#include "core/global.h"
+#include "core/global_component.h"
 #include "core/windows/popups.h"
+#include "data/data_manager.h"
+#include "data/dict_types.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/picker_wheel.h"
@@ -22,6 +26,16 @@ namespace {
 std::string Text(engine::World& world, const std::string& key) {
     auto text = menus::T(key);
     return text.empty() ? key : text;
+}
+
+// The creator's avatar picture, or the row's own when the id names no avatar.
+std::string AvatarSprite(int id) {
+    if (Global* global = G::Try(); global && global->Dictionary && id > 0) {
+        bool found = false;
+        auto row = global->Dictionary->GetRowData<DictTypes::avatars>(id, found);
+        if (found && row) return "avatars/" + row->pic;
+    }
+    return "avatars/1";
 }
 
 void OpenOnPopupLayer(engine::SceneObject& from, const std::string& path) {
@@ -130,7 +144,8 @@ void BuildFriendJoin(engine::SceneObject& root) {
             const GameListItem row = ref->rows[i];
             auto& item = kit::Panel(*containerObject, "GameListItem" + std::to_string(i + 1), {1160, 90},
                                     {0, 380 - static_cast<float>(i) * 100}, true);
-            kit::Text(item, "playerName", row.ownerName, {600, 60}, {-240, 0},
+            kit::Picture(item, "avatarImage", AvatarSprite(row.avatar), {70, 70}, {-525, 0});
+            kit::Text(item, "playerName", row.ownerName, {520, 60}, {-230, 0},
                       {.size = 30, .align = engine::Label::Align::Left, .literal = true});
             kit::Text(item, "playerCount", row.CountText(), {140, 60}, {170, 0},
                       {.size = 30, .literal = true});

@@ -41,3 +41,39 @@ std::string SearchCaption(std::string text, int bigSize) {
 }
 
 }  // namespace tarvik
+
+namespace tarvik {
+
+std::string StageNameKey(int stage) {
+    switch (stage) {
+        case 1:
+            return "final";
+        case 2:
+            return "semifinal";
+        case 4:
+            return "quarter_final";
+        default:
+            return "";
+    }
+}
+
+std::string StageName(int stage, const std::string& keyText) {
+    if (!StageNameKey(stage).empty()) return keyText;
+    // Stage 3 has no name of its own: it reads as the fractions above it do.
+    return stage >= 3 ? "1/" + std::to_string(stage) : "";
+}
+
+std::string CupTitleKey(int cup) {
+    switch (cup) {
+        case 1:
+            return "daily_cup";
+        case 2:
+            return "weekly_cup";
+        case 3:
+            return "royal_cup";
+        default:
+            return "";
+    }
+}
+
+}  // namespace tarvik

@@ -29,3 +29,15 @@ std::string CountdownText(long secondsLeft, const std::string& daysWord);
 std::string SearchCaption(std::string text, int bigSize);
 
 }  // namespace tarvik
+
+namespace tarvik {
+
+// The text key of a cup stage's name ("final", "semifinal", "quarter_final"), or "" when the stage is
+// shown as "1/" + stage instead (see StageName).
+std::string StageNameKey(int stage);
+// The stage as the window shows it, given the text of its key.
+std::string StageName(int stage, const std::string& keyText);
+// The title key of cups 1 to 3 ("daily_cup", "weekly_cup", "royal_cup"); "" for none.
+std::string CupTitleKey(int cup);
+
+}  // namespace tarvik

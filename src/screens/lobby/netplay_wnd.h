@@ -3,6 +3,7 @@
 // figures, and the buttons that start a 2- or 4-player search, a tournament search or the friend games.
 
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 
@@ -30,12 +31,17 @@ class NetplayWnd : public engine::Component {
     // 2 or 4: a public search; anything else opens the friend games' chooser.
     void SearchForPlayers(int playerNumber);
     void OnPlayButtonPress();
+    void OpenRatingsWindow();
+    // The award pictures of cups 1 to 3.
+    std::vector<std::string> awardSprites = {"cups/1", "cups/2", "cups/3"};
 
   protected:
     void Start() override;
 
   private:
     void UpdateTimer();
+    void ShowTournament();
+    void ShowDivisionGauge();
     void OpenPopup(const std::string& path);
     engine::Label* countdown_ = nullptr;
 };

@@ -2,11 +2,33 @@
 
 #include "core/global.h"
 #include "core/global_component.h"
+#include "data/data_manager.h"
+#include "data/dict_types.h"
 #include "net/http_client.h"
 #include "net/online_context.h"
 #include "profile/player_data.h"
 
 namespace tarvik {
+
+void ChooseOnlineVariant(NetGameChoice& choice) {
+    constexpr int kOnlineVariant = 2;
+    std::string name = "obychniy";
+    if (auto* global = G::Try(); global && global->Dictionary) {
+        bool found = false;
+        auto row = global->Dictionary->GetRowData<DictTypes::single_games>(kOnlineVariant, found);
+        if (found && row && row->pic.size() > 5) name = row->pic.substr(5);
+    }
+    choice.gameTypeID = kOnlineVariant;
+    choice.gameTypeName = name;
+    choice.transfer = name == "perevodnoy";
+}
+
+void BookNetworkGameStart(bool withBots) {
+    auto* global = G::Try();
+    if (!global || !global->PlayerData) return;
+    global->PlayerData->sendGameStat(2);
+    global->PlayerData->networkGameStarted(withBots);
+}
 
 void LinkOnlineToProfile(OnlineContext& context) {
     context.api = [](const std::string& method, ApiFields fields, ApiReply reply) {
@@ -39,6 +61,7 @@ void LinkOnlineToProfile(OnlineContext& context) {
         c.is_network = p.is_network;
         c.botGroup = p.botGroup;
         c.cupCurrent = p.cupCurrent;
+        c.gameTypeName = p.gameTypeName;
         c.transfer = p.gameTypeName == "perevodnoy";
     };
     context.push = [](const NetGameChoice& c) {
@@ -48,6 +71,7 @@ void LinkOnlineToProfile(OnlineContext& context) {
         p.id = c.playerId;
         p.playersCount = c.playersCount;
         p.gameTypeID = c.gameTypeID;
+        if (!c.gameTypeName.empty()) p.gameTypeName = c.gameTypeName;
         p.lobbyId = c.lobbyId;
         p.isPrivate = c.isPrivate;
         p.pin_code = c.pin_code;
@@ -56,17 +80,9 @@ void LinkOnlineToProfile(OnlineContext& context) {
         p.is_network = c.is_network;
         p.botGroup = c.botGroup;
     };
-    context.bookResult = [&context](int winner, int loser) {
-        auto* global = G::Try();
-        if (!global || !global->PlayerData) return;
-        // The table reports global seats; this device's person sits at the one it was given.
-        if (winner != 0 && winner == context.ownGlobalSeat)
-            global->PlayerData->networkGameWon();
-        else if (loser != 0 && loser == context.ownGlobalSeat)
-            global->PlayerData->networkGameLose();
-        else
-            global->PlayerData->networkGameNeutral();
-    };
+    // The result is booked by the table's result window, through the profile's result book: booking it
+    // here as well would count every online game twice.
+    context.bookResult = nullptr;
 }
 
 }  // namespace tarvik

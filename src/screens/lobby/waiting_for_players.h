@@ -13,10 +13,13 @@ namespace tarvik {
 
 class Online;
 class OnlineContext;
+class FriendGamesController;
 
 class WaitingForPlayers : public engine::Component {
   public:
     engine::Ref<Online> online;
+    // The friend-game list that opened this window, if any: it reloads when the search finds no table.
+    engine::Ref<FriendGamesController> fgController;
     float timeLeft = 0;
     int timeLeftRegistered = 0;
     float cupType = 0;
@@ -30,6 +33,9 @@ class WaitingForPlayers : public engine::Component {
         int player_number = 0;
         long long player_id = 0;
         std::string name;
+        std::string avatar;  // a picture under "avatars/", empty for none
+        int division = 0;
+        int level = 0;
     };
     std::vector<Seat> seats;
     bool moveScheduled = false;
@@ -50,10 +56,12 @@ class WaitingForPlayers : public engine::Component {
     void LeaveChannel();
     void GoToGame();
     void GoToFakeGame();
+    void FakeConnect();
     void FillPlayerSlot(Seat seat);
     void RefreshView();
 
     OnlineContext* context_ = nullptr;
+    std::vector<int> turned_;  // seats whose tile has turned to show its player
 };
 
 }  // namespace tarvik

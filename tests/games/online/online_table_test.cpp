@@ -354,3 +354,72 @@ TEST(OnlineTable, APhraseShowsOverTheSendersSeatOnTheOtherDevice) {
     EXPECT_FALSE(guest.seats[0].chatBubble->Shown());  // not over the guest's own seat
     EXPECT_TRUE(host.seats[0].chatBubble->Shown());
 }
+
+TEST(OnlineTable, AFirstAttackOfSeveralCardsIsLaidAsOneMoveWhetherItsCardsComeTogetherOrApart) {
+    for (bool apart : {false, true}) {
+        bool tried = false;
+        for (int start = 0; start < 40 && !tried; ++start) {
+            Pair pair;
+            for (auto& p : pair.phones) p.ports.device->unixTime += start;
+            auto& guest = *pair.phones[1].table;
+            pair.Run(12, [&] { return guest.Dealt(); });
+            ASSERT_TRUE(guest.Dealt());
+            const TableState& t = guest.Table();
+            if (t.mover != 2 || !t.rules.transfer) continue;
+            std::optional<Move> several;
+            for (const Move& m : LegalMoves(t))
+                if (m.cards.size() == 2) several = m;
+            if (!several) continue;
+            tried = true;
+            pair.Run(15, [&] { return !guest.Busy(); });
+            for (int id : several->cards) {
+                guest.MainThreadListener("attack_phase", CardName(t.deck[id]));
+                if (apart) pair.Run(3, [&] { return guest.HeldMoves() == 0 && !guest.Busy(); });
+            }
+            pair.Run(5, [&] { return guest.HeldMoves() == 0 && !guest.Busy(); });
+            EXPECT_TRUE(guest.Faults().empty()) << apart << ": " << guest.Faults().front();
+            EXPECT_EQ(t.cardsOnTable, several->cards) << apart;
+            EXPECT_EQ(t.mover, 1);
+            EXPECT_EQ(t.gameState, GameState::PlayerDefenderTurn);
+        }
+        EXPECT_TRUE(tried) << "no deal gave the host a pair to open with";
+    }
+}
+
+TEST(OnlineTable, ThePersonsTimeRunningOutClosesTheWindowThatWaitedForTheirChoice) {
+    for (int start = 0; start < 40; ++start) {
+        Pair pair;
+        for (auto& p : pair.phones) p.ports.device->unixTime += start;
+        auto& host = *pair.phones[0].table;
+        auto& guest = *pair.phones[1].table;
+        pair.Run(15, [&] { return host.Dealt() && !host.Busy() && guest.Dealt() && !guest.Busy(); });
+        const TableState& t = host.Table();
+        if (t.mover != 1 || !t.rules.transfer) continue;
+        int paired = -1;
+        for (int id : t.Seat(1).cards)
+            for (int other : t.Seat(1).cards)
+                if (other != id && t.Card(other).value == t.Card(id).value) paired = id;
+        if (paired < 0) continue;
+        // The person drops a card of which the hand holds more: the several-card window asks.
+        engine::Vec2 zone[4];
+        {
+            engine::World::Scope scope(*pair.phones[0].world);
+            host.Canvas()->FindPath("Active Zone")->WorldCorners(zone);
+            ASSERT_EQ(host.DropCard(paired, (zone[0] + zone[2]) * 0.5f), DropResult::Pending);
+        }
+        pair.Run(0.1);
+        ASSERT_TRUE(host.WindowOpen());
+        // Nobody answers it: the turn runs out, the table attacks on the person's behalf, the window goes.
+        pair.Run(host.otherTurnSeconds + 3, [&] {
+            return !t.cardsOnTable.empty() && !guest.Table().cardsOnTable.empty() && !host.Busy();
+        });
+        pair.Run(0.1);
+        EXPECT_EQ(t.cardsOnTable.size(), 1u);
+        EXPECT_FALSE(host.WindowOpen());
+        EXPECT_TRUE(host.CanDrag(t.Seat(1).cards.front()));
+        EXPECT_EQ(guest.Table().cardsOnTable.size(), 1u);
+        EXPECT_TRUE(host.Faults().empty() && guest.Faults().empty());
+        return;
+    }
+    FAIL() << "no deal gave the host a pair to open with";
+}

@@ -2,11 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../../data/test_files.h"
 #include "app/scenes.h"
+#include "core/global_component.h"
+#include "data/data_manager.h"
+#include "data/dict_types.h"
 #include "engine/headless/headless_ports.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "net/hub_client.h"
 #include "net/online_context.h"
+#include "screens/lobby/friend_games.h"
 #include "screens/lobby/waiting_for_players.h"
 
 using namespace tarvik;
@@ -15,19 +21,28 @@ namespace {
 
 // One device alone in a public search; the server answers from a script.
 struct Lonely {
+    tarvik::testing::TestFolder folder;
+    std::unique_ptr<DataManager> content;
     engine::headless::HeadlessPorts ports;
     engine::World world{ports.Make(), 11};
     OnlineContext* context = nullptr;
     WaitingForPlayers* lobby = nullptr;
     std::vector<std::string> actions;
 
-    explicit Lonely(int seats) {
+    // With bot groups, the content's rows are the registry's dictionary.
+    explicit Lonely(int seats, const std::vector<DictTypes::bot_groups>& botGroups = {}) {
         engine::World::Scope scope(world);
         app::RegisterOnline(world);
         world.RegisterScene("SinglePlayer", [](engine::SceneObject&) {});
         auto& main = world.CreateRoot("Main");
         main.DontDestroyOnLoad();
         main.Add<HubClient>().serverName = "nowhere";
+        if (!botGroups.empty()) {
+            content = std::make_unique<DataManager>(
+                DataManagerSettings{.path = folder.File("content.db"), .dataTypesNamespace = "DictTypes"});
+            for (const auto& row : botGroups) content->AddRowData(row);
+            main.Add<Global>().Dictionary = content.get();
+        }
         context = &main.Add<OnlineContext>();
         context->choice.playerId = 7;
         context->choice.playersCount = seats;
@@ -72,6 +87,52 @@ TEST(Lobby, APublicSearchAloneForAMinuteFallsBackToBots) {
     EXPECT_TRUE(device.context->choice.is_network);
 }
 
+TEST(Lobby, BotsTakeTheNamesAndPicturesOfTheDrawnGroupAtLevelOne) {
+    // Two groups: the draw may give either, and the bots are that row's three.
+    Lonely device(4, {{.id = 1,
+                       .name_1 = "Ivan",
+                       .name_2 = "Masha",
+                       .name_3 = "Fedya",
+                       .pic_1 = "3",
+                       .pic_2 = "6",
+                       .pic_3 = "9"},
+                      {.id = 2,
+                       .name_1 = "Lena",
+                       .name_2 = "Pasha",
+                       .name_3 = "Sonya",
+                       .pic_1 = "7",
+                       .pic_2 = "2",
+                       .pic_3 = "16"}});
+    device.Run(66);
+    const int group = device.context->choice.botGroup;
+    ASSERT_TRUE(group == 1 || group == 2) << group;
+    ASSERT_EQ(device.lobby->seats.size(), 4u);
+    const std::vector<std::vector<std::string>> names = {{"Ivan", "Masha", "Fedya"},
+                                                         {"Lena", "Pasha", "Sonya"}};
+    const std::vector<std::vector<std::string>> pictures = {{"3", "6", "9"}, {"7", "2", "16"}};
+    for (int k = 1; k <= 3; ++k) {
+        const auto& bot = device.lobby->seats.at(static_cast<std::size_t>(k));
+        EXPECT_EQ(bot.player_id, -1);
+        EXPECT_EQ(bot.player_number, k + 1);
+        EXPECT_EQ(bot.name, names.at(group - 1).at(k - 1));
+        EXPECT_EQ(bot.avatar, pictures.at(group - 1).at(k - 1));
+        EXPECT_EQ(bot.level, 1);
+    }
+}
+
+TEST(Lobby, AFriendsTableSaysWhoseItIsAndItsCode) {
+    Lonely device(2);
+    device.Run(1);
+    nlohmann::json reply;
+    reply["game_data"] = {
+        {"players_number", 2}, {"player1", 7}, {"player2", 0}, {"is_private", 1}, {"pin", 42}};
+    reply["player_data"]["1"] = {{"id", 7}, {"name", "Player"}};
+    device.lobby->GameDataListener(reply.dump());
+    auto* label = device.lobby->Owner().FindDescendant("searchInfo")->Get<engine::Label>();
+    EXPECT_EQ(label->Text(),
+              "game_created_by  <color=#FCAD00>Player (ID: 7)</color>, code  <color=#FCAD00>42</color>");
+}
+
 TEST(Lobby, AFullTableMovesToTheOnlineTableOnce) {
     Lonely device(2);
     device.Run(1);
@@ -87,4 +148,25 @@ TEST(Lobby, AFullTableMovesToTheOnlineTableOnce) {
     device.Run(1.5);
     EXPECT_EQ(device.world.ActiveScene(), "MultiPlayer");
     EXPECT_EQ(device.context->choice.lobbyId, 5);
+}
+
+TEST(FriendList, ReadsAtMostTwentyOneEntriesAndSkipsThoseThatAreNoRecords) {
+    engine::headless::HeadlessPorts ports;
+    engine::World world{ports.Make(), 3};
+    engine::World::Scope scope(world);
+    auto& list = world.CreateRoot("List").Add<FriendGamesController>();
+    nlohmann::json reply;
+    reply["action"] = "getPrivateGames";
+    reply["games_list"] =
+        nlohmann::json::array({"not a game", {{"id", "12"}, {"pin", 5}, {"owner_name", 7}}});
+    for (int i = 0; i < 23; ++i)
+        reply["games_list"].push_back({{"id", 100 + i}, {"joined", 1}, {"players_number", 4}});
+    list.ListListener(reply.dump());
+    ASSERT_EQ(list.rows.size(), 20u);  // entries 0 to 20, the first of them no record
+    EXPECT_EQ(list.rows[0].lobbyId, 12);
+    EXPECT_EQ(list.rows[0].pinCode, 5);
+    EXPECT_EQ(list.rows[0].ownerName, "");
+    EXPECT_EQ(list.rows[1].CountText(), "1/4");
+    EXPECT_EQ(list.rows.back().lobbyId, 118);
+    EXPECT_EQ(world.ExceptionCount(), 0);
 }

@@ -16,6 +16,7 @@
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
+#include "games/tarvik/table_view.h"
 #include "net/hub_client.h"
 #include "net/hub_fixture.h"
 #include "net/online_context.h"
@@ -75,6 +76,7 @@ struct Rig {
         p->person.Seed(900 + k);
         engine::World::Scope scope(*p->world);
         app::RegisterOnline(*p->world);
+        tarvik::RegisterCardTableScenes(*p->world);
         p->world->RegisterScene("SinglePlayer", [](engine::SceneObject&) {});
         p->world->RegisterScene("MainMenu", [](engine::SceneObject&) {});
         auto& main = p->world->CreateRoot("Main");
