@@ -77,7 +77,7 @@ void FreeKeyWindow::OnAdsCallback(AdsStatus status) {
     const auto& ads = AppSettings().ads;
     bool finished = status == AdsStatus::RewardVideoFinished;
     if (isStarter) {
-        if (finished) Grant(20);
+        if (finished) Grant(kStarterVideoKeys);
     } else if (isDaily) {
         if (finished && !granted_) {
             SetTextVar("last_daily_bonus", Today());
@@ -135,10 +135,14 @@ void BuildFreeKey(engine::SceneObject& root, bool starter, bool daily) {
     w.isDaily = daily;
     if (daily) root.AddTag("DailyBonusWindow");
     kit::Picture(body, "Key", "items/key", {240, 240}, {0, 150});
-    int videoKeys = starter ? 20 : daily ? 12 : 1;
-    kit::Text(body, "Reward", "+" + std::to_string(videoKeys), {300, 90}, {190, 120},
+    // The starter window shows the keys its opening gave and offers the video's as more; the others show
+    // what the video gives.
+    int shownKeys = starter ? FreeKeyWindow::kStarterKeys : daily ? 12 : 1;
+    kit::Text(body, "Reward", "+" + std::to_string(shownKeys), {300, 90}, {190, 120},
               {.size = 64, .color = kit::colors::kAmber, .face = engine::FontFace::Title});
-    std::string note = starter ? T("starter_bonus") + ": +10 " + T("keys") : T("watch_video");
+    std::string note = starter
+                           ? T("video_more_keys") + ": +" + std::to_string(FreeKeyWindow::kStarterVideoKeys)
+                           : T("watch_video");
     kit::Text(body, "Note", note, {1000, 70}, {0, -30}, {.size = 36, .color = kit::colors::kQuiet});
     // The daily bonus without a video sits beside the video's, as the quieter choice; the video's button is
     // made at its final size so that its icon sits inside it.
