@@ -280,29 +280,29 @@ void RegisterPromptTemplates(engine::World& world) {
             const char* name;
             const std::string& address;
             const char* icon;
+            const char* caption;
             void (AboutWindow::*fn)();
         };
         const Link links[] = {
-            {"Site", settings.links.site, "icons/share", &AboutWindow::OnSiteButtonPress},
-            {"Mail", settings.links.supportMail, "icons/mail", &AboutWindow::OnMailButtonPress},
-            {"Policy", settings.links.privacy, "icons/rules", &AboutWindow::OnPolicyButtonPress}};
-        int shown = 0;
-        for (auto& l : links)
-            if (!l.address.empty()) ++shown;
-        int at = 0;
+            {"Site", settings.links.site, "icons/share", "about_site", &AboutWindow::OnSiteButtonPress},
+            {"Mail", settings.links.supportMail, "icons/mail", "about_mail", &AboutWindow::OnMailButtonPress},
+            {"Policy", settings.links.privacy, "icons/rules", "about_policy",
+             &AboutWindow::OnPolicyButtonPress}};
+        // The three links in a row under the version; one without an address stays in its place, greyed
+        // and still.
+        float x = -370;
         for (auto& l : links) {
-            auto& b = kit::IconButton(body, l.name, l.icon, 140, {(at - (shown - 1) / 2.f) * 220.f, -150});
+            auto& b = kit::TextButton(body, l.name, T(l.caption), {340, 120}, {x, -170},
+                                      {.kind = kit::ButtonKind::Wood, .fontSize = 32, .icon = l.icon});
+            x += 370;
             auto fn = l.fn;
             Bind(b, w, [fn](AboutWindow& a) { (a.*fn)(); });
-            // An empty address hides its button.
-            if (l.address.empty())
-                b.Owner().SetActive(false);
-            else
-                ++at;
+            if (l.address.empty()) {
+                b.interactable = false;
+                b.Owner().Add<engine::Greyscale>();
+                b.Owner().GetOrAdd<engine::FadeGroup>().alpha = 0.6f;
+            }
         }
-        if (shown == 0)
-            kit::Text(body, "Thanks", "Tarvik", {800, 80}, {0, -150},
-                      {.size = 44, .face = engine::FontFace::Title});
     });
 }
 
