@@ -6,10 +6,12 @@
 #include "engine/headless/headless_ports.h"
 
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "menus/menus_fixture.h"
 #include "screens/menu/main_menu.h"
+#include "screens/menu/services.h"
 #include "server/core/api.h"
 #include "server/core/store.h"
 
@@ -120,12 +122,24 @@ TEST(MainMenu, NarrowCanvasesOpenTheNarrowSelection) {
     }
 }
 
-TEST(MainMenu, EmptyMakerLinksHideTheirButtonsAndNoServerShowsNoError) {
+TEST(MainMenu, EmptyMakerLinksHideOrGreyTheirButtonsAndNoServerShowsNoError) {
     Phone phone("links");
     EXPECT_FALSE(phone->Visible(kMenu + "/BottomBar/VK"));
     EXPECT_FALSE(phone->Visible(kMenu + "/BottomBar/OurGames"));
     phone->Run(6);  // the profile request fails quietly, the identifier is not sent off Android
     EXPECT_EQ(phone->Get("MainMenu/Canvas/PopupLayer").ChildCount(), 0u);
+    // The about window keeps its three links in their places, greyed and still.
+    const std::string about =
+        phone.In([] { return tarvik::menus::OpenPopup("Windows/AboutWindow/AboutWindow"); })->Path();
+    phone->Run(0.5);
+    for (const char* link : {"Site", "Mail", "Policy"}) {
+        auto* button = phone->Get(about).FindDescendant(link);
+        ASSERT_NE(button, nullptr) << link;
+        EXPECT_TRUE(phone->Visible(button->Path())) << link;
+        EXPECT_FALSE(button->Get<engine::Button>()->interactable) << link;
+    }
+    phone->Tap(phone->Get(about).FindDescendant("Mail")->Path());
+    EXPECT_TRUE(phone->Ports().links->opened.empty());
     EXPECT_EQ(phone->Faults(), 0);
 }
 

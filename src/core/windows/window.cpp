@@ -17,7 +17,12 @@ template <class Self, class Base>
 void BasicWindow<Self, Base>::Initialize() {
     if (initialized_) return;
     initialized_ = true;
-    content = &this->children().at(Self::kContentName);
+    // The window's own panel is its child of that name; a list or wheel inside the panel may name its
+    // moving part the same, and the name map would hand that one out instead.
+    if (auto* own = this->Owner().FindChild(Self::kContentName))
+        content = &own->template GetOrAdd<VexaObject>();
+    else
+        content = &this->children().at(Self::kContentName);
     content->layoutRect().anchoredPosition = {0, Self::kParkedY};
     content->Owner().template GetOrAdd<engine::FadeGroup>().alpha = 0;
 }

@@ -329,7 +329,8 @@ void BuildDivision(engine::SceneObject& root, CompanionsStore::PopupType type) {
     auto& body = built.body();
     w.windowType = type;
     for (int i = 0; i <= 6; ++i) w.divisionIcons.push_back("divisions/" + std::to_string(std::max(i, 1)));
-    w.crystals = &CrystalsCounter(*built.frame.content, {520, 430});
+    if (type == CompanionsStore::PopupType::DivisionDown)
+        w.crystals = &CrystalsCounter(*built.frame.content, {520, 430});
     w.divisionIcon =
         &kit::Picture(body, "DivisionIcon", "divisions/1", {260, 260}, {up ? -200.f : 0.f, 250}).Owner();
     if (up) w.divisionCup = &kit::Picture(body, "DivisionCup", "cups/6", {220, 220}, {200, 250}).Owner();
@@ -341,7 +342,9 @@ void BuildDivision(engine::SceneObject& root, CompanionsStore::PopupType type) {
     w.status =
         &kit::Text(body, "Status", "", {1200, 50}, {0, -185}, {.size = 30, .color = kit::colors::kQuiet})
              .Owner();
-    if (up) {
+    // Rising or staying, the player only acknowledges: the paid help keeps a division, which only the
+    // relegated player is about to lose.
+    if (type != CompanionsStore::PopupType::DivisionDown) {
         auto& ok = kit::TextButton(body, "ButtonOk", T("ok"), {480, 130}, {0, -320}, {.fontSize = 44});
         Bind(ok, w, [](CompanionsStore& s) { s.UpdateDivisionRequest(); });
         return;

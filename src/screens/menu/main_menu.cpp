@@ -15,6 +15,7 @@
 #include "screens/menu/anims.h"
 #include "screens/menu/frame.h"
 #include "screens/menu/services.h"
+#include "screens/prompts/prompts.h"
 #include "screens/selection/selection.h"
 
 namespace tarvik::menus {
@@ -96,7 +97,7 @@ void MainMenuController::Start() {
     updateUserBlock();
     if (p.menuOpens > 1 && Integer("starter_bonus") == 0) {
         showStarterBonus();
-        Profile().changeKeys(10);
+        Profile().changeKeys(FreeKeyWindow::kStarterKeys);
         updateUserBlock();
         SetNumber("starter_bonus", 1);
     }

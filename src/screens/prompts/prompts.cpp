@@ -77,7 +77,7 @@ void FreeKeyWindow::OnAdsCallback(AdsStatus status) {
     const auto& ads = AppSettings().ads;
     bool finished = status == AdsStatus::RewardVideoFinished;
     if (isStarter) {
-        if (finished) Grant(20);
+        if (finished) Grant(kStarterVideoKeys);
     } else if (isDaily) {
         if (finished && !granted_) {
             SetTextVar("last_daily_bonus", Today());
@@ -135,10 +135,14 @@ void BuildFreeKey(engine::SceneObject& root, bool starter, bool daily) {
     w.isDaily = daily;
     if (daily) root.AddTag("DailyBonusWindow");
     kit::Picture(body, "Key", "items/key", {240, 240}, {0, 150});
-    int videoKeys = starter ? 20 : daily ? 12 : 1;
-    kit::Text(body, "Reward", "+" + std::to_string(videoKeys), {300, 90}, {190, 120},
+    // The starter window shows the keys its opening gave and offers the video's as more; the others show
+    // what the video gives.
+    int shownKeys = starter ? FreeKeyWindow::kStarterKeys : daily ? 12 : 1;
+    kit::Text(body, "Reward", "+" + std::to_string(shownKeys), {300, 90}, {190, 120},
               {.size = 64, .color = kit::colors::kAmber, .face = engine::FontFace::Title});
-    std::string note = starter ? T("starter_bonus") + ": +10 " + T("keys") : T("watch_video");
+    std::string note = starter
+                           ? T("video_more_keys") + ": +" + std::to_string(FreeKeyWindow::kStarterVideoKeys)
+                           : T("watch_video");
     kit::Text(body, "Note", note, {1000, 70}, {0, -30}, {.size = 36, .color = kit::colors::kQuiet});
     // The daily bonus without a video sits beside the video's, as the quieter choice; the video's button is
     // made at its final size so that its icon sits inside it.
@@ -276,29 +280,29 @@ void RegisterPromptTemplates(engine::World& world) {
             const char* name;
             const std::string& address;
             const char* icon;
+            const char* caption;
             void (AboutWindow::*fn)();
         };
         const Link links[] = {
-            {"Site", settings.links.site, "icons/share", &AboutWindow::OnSiteButtonPress},
-            {"Mail", settings.links.supportMail, "icons/mail", &AboutWindow::OnMailButtonPress},
-            {"Policy", settings.links.privacy, "icons/rules", &AboutWindow::OnPolicyButtonPress}};
-        int shown = 0;
-        for (auto& l : links)
-            if (!l.address.empty()) ++shown;
-        int at = 0;
+            {"Site", settings.links.site, "icons/share", "about_site", &AboutWindow::OnSiteButtonPress},
+            {"Mail", settings.links.supportMail, "icons/mail", "about_mail", &AboutWindow::OnMailButtonPress},
+            {"Policy", settings.links.privacy, "icons/rules", "about_policy",
+             &AboutWindow::OnPolicyButtonPress}};
+        // The three links in a row under the version; one without an address stays in its place, greyed
+        // and still.
+        float x = -370;
         for (auto& l : links) {
-            auto& b = kit::IconButton(body, l.name, l.icon, 140, {(at - (shown - 1) / 2.f) * 220.f, -150});
+            auto& b = kit::TextButton(body, l.name, T(l.caption), {340, 120}, {x, -170},
+                                      {.kind = kit::ButtonKind::Wood, .fontSize = 32, .icon = l.icon});
+            x += 370;
             auto fn = l.fn;
             Bind(b, w, [fn](AboutWindow& a) { (a.*fn)(); });
-            // An empty address hides its button.
-            if (l.address.empty())
-                b.Owner().SetActive(false);
-            else
-                ++at;
+            if (l.address.empty()) {
+                b.interactable = false;
+                b.Owner().Add<engine::Greyscale>();
+                b.Owner().GetOrAdd<engine::FadeGroup>().alpha = 0.6f;
+            }
         }
-        if (shown == 0)
-            kit::Text(body, "Thanks", "Tarvik", {800, 80}, {0, -150},
-                      {.size = 44, .face = engine::FontFace::Title});
     });
 }
 

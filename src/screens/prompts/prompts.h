@@ -16,6 +16,10 @@ namespace tarvik::menus {
 
 class FreeKeyWindow : public Window {
   public:
+    // The starter bonus: keys given as the window opens, and the video's further keys.
+    static constexpr int kStarterKeys = 10;
+    static constexpr int kStarterVideoKeys = 20;
+
     bool isStarter = false;
     bool isDaily = false;
 

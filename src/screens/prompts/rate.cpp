@@ -271,7 +271,8 @@ void BuildRateUIE(engine::SceneObject& root) {
     auto& wheelFrame = DigitWheel(body, {0, 70});
     w.digits = wheelFrame.FindDescendant("Digits");
     kit::Picture(body, "Star", "icons/star", {90, 90}, {0, -110});
-    // The left arrow raises the rate, the right one lowers it; each has an active and a spent look.
+    // The left arrow raises the rate, the right one lowers it; each points outward, the way it turns the
+    // wheel, and has an active and a spent look. The picture points left.
     auto arrow = [&](const char* on, const char* off, float x, float flip, void (RateGameWindowUIE::*fn)()) {
         auto& active = kit::IconButton(body, on, "icons/back", 150, {x, 70});
         if (auto* icon = active.Owner().FindChild("Icon")) icon->localScale = {flip, 1, 1};
@@ -286,8 +287,8 @@ void BuildRateUIE(engine::SceneObject& root) {
         spent.color = kit::colors::kQuiet.WithAlpha(0.5f);
         return std::pair<engine::SceneObject*, engine::SceneObject*>{&active.Owner(), &spent.Owner()};
     };
-    auto left = arrow("ButtonLeftOn", "ButtonLeftOff", -330, -1, &RateGameWindowUIE::OnLeftButtonPress);
-    auto right = arrow("ButtonRightOn", "ButtonRightOff", 330, 1, &RateGameWindowUIE::OnRightButtonPress);
+    auto left = arrow("ButtonLeftOn", "ButtonLeftOff", -330, 1, &RateGameWindowUIE::OnLeftButtonPress);
+    auto right = arrow("ButtonRightOn", "ButtonRightOff", 330, -1, &RateGameWindowUIE::OnRightButtonPress);
     // The rate starts at 5: raising is spent, lowering is on.
     left.first->SetActive(false);
     right.second->SetActive(false);

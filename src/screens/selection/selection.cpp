@@ -171,11 +171,16 @@ void SinglePlayerSelect::showTab(int n) {
             selector->SetDefValue();
         }
     }
+    // The shown tab is lit, and every caption takes the colour that reads on its tab's face: a panel
+    // reopened on another tab than the first must not leave the first one's dark caption on a dark tab.
     if (auto* tabs = Owner().FindDescendant("Tabs"))
         for (int i = 1; i <= 3; ++i)
-            if (auto* tab = tabs->FindChild("Tab" + std::to_string(i - 1)))
+            if (auto* tab = tabs->FindChild("Tab" + std::to_string(i - 1))) {
                 if (auto* img = tab->Get<engine::Image>())
                     img->sprite = i == shownTab_ ? kit::sprites::kTabOn : kit::sprites::kTab;
+                if (auto* caption = LabelOf(tab->FindChild("Text")))
+                    caption->color = i == shownTab_ ? kit::colors::kWalnutDark : kit::colors::kCream;
+            }
 }
 
 void SinglePlayerSelect::selectDefaultOther() {

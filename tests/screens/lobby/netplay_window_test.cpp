@@ -42,6 +42,13 @@ TEST(FriendWindows, TheCreateWindowStartsAPrivateSearchWithTheWheelsPin) {
     phone->Run(0.5);
     auto* create = phone->World().Find("GameWithFriends");
     ASSERT_NE(create, nullptr);
+    // The wheels stand level: the panel slides in as the window opens, not the items of a wheel.
+    auto wheelAt = [&](int i) {
+        auto* wheel = create->FindDescendant("pickerWheel" + std::to_string(i))->Get<engine::PickerWheel>();
+        return wheel->SelectedItem()->WorldMatrix().Apply({0, 0}).y;
+    };
+    EXPECT_FLOAT_EQ(wheelAt(3), wheelAt(1));
+    EXPECT_FLOAT_EQ(wheelAt(2), wheelAt(1));
     phone->Tap(create->FindDescendant("button4")->Path());
     phone->Tap(create->FindDescendant("privateBlock")->Path());
     for (int i = 1; i <= 3; ++i)

@@ -118,6 +118,8 @@ TEST(Road, NewPlayerThroughTheMenusAndBackAfterARestart) {
         EXPECT_EQ(phone->Text(kMenu + "/UserBlock/ProfileLevel"), "level <color=#FAD700>[2]</color>");
         WaitFor(phone, kPopups + "/BonusesWindow");
         EXPECT_EQ(phone.P().keys, keysAtTable + 5 + 10);
+        // The window shows the keys its opening gave.
+        EXPECT_EQ(phone->Text(Child(phone, kPopups + "/BonusesWindow", "Reward").Path()), "+10");
         CloseWindow(phone, kPopups + "/BonusesWindow");
         ASSERT_TRUE(phone->Visible(panel));
         phone->Tap(panel + "/Back");

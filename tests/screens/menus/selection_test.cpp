@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "kit/theme.h"
 #include "menus_fixture.h"
 #include "screens/selection/selection.h"
 
@@ -97,4 +99,22 @@ TEST(Selection, SelectorMarksTheLastOptionForAnyOtherValueAndTabsRelabelIt) {
     EXPECT_EQ(phone->Text(frame + "/DiffSelector/Option4/Label"), "Noob");
     EXPECT_EQ(phone.Var("diff_level"), -1);
     EXPECT_EQ(select.ShownTab(), 1);
+}
+
+TEST(Selection, APanelReopenedOnTheSolitairesKeepsEveryTabCaptionReadable) {
+    Phone phone("tabs");
+    phone.SetVar("last_single_tab", 2);
+    phone->Tap(kMenu + "/Play");
+    phone->Run(0.5);
+    const std::string tabs = "MainMenu/Canvas/WindowSinglePlayer/Frame/Tabs/Tab";
+    // The lit tab has the dark caption, the others the light one, from the first showing on.
+    for (int i = 0; i < 3; ++i) {
+        auto& tab = phone->Get(tabs + std::to_string(i));
+        const bool lit = i == 1;
+        EXPECT_EQ(tab.Get<engine::Image>()->sprite, lit ? kit::sprites::kTabOn : kit::sprites::kTab) << i;
+        EXPECT_TRUE(tab.FindChild("Text")->Get<engine::Label>()->color ==
+                    (lit ? kit::colors::kWalnutDark : kit::colors::kCream))
+            << i;
+    }
+    EXPECT_TRUE(phone->Visible("MainMenu/Canvas/WindowSinglePlayer/Frame/Lists/TabSolitaire"));
 }

@@ -106,6 +106,9 @@ TEST(DivisionPopups, NameIconAndGreyCupFollowTheDivision) {
     p.division = 9;
     auto& stay = OpenStore(phone, "Windows/DivisionsStay");
     EXPECT_EQ(stay.divisionIcon->Get<engine::Image>()->sprite, "divisions/6");
+    // Staying keeps the division anyway: only the relegation pop-up offers the paid help.
+    EXPECT_EQ(stay.Owner().FindDescendant("ButtonHelp"), nullptr);
+    EXPECT_NE(stay.Owner().FindDescendant("ButtonOk"), nullptr);
 }
 
 TEST(DivisionPopups, HelpChargesOnceAndGivesTheCrystalsBackWhenTheRequestFails) {
@@ -156,7 +159,7 @@ TEST(DivisionPopups, AnAnswerThatCouldNotBeSentLeavesThePopupToSendAgain) {
 TEST(DivisionPopups, HelpWithoutEnoughCrystalsDoesNothing) {
     Phone phone("division-poor");
     phone.Crystals(19);
-    auto& w = OpenStore(phone, "Windows/DivisionsStay");
+    auto& w = OpenStore(phone, "Windows/DivisionsRelegate");
     phone->Tap(w.Owner().Path() + "/Content/Panel/Body/ButtonHelp");
     EXPECT_EQ(phone.P().crystals, 19);
     auto actions = phone.Actions();
