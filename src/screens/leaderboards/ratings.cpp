@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "kit/widgets.h"
 #include "screens/collection/companions_store.h"
+#include "screens/lobby/division_block.h"
 #include "screens/menu/frame.h"
 #include "screens/menu/services.h"
 
@@ -152,10 +153,10 @@ void RatingsWnd::FillRow(engine::SceneObject& o, const RatingRow& row, bool own)
     SetText(o.FindDescendant("PercWinsLabel"), Field(row, "winrate"));
     SetText(o.FindDescendant("CupsLabel"), Field(row, "cups"));
     if (auto* division = o.FindDescendant("DivisionBlock")) {
-        // A division that is missing or not a number shows the first.
-        int d = Whole(row, "division").value_or(1);
-        if (auto* image = division->Get<engine::Image>())
-            image->sprite = "divisions/" + std::to_string(DivisionIconIndex(d, kDivisionIcons));
+        // A division that is missing or not a number shows the first; one without an icon the nearest.
+        const int d = Whole(row, "division").value_or(1);
+        if (auto* block = division->Get<DivisionBlockController>())
+            block->setDivision(DivisionIconIndex(d, kDivisionIcons));
     }
     auto* avatar = o.FindDescendant("Avatar");
     if (!avatar) return;
@@ -238,7 +239,10 @@ void BuildRowParts(engine::SceneObject& root, bool own) {
         if (name == "Avatar") {
             kit::Picture(root, name, "avatars/1", {c.width, c.width}, {c.x, 0});
         } else if (name == "DivisionBlock") {
-            if (!own) kit::Picture(root, name, "divisions/1", {c.width, c.width}, {c.x, 0});
+            if (!own) {
+                auto& icon = kit::Picture(root, name, "divisions/1", {c.width, c.width}, {c.x, 0});
+                icon.Owner().Add<DivisionBlockController>().divisionIcon = &icon;
+            }
         } else if (name == "PlayerNickname") {
             kit::Text(root, name, "", {c.width, 56}, {c.x, 18},
                       {.size = 36, .align = engine::Label::Align::Left, .literal = true});
