@@ -390,6 +390,13 @@ bool GameManagerMultiplayer::ApplyRemote(const std::string& action, const std::s
         engine::Debug("ignored {} {}", action, message);
         return false;
     }
+    // Seat 1 is this device's own player: no peer plays a card it holds. Refused before the rejoined attack
+    // below can hand the move to anyone.
+    if (!move->cards.empty() && table.Card(move->cards.front()).player == 1) {
+        engine::Warn("refused remote move {} {}: it names a card seat 1 holds", action, message);
+        faults_.push_back("a remote move named a card of seat 1: " + action + " " + message);
+        return false;
+    }
     // The further cards of a first attack of several cards come one message each, while the defender is
     // already to move: each joins the attack as its sender laid it.
     if (move->kind == MoveKind::Attack && table.gameState == GameState::PlayerDefenderTurn &&
@@ -407,6 +414,7 @@ bool GameManagerMultiplayer::ApplyRemote(const std::string& action, const std::s
         }
     }
     if (table.mover == 1) {
+        engine::Warn("refused remote move {} {}: seat 1 moves", action, message);
         faults_.push_back("a remote move arrived while seat 1 moves: " + action + " " + message);
         return false;
     }

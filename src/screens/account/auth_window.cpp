@@ -2,12 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/global.h"
+#include "core/global_component.h"
+#include "core/windows/window.h"
+#include "data/data_manager.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "net/hub_client.h"
 #include "net/online_context.h"
+#include "profile/player_data.h"
+#include "profile/quest_types.h"
 #include "wire/json_members.h"
 
 namespace tarvik {
@@ -24,6 +31,25 @@ std::size_t Utf16Length(const std::string& text) {
         i += static_cast<std::size_t>(bytes);
     }
     return units;
+}
+
+void LabelTagged(engine::SceneObject& object, const std::string& tag, const std::string& text) {
+    if (!object.IsAlive()) return;
+    if (object.HasTag(tag))
+        if (auto* label = object.Get<engine::Label>()) label->SetText(text);
+    for (const auto& child : object.Children()) LabelTagged(*child, tag, text);
+}
+
+// The profile takes a new name: stored, shown wherever the player's name is, and the naming quest step
+// counted. Runs from the reply, which comes after the window has closed.
+void TakeNewName(engine::World& world, const std::string& name) {
+    engine::Debug("NEW NAME: {}", name);
+    if (name.empty()) return;
+    auto* global = G::Try();
+    if (global && global->Metrics) global->Metrics->SetVariable("username", name);
+    if (global && global->PlayerData) global->PlayerData->username = name;
+    for (const auto& root : world.Roots()) LabelTagged(*root, "PlayerUsernameText", name);
+    if (global && global->PlayerData) global->PlayerData->recordAction(QuestType::AccountNamed, 1);
 }
 
 }  // namespace
@@ -141,7 +167,7 @@ void AuthWindow::Send(const std::string& action, std::vector<std::pair<std::stri
     all.insert(all.end(), fields.begin(), fields.end());
     context_->api(
         "user_data", std::move(all),
-        [self = engine::Ref<AuthWindow>(this), renamed = onRenamed](bool ok, const std::string& data) {
+        [self = engine::Ref<AuthWindow>(this), world = &GetWorld()](bool ok, const std::string& data) {
             if (!ok || data.empty()) return;
             if (self) {
                 self->netListener(data);
@@ -149,8 +175,8 @@ void AuthWindow::Send(const std::string& action, std::vector<std::pair<std::stri
             }
             // A rename closes the window at once; its answer still names the player.
             auto reply = nlohmann::json::parse(data, nullptr, false);
-            const std::string name = wire::TextOr(reply, "new_name");
-            if (wire::TextOr(reply, "action") == "renameUser" && renamed && !name.empty()) renamed(name);
+            if (wire::TextOr(reply, "action") == "renameUser")
+                TakeNewName(*world, wire::TextOr(reply, "new_name"));
         });
 }
 
@@ -161,9 +187,7 @@ void AuthWindow::netListener(const std::string& data) {
     const std::string action = wire::TextOr(reply, "action");
     const int result = wire::IntOr(reply, "result", 0);
     if (action == "renameUser") {
-        const std::string name = wire::TextOr(reply, "new_name");
-        engine::Debug("NEW NAME: {}", name);
-        if (!name.empty() && onRenamed) onRenamed(name);
+        TakeNewName(GetWorld(), wire::TextOr(reply, "new_name"));
     } else if (action == "authorizeUser") {
         engine::Debug("RESULT: {}", result);
         if (result == -2) {
@@ -179,17 +203,34 @@ void AuthWindow::netListener(const std::string& data) {
             loginEmailCheck = false;
         } else if (result == -1) {
             loginPasswordWrong = true;
-        } else if (result == 1 && context_) {
-            context_->choice.playerId = wire::IntegerOr(reply, "id", context_->choice.playerId);
-            context_->Push();
+        } else if (result == 1) {
+            // The device takes the account's player id; a reply without a usable one keeps the old id.
+            if (const auto id = wire::Integer(reply, "id")) {
+                auto* global = G::Try();
+                if (global && global->PlayerData) global->PlayerData->id = *id;
+                if (global && global->Metrics) global->Metrics->SetVariable("id", *id);
+                if (context_) context_->choice.playerId = *id;
+            } else {
+                engine::Warn("login reply without a numeric \"id\"; the player id stays");
+            }
             CloseAfterSuccess();
         }
     }
 }
 
+// The window closes, and so does the profile screen under it (the first window of "PopupLayer"), and the
+// profile is asked for again so that it shows the account.
 void AuthWindow::CloseAfterSuccess() {
-    Owner().Destroy();
-    if (onAccountChanged) onAccountChanged();
+    engine::SceneObject* below = nullptr;
+    for (auto* o = Owner().Parent(); o && !below; o = o->Parent())
+        if (o->Name() == "PopupLayer" && !o->Children().empty()) below = o->Children().front().get();
+    if (auto* window = Owner().Get<Window>())
+        window->Close();
+    else
+        Owner().Destroy();
+    if (below && below != &Owner())
+        if (auto* window = below->Get<Window>(); window && !window->IsClosing()) window->Close();
+    if (auto* global = G::Try(); global && global->PlayerData) global->PlayerData->getPlayerData(false);
 }
 
 }  // namespace tarvik

@@ -3,7 +3,6 @@
 // takes that account's player id). Each form checks its fields as they are typed and sends only when
 // they pass; the password travels as its MD5 digest, never as typed.
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,10 +37,6 @@ class AuthWindow : public engine::Component {
          regPasswordNotMatch = false, loginEmailCheck = false, loginEmailWrong = false,
          loginPasswordWrong = false;
     bool regIsFormReady = false;  // the visible form (register or login) passed its checks
-
-    // The profile's answers: a new name, a new player id, and the refresh after a login or registration.
-    std::function<void(const std::string&)> onRenamed;
-    std::function<void()> onAccountChanged;
 
     void ShowLogin();
     void ShowRename();

@@ -205,7 +205,9 @@ void BuildProfileWindow(engine::SceneObject& root) {
     }
     bind(avatar, &ProfileMenu::showAvatar);
     kit::Text(user, "profileUsername", Profile().username, {500, 80}, {0, 60},
-              {.size = 48, .face = engine::FontFace::Title, .literal = true});
+              {.size = 48, .face = engine::FontFace::Title, .literal = true})
+        .Owner()
+        .AddTag("PlayerUsernameText");
     kit::Text(user, "profileLevel", "", {500, 70}, {0, -20}, {.size = 42});
     auto& auth = user.AddChild("profileBlockAuth");
     auth.Fill();

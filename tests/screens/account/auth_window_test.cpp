@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "screens/menu/services.h"
 
 #include "../lobby/online_rig.h"
 #include "../menus/menus_fixture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "screens/account/auth_window.h"
 
 using namespace tarvik;
@@ -47,11 +52,10 @@ TEST(AuthWindow, ASecondDeviceLogsInAndTakesTheAccountsPlayerId) {
     reg.regPasswordReInput = "secret1";
     reg.regTypePassword();
     ASSERT_TRUE(reg.regIsFormReady);
-    int changed = 0;
-    reg.onAccountChanged = [&] { ++changed; };
+    engine::Ref<AuthWindow> registered(reg);
     reg.sendRegister();
     rig.Run(0.1);
-    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(registered);  // registered: the window closed
 
     auto& login = Open(rig, 1);
     rig.Run(0.1);
@@ -66,32 +70,11 @@ TEST(AuthWindow, ASecondDeviceLogsInAndTakesTheAccountsPlayerId) {
 
     login.loginPasswordInput = "secret1";
     login.loginCheckFormCompleted();
-    login.onAccountChanged = [&] { ++changed; };
+    engine::Ref<AuthWindow> open(login);
     login.sendLogin();
     rig.Run(0.1);
     EXPECT_EQ(rig.phones[1]->context->choice.playerId, firstId);
-    EXPECT_EQ(changed, 2);
-}
-
-TEST(AuthWindow, RenameSendsOnlyANameThatPassesAndClosesAtOnce) {
-    onlinetest::Rig rig(1, "rename");
-    auto& window = Open(rig, 0, true);
-    rig.Run(0.1);
-    EXPECT_EQ(window.tab, AuthTab::Rename);
-    std::string renamed;
-    window.onRenamed = [&](const std::string& n) { renamed = n; };
-    window.usernameInput = "Bob";
-    window.renameCheckFormCompleted();
-    EXPECT_FALSE(window.buttonRenameEnabled);
-    window.renameMe();
-    rig.Run(0.1);
-    EXPECT_TRUE(renamed.empty());
-    window.usernameInput = "Bobby";
-    window.renameCheckFormCompleted();
-    EXPECT_TRUE(window.buttonRenameEnabled);
-    window.renameMe();
-    rig.Run(0.1);
-    EXPECT_EQ(renamed, "Bobby");
+    EXPECT_FALSE(open);
 }
 
 TEST(AuthWindowView, TypingAnAddressShowsItsMarkAndAnUnfinishedFormStaysShut) {
@@ -116,4 +99,113 @@ TEST(AuthWindowView, TypingAnAddressShowsItsMarkAndAnUnfinishedFormStaysShut) {
     EXPECT_TRUE(phone->Visible(window->FindDescendant("regEmailCheck")->Path()));
     EXPECT_FALSE(window->FindDescendant("regButton")->Get<engine::Button>()->interactable);
     EXPECT_EQ(phone->Faults(), 0);
+}
+
+TEST(AuthWindow, RepliesWithMembersOfOtherTypesChangeNothing) {
+    onlinetest::Rig rig(1, "authtypes");
+    const auto id = rig.phones[0]->context->choice.playerId;
+    auto& window = Open(rig, 0);
+    rig.Run(0.1);
+    engine::Ref<AuthWindow> open(window);
+    for (const char* reply :
+         {R"({"action": 5, "result": 1})", R"({"action": "loginUser", "result": "1x"})",
+          R"({"action": "loginUser", "result": -2.5e99})", R"({"action": "renameUser", "new_name": 12})",
+          R"({"action": ["loginUser"]})", "[1]", "not json"}) {
+        window.netListener(reply);
+        rig.Run(0.05);
+        EXPECT_EQ(rig.phones[0]->context->choice.playerId, id) << reply;
+        EXPECT_FALSE(window.loginEmailWrong || window.loginPasswordWrong || window.regEmailUsed) << reply;
+    }
+    ASSERT_TRUE(open);
+    // A signed-in reply whose id is not a number closes the window and keeps the device's id.
+    window.netListener(R"({"action": "loginUser", "result": 1, "id": "seven"})");
+    rig.Run(0.05);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(rig.phones[0]->context->choice.playerId, id);
+}
+
+namespace {
+
+// The profile screen on the main menu with the account window over it; the server's replies to the
+// account requests are the given ones.
+struct AccountScreen {
+    menus_test::Phone phone;
+    engine::SceneObject* profile = nullptr;
+    engine::SceneObject* window = nullptr;
+    explicit AccountScreen(const std::string& name, std::function<std::string(const std::string&)> reply)
+        : phone(name) {
+        phone->Ports().http->responder = [reply](const engine::HttpRequest& r) {
+            std::string action;
+            for (auto& [k, v] : r.fields)
+                if (k == "action") action = v;
+            nlohmann::json body = {{"result", 1}, {"data", reply(action)}};
+            return engine::HttpResponse{.code = 200, .body = body.dump(), .connected = true};
+        };
+        phone->Tap(menus_test::kMenu + "/UserBlock/Profile");
+        phone->Run(0.6);
+        profile = &phone->Get(menus_test::kPopups + "/ProfileWindowNew");
+        window = phone.In([] { return tarvik::menus::OpenPopup("AuthWindow"); });
+        phone->Run(0.6);
+    }
+    AuthWindow& Auth() { return *window->Get<AuthWindow>(); }
+    int Requests(const std::string& action) {
+        auto all = phone.Actions();
+        return static_cast<int>(std::count(all.begin(), all.end(), action));
+    }
+};
+
+}  // namespace
+
+TEST(AuthWindowApp, ALoginStoresTheAccountsIdClosesBothWindowsAndAsksForTheProfile) {
+    AccountScreen s("authlogin", [](const std::string& action) {
+        return action == "loginUser" ? R"({"action": "loginUser", "result": 1, "id": 4000000123})" : "";
+    });
+    engine::Ref<engine::SceneObject> profile(*s.profile), window(*s.window);
+    s.phone.In([&] {
+        s.Auth().ShowLogin();
+        s.Auth().loginEmailInput = "olga@example.org";
+        s.Auth().loginPasswordInput = "secret1";
+        s.Auth().loginTypeEmail();
+        s.Auth().sendLogin();
+    });
+    const int asked = s.Requests("getUserData");
+    ASSERT_TRUE(s.phone->RunUntil([&] { return !window; }, 5));
+    s.phone->Run(1);
+    EXPECT_EQ(s.phone.P().id, 4000000123);
+    EXPECT_EQ(static_cast<std::int64_t>(s.phone.Db().GetVariable("id").number), 4000000123);
+    EXPECT_FALSE(profile);
+    EXPECT_EQ(s.Requests("getUserData"), asked + 1);
+    EXPECT_EQ(s.phone->Faults(), 0);
+}
+
+TEST(AuthWindowApp, RenameSendsOnlyANameThatPassesAndTheReplyNamesThePlayerEverywhere) {
+    AccountScreen s("authrename", [](const std::string& action) {
+        return action == "renameUser" ? R"({"action": "renameUser", "new_name": "Bobby"})" : "";
+    });
+    auto* nameText = s.profile->FindDescendant("profileUsername")->Get<engine::Label>();
+    engine::Ref<engine::SceneObject> window(*s.window);
+    s.phone.In([&] {
+        s.Auth().ShowRename();
+        s.Auth().usernameInput = "Bob";
+        s.Auth().renameCheckFormCompleted();
+        EXPECT_FALSE(s.Auth().buttonRenameEnabled);
+        s.Auth().renameMe();
+    });
+    s.phone->Run(0.5);
+    EXPECT_EQ(s.Requests("renameUser"), 0);
+    ASSERT_TRUE(window);
+    s.phone.In([&] {
+        s.Auth().usernameInput = "Bobby";
+        s.Auth().renameCheckFormCompleted();
+        EXPECT_TRUE(s.Auth().buttonRenameEnabled);
+        s.Auth().renameMe();
+    });
+    s.phone->Run(0.1);
+    EXPECT_FALSE(window);  // closed at once; the reply comes after
+    s.phone->RunUntil([&] { return s.phone.P().username == "Bobby"; }, 5);
+    EXPECT_EQ(s.Requests("renameUser"), 1);
+    EXPECT_EQ(s.phone.P().username, "Bobby");
+    EXPECT_EQ(s.phone.Db().GetVariable("username").text, "Bobby");
+    EXPECT_EQ(nameText->Text(), "Bobby");
+    EXPECT_EQ(s.phone->Faults(), 0);
 }
