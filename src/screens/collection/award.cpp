@@ -293,7 +293,7 @@ void BuildAwardWindow(engine::SceneObject& root) {
     auto& crystals = kind("Crystals");
     kit::Picture(crystals, "Crystal", w.crystalSprite, {240, 240}, {-40, 0});
     kit::Text(crystals, "Amount", "+1", {160, 100}, {150, 0},
-              {.size = 64, .color = kit::colors::kCrystal, .face = engine::FontFace::Title});
+              {.size = 64, .color = kit::colors::kCrystal, .face = engine::FontFace::Bold});
     auto& nothing = kind("Nothing");
     kit::Text(nothing, "Text", T("no_award"), {660, 160}, {0, 0}, {.size = 44});
     award.SetActive(false);

@@ -139,7 +139,7 @@ void BuildFreeKey(engine::SceneObject& root, bool starter, bool daily) {
     // what the video gives.
     int shownKeys = starter ? FreeKeyWindow::kStarterKeys : daily ? 12 : 1;
     kit::Text(body, "Reward", "+" + std::to_string(shownKeys), {300, 90}, {190, 120},
-              {.size = 64, .color = kit::colors::kAmber, .face = engine::FontFace::Title});
+              {.size = 64, .color = kit::colors::kAmber, .face = engine::FontFace::Bold});
     std::string note = starter
                            ? T("video_more_keys") + ": +" + std::to_string(FreeKeyWindow::kStarterVideoKeys)
                            : T("watch_video");

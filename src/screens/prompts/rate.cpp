@@ -255,7 +255,7 @@ engine::SceneObject& DigitWheel(engine::SceneObject& parent, engine::Vec2 at) {
         float angle = (90.f - (r - 1) * 72.f) * 3.14159265f / 180.f;
         auto& digit = kit::Text(wheel, "Digit" + std::to_string(r), std::to_string(r), {200, 200},
                                 {360 * std::cos(angle), 360 * std::sin(angle)},
-                                {.size = 170, .color = kit::colors::kAmber, .face = engine::FontFace::Title});
+                                {.size = 170, .color = kit::colors::kAmber, .face = engine::FontFace::Bold});
         digit.Owner().localRotation = -(r - 1) * 72.f;
     }
     return frame;
