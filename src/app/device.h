@@ -59,9 +59,10 @@ class Device {
     void Type(const std::string& path, const std::string& text);
 
     int Faults() const { return world_->ExceptionCount(); }
+    // The centre of the object's rectangle on the screen.
+    engine::Vec2 Center(const engine::SceneObject& object) const;
 
   private:
-    engine::Vec2 Center(const engine::SceneObject& object) const;
     Options options_;
     engine::headless::HeadlessPorts ports_;
     std::unique_ptr<engine::World> world_;

@@ -212,6 +212,37 @@ void ContactSheets(const std::string& assets, const std::string& folder, const e
     }
 }
 
+// Plays the puzzles a little, the way a person would, so that their pictures show a game under way: 2048
+// swiped round, the block puzzle's figures dragged over the board (those that do not fit fly back).
+void PlayAWhile(tarvik::Device& device, const std::string& scene) {
+    const engine::Vec2 screen = device.World().ScreenSize();
+    if (scene == "2048") {
+        auto* board = device.Find("GameFieldBlock");
+        if (!board) return;
+        const engine::Vec2 c = device.Center(*board);
+        const float d = screen.y * 0.2f;
+        const engine::Vec2 directions[] = {{0, d}, {d, 0}, {0, -d}, {-d, 0}};
+        for (int i = 0; i < 12; ++i) {
+            device.DragAt(c, c + directions[(i * 3) % 4], 6);
+            device.Run(0.4);
+        }
+    } else if (scene == "PuzzleBlock") {
+        auto* field = device.Find("GameFieldBlock");
+        auto* board = field ? field->FindDescendant("Board") : nullptr;
+        auto* figures = device.Find("CellLayer");
+        if (!board || !figures) return;
+        const engine::Vec2 c = device.Center(*board);
+        const float step = screen.y * 0.2f;
+        for (int i = 0; i < 9; ++i) {
+            if (figures->ChildCount() == 0) break;
+            const engine::Vec2 to =
+                c + engine::Vec2{static_cast<float>(i % 3 - 1) * step, static_cast<float>(i / 3 - 1) * step};
+            device.DragAt(device.Center(figures->Child(i % figures->ChildCount())), to, 6);
+            device.Run(0.6);
+        }
+    }
+}
+
 }  // namespace
 
 int Shots(const ShotsOptions& options) {
@@ -264,6 +295,7 @@ int Shots(const ShotsOptions& options) {
                                .images = images,
                                .fonts = fonts});
         device.Run(3);
+        PlayAWhile(device, scene);
         list.Clear();
         device.World().Draw(list);
         target.Render(list, size);
