@@ -191,6 +191,15 @@ void GameOverWindow::InitSolitaire(int movesNumber, int secondSpent) {
         ++shown;
         newShown = newShown || isNew;
     }
+    // The server's list replaces the local one when it comes; a failed or empty reply leaves it.
+    engine::Ref<GameOverWindow> self(*this);
+    const std::int64_t ownId = book.PersonId();
+    book.RequestSolitaireStats(
+        movesNumber, secondSpent,
+        [self, ownId](const std::string& data) {
+            if (self) self->StatsListener(data, ownId);
+        },
+        this);
 }
 
 bool GameOverWindow::StatsListener(const std::string& data, std::int64_t ownId) {

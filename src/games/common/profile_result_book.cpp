@@ -7,6 +7,7 @@
 #include "data/data_manager.h"
 #include "data/metrics_types.h"
 #include "games/common/result_book.h"
+#include "net/http_client.h"
 #include "profile/player_data.h"
 
 namespace tarvik {
@@ -69,6 +70,24 @@ class ProfileResultBook : public ResultBook {
     }
     int BestMoves() const override { return Stats().first; }
     int BestSeconds() const override { return Stats().second; }
+    std::int64_t PersonId() const override { return p_.id; }
+    void RequestSolitaireStats(int moves, int seconds, std::function<void(const std::string&)> reply,
+                               const engine::Component* owner) override {
+        Global* global = G::Try();
+        if (!global || !global->HTTPClient) return;
+        global->HTTPClient->SendRequest(
+            "user_data",
+            {{"action", "solitaireStat"},
+             {"id", std::to_string(p_.id)},
+             {"time", std::to_string(seconds)},
+             {"moves", std::to_string(moves)},
+             {"type", std::to_string(p_.gameTypeID)}},
+            [reply = std::move(reply)](const ResponseData& response) {
+                // Only the data counts; the status is not looked at.
+                reply(response.data.value_or(""));
+            },
+            owner);
+    }
 
   private:
     std::pair<int, int> Stats() const {

@@ -4,13 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Component;
 class World;
-}
+}  // namespace engine
 
 namespace tarvik {
 
@@ -69,6 +71,12 @@ class ResultBook {
     virtual std::vector<SolitaireRecord> SolitaireLog() const = 0;
     virtual int BestMoves() const = 0;
     virtual int BestSeconds() const = 0;
+    // The person's account id (0 without one).
+    virtual std::int64_t PersonId() const = 0;
+    // Reports a solitaire win to the server, which answers with its best results; `reply` gets the
+    // reply's data (empty when there is none), unless `owner` is gone by then.
+    virtual void RequestSolitaireStats(int moves, int seconds, std::function<void(const std::string&)> reply,
+                                       const engine::Component* owner) = 0;
 };
 
 // The in-memory book used when no profile is present.
@@ -110,6 +118,16 @@ class LocalResultBook : public ResultBook {
     std::vector<SolitaireRecord> SolitaireLog() const override { return log; }
     int BestMoves() const override { return bestMoves; }
     int BestSeconds() const override { return bestSeconds; }
+    std::int64_t personId = 0;
+    std::int64_t PersonId() const override { return personId; }
+    // The reports asked for: moves and seconds; a test answers through `statsReply`.
+    std::vector<std::pair<int, int>> statsRequests;
+    std::function<void(const std::string&)> statsReply;
+    void RequestSolitaireStats(int moves, int seconds, std::function<void(const std::string&)> reply,
+                               const engine::Component*) override {
+        statsRequests.emplace_back(moves, seconds);
+        statsReply = std::move(reply);
+    }
 };
 
 // The book of a world: the one the profile installed, else a local one kept by the world's registry

@@ -22,6 +22,8 @@ float GameManager::CardTime(int seat) const {
 bool GameManager::PlayMove(const Move& move) {
     if (busy_ || table.finished || windowShown_) return false;
     if (!IsLegal(table, table.mover, move)) return false;
+    // A bout cannot end before variant 12's pile is gone: nobody may refill from it.
+    if (move.kind == MoveKind::Pass || move.kind == MoveKind::Take) DiscardPileNow();
     busy_ = true;
     pendingCard_ = -1;
     bito_->SetActive(false);
@@ -52,12 +54,13 @@ bool GameManager::PlayMove(const Move& move) {
     return true;
 }
 
-void GameManager::ShowBotPhrase(int seat, int percent, std::initializer_list<int> ids) {
-    if (Rand().Range(1, 101) > percent) return;
+bool GameManager::ShowBotPhrase(int seat, int percent, std::initializer_list<int> ids) {
+    // The chance is drawn whether or not phrases are on; the phrase itself only when one will be shown.
+    if (Rand().Range(1, 101) > percent || !botReplicas) return false;
     const int id = *(ids.begin() + Rand().Range(0, static_cast<int>(ids.size())));
-    if (!botReplicas) return;
     SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
     if (info.chatBubble) info.chatBubble->ShowText(Host().Phrase(id), 5);
+    return true;
 }
 
 engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
@@ -125,19 +128,8 @@ engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
             case EventKind::WantsToTake: {
                 const int taker = event.seat;
                 const int attacker = table.attacker;
-                bool spoke = false;
                 if (attacker != 1 && attacker >= 1) ShowBotPhrase(attacker, 30, {16, 17});
-                if (taker != 1) {
-                    if (Rand().Range(1, 101) <= 80) {
-                        static constexpr int kIds[] = {4, 7, 8, 9, 15, 20};
-                        const int id = kIds[Rand().Range(0, 6)];
-                        if (botReplicas) {
-                            auto* bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble;
-                            if (bubble) bubble->ShowText(Host().Phrase(id), 5);
-                            spoke = true;
-                        }
-                    }
-                }
+                const bool spoke = taker != 1 && ShowBotPhrase(taker, 80, {4, 7, 8, 9, 15, 20});
                 if (!spoke) {
                     auto* bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble;
                     if (bubble) bubble->ShowText(Host().Text("take"), 0);
@@ -184,14 +176,8 @@ engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
                 if (event.cards.size() == 2 * kSlots && defenderBefore != 1)
                     ShowBotPhrase(defenderBefore, 50, {2, 11, 21, 22});
                 else if (move.kind == MoveKind::Beat && context.defenderCards <= 1 && context.pileEmpty &&
-                         table.Card(move.cards.front()).status != CardStatus::InDeck) {
-                    if (Rand().Range(1, 101) <= 60) {
-                        static constexpr int kIds[] = {2, 10, 11, 12, 14};
-                        const int id = kIds[Rand().Range(0, 5)];
-                        auto* bubble = seats.at(static_cast<size_t>(defenderBefore - 1)).chatBubble;
-                        if (botReplicas && bubble) bubble->ShowText(Host().Phrase(id), 5);
-                    }
-                }
+                         table.Card(move.cards.front()).status != CardStatus::InDeck)
+                    ShowBotPhrase(defenderBefore, 60, {2, 10, 11, 12, 14});
                 for (int id : event.cards) {
                     CardView* view = cards.at(static_cast<size_t>(id));
                     view->Owner().SetParent(cardLayer_);
@@ -291,22 +277,37 @@ engine::Routine GameManager::DealAnimation(EventLog log, std::vector<int> deckOr
         } else if (event.kind == EventKind::TopCardShown) {
             cards.at(static_cast<size_t>(event.card))->SetFace(true);
         } else if (event.kind == EventKind::PileDiscarded) {
-            co_await engine::Seconds{0.5f};
-            const engine::Vec2 away = LayerPositionOf(*deckPlacer_) + engine::Vec2{Canvas()->Size().x, 0};
-            for (int id : event.cards) {
-                CardView* view = cards.at(static_cast<size_t>(id));
-                view->FlyTo(away, view->Owner().localRotation, 0.5f, 1);
-            }
-            co_await engine::Seconds{0.5f};
+            FlyPileAway(event.cards);
         }
     }
-    co_await engine::Seconds{0.2f};
+    // Variant 12's pile goes half a second after the deal, while the first attacker may already be
+    // choosing: a quick bot still sees it.
+    if (pileDiscardPending_) Invoke("discard_pile", 0.5f, [this] { DiscardPileNow(); });
+    co_await engine::NextFrame{};
     SortDeck();
     if (shown >= 0) co_await ShowMyCard(shown);
     if (achievements_) achievements_->CheckAchievement();
-    co_await engine::Seconds{0.3f};
+    co_await engine::NextFrame{};
     busy_ = false;
     AskNextMover();
+}
+
+void GameManager::DiscardPileNow() {
+    if (!pileDiscardPending_) return;
+    pileDiscardPending_ = false;
+    CancelInvoke("discard_pile");
+    EventLog log;
+    if (!DiscardPile(table, &log)) return;
+    for (const Event& event : log)
+        if (event.kind == EventKind::PileDiscarded) FlyPileAway(event.cards);
+}
+
+void GameManager::FlyPileAway(const std::vector<int>& ids) {
+    const engine::Vec2 away = LayerPositionOf(*deckPlacer_) + engine::Vec2{Canvas()->Size().x, 0};
+    for (int id : ids) {
+        CardView* view = cards.at(static_cast<size_t>(id));
+        view->FlyTo(away, view->Owner().localRotation, 0.5f, 1);
+    }
 }
 
 engine::Routine GameManager::ShowMyCard(int card) {

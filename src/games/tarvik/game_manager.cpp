@@ -104,7 +104,6 @@ void GameManager::Start() {
     achievements_->gameManager = this;
     UpdateAvatars();
     BuildDeckObjects();
-    InitCompanion();
     Host().TableStarting(*this);
     StartRound();
 }
@@ -178,13 +177,19 @@ void GameManager::UpdateAvatars() {
 
     const auto groups = host.BotGroups();
     if (groups.empty()) return;
-    int pick = Rand().Range(0, static_cast<int>(groups.size()));
+    // The draw is made even when the lobby has chosen the group, which it names by its id.
+    auto pick = static_cast<size_t>(Rand().Range(0, static_cast<int>(groups.size())));
     const NextGameChoice next = host.NextGame();
-    if (next.botGroup > 0 && next.botGroup <= static_cast<int>(groups.size())) {
-        pick = next.botGroup - 1;
+    if (next.botGroup != 0) {
+        const auto named = std::find_if(groups.begin(), groups.end(),
+                                        [&](const BotGroup& g) { return g.id == next.botGroup; });
+        if (named != groups.end())
+            pick = static_cast<size_t>(named - groups.begin());
+        else
+            engine::Warn("the lobby's bot group {} is not in the content", next.botGroup);
         host.ClearBotGroup();
     }
-    const BotGroup& group = groups.at(static_cast<size_t>(pick));
+    const BotGroup& group = groups.at(pick);
     for (int seat = 2; seat <= table.Seats(); ++seat) {
         SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
         const auto index = static_cast<size_t>(seat - 2);
@@ -331,7 +336,12 @@ void GameManager::StartRound() {
 
     EventLog log;
     if (gamesShown_ > 0) ++table.gameRound;
-    StartGame(table, Draws(), &log);
+    CancelInvoke("discard_pile");
+    ShuffleForGame(table, Draws());
+    // The companions are drawn once a series, after its first shuffle and before the deal.
+    if (gamesShown_ == 0) InitCompanion();
+    DealGame(table, Draws(), &log, false);
+    pileDiscardPending_ = table.rules.variant == Variant::NoPile && !table.deck.pile.empty();
     ++gamesShown_;
     // The pile as it lay after the shuffle: the cards dealt, in order, then what is left (or what the
     // variant discarded, bottom up, so reversed).

@@ -148,6 +148,8 @@ class GameManager : public engine::Component {
     void UpdateSelectedCards();
     void SetActivePlayer();
     void ChangeCompanionAnimation(int seat, int animationType, float delay);
+    // A bot's phrase by chance (`percent` of 100), one of `ids` in the seat's bubble; whether one was shown.
+    bool ShowBotPhrase(int seat, int percent, std::initializer_list<int> ids);
 
     // --- Layout queries ---
     engine::SceneObject* Canvas() const { return canvas_; }
@@ -185,15 +187,18 @@ class GameManager : public engine::Component {
     // The left and right places hold their hands across, turned a quarter.
     bool SidePlace(int seat) const;
     float CardTime(int seat) const;
-    void ShowBotPhrase(int seat, int percent, std::initializer_list<int> ids);
     void SetButtons();
     // Lifts the first attacker's lowest trump and shows it; the online table shows it its own way.
     virtual engine::Routine ShowMyCard(int card);
     void ResetCardViews();
+    // Variant 12: the pile leaves the table (once a game), and its cards fly off the screen.
+    void DiscardPileNow();
+    void FlyPileAway(const std::vector<int>& ids);
 
     bool busy_ = false;
     int pendingCard_ = -1;
     int gamesShown_ = 0;
+    bool pileDiscardPending_ = false;
 
   private:
     engine::Routine BotTurn();

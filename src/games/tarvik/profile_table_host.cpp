@@ -60,7 +60,8 @@ class ProfileTableHost : public LocalTableHost {
         if (!g_.Dictionary) return LocalTableHost::BotGroups();
         std::vector<BotGroup> groups;
         for (auto& row : g_.Dictionary->GetTableData<DictTypes::bot_groups>())
-            groups.push_back({{row->name_1, row->name_2, row->name_3}, {row->pic_1, row->pic_2, row->pic_3}});
+            groups.push_back(
+                {row->id, {row->name_1, row->name_2, row->name_3}, {row->pic_1, row->pic_2, row->pic_3}});
         return groups.empty() ? LocalTableHost::BotGroups() : groups;
     }
     std::vector<std::string> CompanionPictures() override {

@@ -478,28 +478,41 @@ void FindFirstPlayer(TableState& table, const RandomInt& draw, EventLog* log) {
 }
 
 void StartGame(TableState& table, const RandomInt& draw, EventLog* log) {
+    ShuffleForGame(table, draw);
+    DealGame(table, draw, log, true);
+}
+
+void ShuffleForGame(TableState& table, const RandomInt& draw) {
     InitSettings(table);
     ShuffleDeck(table.deck, table.rules.variant, draw);
+}
+
+void DealGame(TableState& table, const RandomInt& draw, EventLog* log, bool discardPileNow) {
     DealCards(table, 1, log);
     SetCardVisibilityForBots(table, draw);
     FindFirstPlayer(table, draw, log);
     if (table.rules.variant == Variant::OpenTop) ShowTopCard(table, log);
-    if (table.rules.variant == Variant::NoPile && !table.deck.pile.empty()) {
-        std::vector<int> gone(table.deck.pile.rbegin(), table.deck.pile.rend());
-        for (int id : gone) {
-            CardData& card = table.Card(id);
-            card.status = CardStatus::InGraveyard;
-            card.player = 0;
-            card.cardType = CardType::Attacker;
-            card.tableSlot = 0;
-        }
-        table.deck.pile.clear();
-        Log(log, {EventKind::PileDiscarded, 0, -1, 0, gone});
-    }
+    if (discardPileNow) DiscardPile(table, log);
     SortHands(table);
     table.seatsInPlay = SeatsWithCards(table);
     table.smallestPile = static_cast<int>(table.deck.pile.size());
     NewTurn(table, log);
+}
+
+bool DiscardPile(TableState& table, EventLog* log) {
+    if (table.rules.variant != Variant::NoPile || table.deck.pile.empty()) return false;
+    std::vector<int> gone(table.deck.pile.rbegin(), table.deck.pile.rend());
+    for (int id : gone) {
+        CardData& card = table.Card(id);
+        card.status = CardStatus::InGraveyard;
+        card.player = 0;
+        card.cardType = CardType::Attacker;
+        card.tableSlot = 0;
+    }
+    table.deck.pile.clear();
+    table.smallestPile = 0;
+    Log(log, {EventKind::PileDiscarded, 0, -1, 0, gone});
+    return true;
 }
 
 void StartNextGame(TableState& table, const RandomInt& draw, EventLog* log) {

@@ -161,6 +161,15 @@ void StartGame(TableState& table, const RandomInt& draw, EventLog* log = nullptr
 // The next game of a series (gameRound + 1).
 void StartNextGame(TableState& table, const RandomInt& draw, EventLog* log = nullptr);
 
+// StartGame in two steps, for a table that places its companions between the shuffle and the deal:
+// the per-game reset and the shuffle, then everything from the first deal on.
+void ShuffleForGame(TableState& table, const RandomInt& draw);
+// With `discardPileNow` false, variant 12's pile stays until the table calls DiscardPile (half a second
+// into the game, so a bot that decides at once still sees it).
+void DealGame(TableState& table, const RandomInt& draw, EventLog* log, bool discardPileNow);
+// Variant 12: every card left in the pile goes to the discard pile. False when there is nothing to do.
+bool DiscardPile(TableState& table, EventLog* log = nullptr);
+
 // The pieces of StartGame, for a table that animates them one by one.
 void InitSettings(TableState& table);
 void DealCards(TableState& table, int firstPlayer, EventLog* log = nullptr);

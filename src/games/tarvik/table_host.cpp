@@ -86,10 +86,11 @@ bool LocalTableHost::Setting(const std::string& key, bool fallback) {
 }
 
 std::vector<BotGroup> LocalTableHost::BotGroups() {
+    if (!botGroups.empty()) return botGroups;
     return {
-        {{"Vera", "Oskar", "Mila"}, {"2", "3", "4"}},
-        {{"Tomas", "Greta", "Ivo"}, {"5", "6", "7"}},
-        {{"Lena", "Boris", "Alma"}, {"8", "9", "10"}},
+        {1, {"Vera", "Oskar", "Mila"}, {"2", "3", "4"}},
+        {2, {"Tomas", "Greta", "Ivo"}, {"5", "6", "7"}},
+        {3, {"Lena", "Boris", "Alma"}, {"8", "9", "10"}},
     };
 }
 

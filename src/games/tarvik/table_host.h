@@ -36,6 +36,7 @@ struct PersonProfile {
 };
 
 struct BotGroup {
+    int id = 0;                      // the content row's id, as the lobby names it
     std::vector<std::string> names;  // seats 2, 3, 4
     std::vector<std::string> pictures;
 };
@@ -89,6 +90,7 @@ class LocalTableHost : public TableHost {
     bool doubleKeys = false;
     bool botReplicas = true, highlightCards = true;
     std::vector<std::string> sounds;  // every sound asked for, in order
+    std::vector<BotGroup> botGroups;  // empty: three built-in groups
 
     NextGameChoice NextGame() override { return next; }
     void ClearBotGroup() override { next.botGroup = 0; }

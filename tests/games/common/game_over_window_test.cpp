@@ -50,6 +50,7 @@ TEST(GameOverWindow, ThePersonIsKnownBySeatNotById) {
 }
 
 TEST(GameOverWindow, KeysByResult) {
+    // Every cell of the key table, through the window: the award, the keys booked and what is shown.
     struct Case {
         bool won, lost, network;
         int difficulty, players;
@@ -57,18 +58,34 @@ TEST(GameOverWindow, KeysByResult) {
         int keys;
         const char* badge;
     } cases[] = {
-        {true, false, false, 1, 2, false, 2, "keys_x2"}, {true, false, false, 2, 2, true, 4, "keys_x4"},
+        {true, false, false, 1, 2, false, 2, "keys_x2"}, {true, false, false, 2, 4, false, 2, "keys_x2"},
+        {true, false, true, 4, 2, false, 2, "keys_x2"},  {true, false, true, 1, 3, false, 2, "keys_x2"},
+        {true, false, false, 2, 2, true, 4, "keys_x4"},  {true, false, true, 3, 2, true, 4, "keys_x4"},
+        {true, false, true, 3, 4, false, 4, "keys_x4"},  {true, false, true, 3, 4, true, 8, "keys_x4"},
+        {false, false, true, 1, 4, false, 2, "keys_x2"}, {false, false, true, 1, 4, true, 2, "keys_x2"},
         {true, false, false, 3, 2, false, 0, ""},        {true, false, false, 4, 4, true, 0, ""},
-        {true, false, true, 4, 2, false, 2, "keys_x2"},  {true, false, true, 3, 4, false, 4, "keys_x4"},
-        {true, false, true, 3, 4, true, 8, "keys_x4"},   {false, false, true, 1, 4, false, 2, "keys_x2"},
-        {false, false, true, 1, 2, false, 0, ""},        {false, true, true, 1, 4, true, 0, ""},
-        {false, false, false, 1, 4, false, 0, ""},
+        {false, true, false, 1, 2, true, 0, ""},         {false, true, true, 1, 4, true, 0, ""},
+        {false, false, true, 1, 2, false, 0, ""},        {false, false, false, 1, 4, true, 0, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "won " << c.won << " lost " << c.lost << " network " << c.network << " difficulty "
+                     << c.difficulty << " players " << c.players << " double " << c.doubleKeys);
         const KeyAward award =
             KeysForCardGame(c.won, c.lost, c.network, c.difficulty, c.players, c.doubleKeys);
         EXPECT_EQ(award.keys, c.keys);
         EXPECT_EQ(award.badge, c.badge);
+
+        WindowScene scene;
+        scene.book.network = c.network;
+        scene.book.difficulty = c.difficulty;
+        scene.book.players = c.players;
+        scene.book.doubleKeys = c.doubleKeys;
+        scene.window->InitBlock({"W", 1, "", 0, c.won}, {"L", 1, "", 0, c.lost});
+        EXPECT_EQ(scene.book.keys, c.keys);
+        EXPECT_EQ(scene.window->KeysActive->ActiveSelf(), c.keys > 0);
+        EXPECT_EQ(scene.window->KeysInactive->ActiveSelf(), c.keys == 0);
+        if (c.keys > 0) EXPECT_EQ(scene.window->KeysCount->Text(), std::string(c.badge).substr(5));
     }
 }
 
@@ -100,16 +117,25 @@ TEST(GameOverWindow, SolitaireRecordsShowTheNewRowWithItsTruePlace) {
 
 TEST(GameOverWindow, ServerRecordsReplaceTheLocalOnes) {
     WindowScene scene(true);
+    scene.book.personId = 5;
     scene.window->InitSolitaire(50, 60);
-    EXPECT_FALSE(scene.window->StatsListener("", 5));
-    EXPECT_FALSE(scene.window->StatsListener("{\"other\":1}", 5));
+    ASSERT_EQ(scene.book.statsRequests.size(), 1u);
+    EXPECT_EQ(scene.book.statsRequests.front(), std::make_pair(50, 60));
+    ASSERT_TRUE(scene.book.statsReply);
+    // A failed or empty reply leaves the local list.
+    scene.book.statsReply("");
+    scene.book.statsReply("{\"other\":1}");
+    scene.world.Step(0.01);
     EXPECT_EQ(scene.window->RecordRows(), 1);
-    EXPECT_TRUE(scene.window->StatsListener(
+    scene.book.statsReply(
         R"({"best_results":[{"player_id":"5","name":"<b>A","level_new":"3","position":"1","date":"0","moves":"40","time":"61"},)"
-        R"({"player_id":"6","name":"B","level_new":"2","position":"2","date":"0","moves":"41","time":"62"}]})",
-        5));
+        R"({"player_id":"6","name":"B","level_new":"2","position":"2","date":"0","moves":"41","time":"62"}]})");
     scene.world.Step(0.01);
     EXPECT_EQ(scene.window->RecordRows(), 2);
+    // A reply that comes after the window has gone does nothing.
+    scene.window->Owner().Destroy();
+    scene.world.Step(0.01);
+    scene.book.statsReply(R"({"best_results":[]})");
 }
 
 TEST(GameOverWindow, Texts) {

@@ -7,6 +7,7 @@
 
 #include "core/companions/companion_view.h"
 #include "engine/input.h"
+#include "engine/random.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "games/common/game_over_window.h"
@@ -237,6 +238,80 @@ TEST(TableScene, ThePersonsCompanionSitsAtTheSeatThroughItsModel) {
     EXPECT_EQ(model.Get<CompanionView>()->State(), CompanionState::Joy);
     scene.table->ChangeCompanionAnimation(1, static_cast<int>(CompanionHandler::AnimationType::Sad), 0);
     EXPECT_EQ(model.Get<CompanionView>()->State(), CompanionState::Sad);
+}
+
+TEST(TableScene, ABotPhraseDrawsItsTextOnlyWhenPhrasesAreOn) {
+    TableScene scene(1, 2);
+    engine::World::Scope scope(scene.world);
+    Chat* bubble = scene.table->seats[1].chatBubble;
+    ASSERT_NE(bubble, nullptr);
+    struct Case {
+        bool phrasesOn;
+        int percent;
+        bool shown;
+        int draws;  // from the table's generator
+    } cases[] = {{false, 100, false, 1}, {true, 100, true, 2}, {true, 0, false, 1}};
+    for (const Case& c : cases) {
+        bubble->Disable();
+        scene.table->botReplicas = c.phrasesOn;
+        scene.world.Rand().Seed(9);
+        EXPECT_EQ(scene.table->ShowBotPhrase(2, c.percent, {4, 7}), c.shown);
+        EXPECT_EQ(bubble->Shown(), c.shown);
+        engine::Random expected(9);
+        for (int i = 0; i < c.draws; ++i) expected.Next();
+        EXPECT_EQ(scene.world.Rand().Next(), expected.Next())
+            << "phrases " << c.phrasesOn << ", " << c.percent;
+    }
+}
+
+TEST(TableScene, TheLobbysBotGroupIsFoundByItsId) {
+    struct Case {
+        int lobbyGroup;
+        const char* seat2;  // "" when the table's own draw decides
+    } cases[] = {{3, "Bea"}, {7, "Ada"}, {2, ""}};
+    for (const Case& c : cases) {
+        TableScene scene(1, 2, 4, 3, {1280, 720}, [&](engine::World& w) {
+            auto& host = LocalTableHostOf(w);
+            host.botGroups = {{7, {"Ada", "Abe", "Amy"}, {"2", "3", "4"}},
+                              {3, {"Bea", "Bo", "Bix"}, {"5", "6", "7"}}};
+            host.next.botGroup = c.lobbyGroup;
+        });
+        engine::World::Scope scope(scene.world);
+        const std::string name = scene.table->seats[1].playerName;
+        if (*c.seat2 != '\0')
+            EXPECT_EQ(name, c.seat2);
+        else
+            EXPECT_TRUE(name == "Ada" || name == "Bea") << name;
+        EXPECT_EQ(scene.Host().next.botGroup, 0);
+    }
+}
+
+TEST(TableScene, WithoutAPileTheFirstQuickBotStillSeesIt) {
+    // Variant 12: the pile leaves half a second after the deal; a bot that chooses before then sees it,
+    // and no bout ends while it is there. The second game of a series has no trump show before the
+    // first attack.
+    int sawPile = 0, sawNone = 0;
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        TableScene scene(static_cast<int>(Variant::NoPile), 2, 2, seed);
+        scene.PlayToEnd();
+        ASSERT_EQ(scene.gamesOver, 1);
+        bool first = true;
+        {
+            engine::World::Scope scope(scene.world);
+            scene.table->onMove = [&](const TableState& state, const Move& move) {
+                const bool pile = !state.deck.pile.empty();
+                if (first && state.mover != 1) (pile ? sawPile : sawNone) += 1;
+                first = false;
+                if (pile) EXPECT_TRUE(move.kind != MoveKind::Pass && move.kind != MoveKind::Take) << seed;
+            };
+            scene.Window("GameOverWindow")->Get<GameOverWindow>()->ContinueGame();
+        }
+        scene.PlayToEnd();
+        ASSERT_EQ(scene.gamesOver, 2);
+        EXPECT_FALSE(first);
+    }
+    EXPECT_GT(sawPile, 0);
+    EXPECT_GT(sawNone, 0);
 }
 
 }  // namespace
