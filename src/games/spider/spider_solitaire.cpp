@@ -103,6 +103,9 @@ void SpiderSolitaire::Start() {
 void SpiderSolitaire::Prepare(const spider::Game& game) {
     game_ = game;
     ended_ = game.won;
+    // A position may leave cards out; they are put away rather than left lying over the columns.
+    for (auto& card : cards_)
+        if (card) card->Owner().SetActive(false);
     auto init = [&](const spider::SpiderCard& c) {
         if (auto* card = CardObject(c.cardIndex)) card->CardInit(c.suit, c.nominal, c.isShowed);
     };
@@ -164,6 +167,7 @@ void SpiderSolitaire::LayOut(bool animate) {
     auto place = [&](const spider::SpiderCard& c, engine::Vec2 at, bool dim, float scale = 1) {
         auto* card = CardObject(c.cardIndex);
         if (!card) return;
+        card->Owner().SetActive(true);
         card->Owner().localScale = {scale, scale, 1};
         c.isShowed ? card->Show() : card->Hide();
         card->Dim(dim);
@@ -228,7 +232,11 @@ void SpiderSolitaire::OnCardDrag(engine::PointerData& data) {
 
 bool SpiderSolitaire::TargetUnder(engine::Vec2 screen, int& target) {
     auto* hit = GetWorld().Input().HitTest(screen, dragLayer.Get());
-    if (!hit) return false;
+    if (IsScenery(hit)) {
+        for (int i = 0; i < spider::kColumns; ++i)
+            if (columns[i] && OverColumnLane(*columns[i], screen)) return target = i, true;
+        return false;
+    }
     if (auto* card = hit->Get<SpiderCard>()) {
         int column = 0, depth = 0;
         if (!Locate(card->cardIndex, column, depth)) return false;

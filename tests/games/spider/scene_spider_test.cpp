@@ -80,6 +80,49 @@ TEST(SceneSpider, TheAceThatCompletesTheEighthRunWinsOnce) {
     EXPECT_EQ(table.Exceptions(), 0);
 }
 
+// A card let go anywhere over an empty column's lane lands there: on the slot's picture or below it. Over a
+// column's lane below its last card, the drop goes to that card.
+TEST(SceneSpider, ADropAnywhereOverAColumnLandsThere) {
+    Spider table;
+    spider::Game game;
+    game.difficulty = 4;
+    auto deck = spider::GenerateDeck(4);
+    auto card = [&](int set, int nominal, bool shown) {
+        auto c = deck[set * 13 + nominal - 1];
+        c.isShowed = shown;
+        return c;
+    };
+    for (int c = 1; c < spider::kColumns; ++c) game.table.columns[c] = {card(c % 8, 9, c > 3)};
+    game.table.columns[1].push_back(card(0, 4, true));  // a five
+    game.table.columns[2].push_back(card(1, 6, true));  // a seven
+    game.table.columns[3].push_back(card(2, 5, true));  // a six
+    table.Manager().Prepare(game);
+    table.Step();
+    auto& slot = table.Get("Column0");
+    engine::Vec2 corners[4];
+    slot.WorldCorners(corners);
+    const float height = corners[2].y - corners[0].y;
+    for (float below : {0.f, 0.8f, 1.6f}) {
+        table.Drag(SideSceneFixture::Center(table.CardAt(1, 1)),
+                   SideSceneFixture::Center(slot) - engine::Vec2{0, below * height});
+        table.Run(0.5);
+        ASSERT_EQ(table.Manager().Model().table.columns[0].size(), 1u) << below;
+        table.Tap(table.Get("UndoButton"));
+        table.Run(0.5);
+        EXPECT_EQ(table.Manager().Model().table, game.table) << below;
+    }
+    // Under the seven the five is refused; under the six it lands.
+    table.Drag(SideSceneFixture::Center(table.CardAt(1, 1)),
+               SideSceneFixture::Center(table.CardAt(2, 1)) - engine::Vec2{0, height});
+    table.Run(0.5);
+    EXPECT_EQ(table.Manager().Model().table, game.table);
+    table.Drag(SideSceneFixture::Center(table.CardAt(1, 1)),
+               SideSceneFixture::Center(table.CardAt(3, 1)) - engine::Vec2{0, height});
+    table.Run(0.5);
+    EXPECT_EQ(table.Manager().Model().table.columns[3].size(), 3u);
+    EXPECT_EQ(table.Exceptions(), 0);
+}
+
 // At the difficulty without undo the undo button is gone and the restart button takes its place, so no
 // gap is left in the bar; a game with undo puts both back.
 TEST(SceneSpider, WithoutUndoTheRestartButtonClosesTheGap) {
