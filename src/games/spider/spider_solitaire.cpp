@@ -117,6 +117,9 @@ void SpiderSolitaire::Prepare(const spider::Game& game) {
         for (auto& c : run) init(c);
     ShowUndo(spider::UndoAllowed(game.difficulty));
     LayOut(false);
+    CancelInvoke("StartDispose");
+    removalPending_ = removalDue_ = false;
+    AfterChange(spider::HasCompletedRun(game_));
 }
 
 void SpiderSolitaire::ShowUndo(bool shown) {
@@ -201,13 +204,19 @@ void SpiderSolitaire::OnCardClick(SpiderCard& card, engine::PointerData& data) {
 
 void SpiderSolitaire::AddCards() {
     if (ended_ || dragging_) return;
+    // A run still waiting goes before the deal, so that no dealt card lands on its Ace.
+    if (removalPending_) {
+        CancelInvoke("StartDispose");
+        StartDispose();
+        if (ended_) return;
+    }
     engine::Debug("columnsActive / addStacksAvailable: {}", game_.table.stock.size());
     if (!spider::CanDealRow(game_)) return;
     auto report = spider::DealRow(game_);
     if (!report.dealt) return;
     side::PlayOneShot("sorvello_click");
     LayOut(true);
-    AfterChange(report.won);
+    AfterChange(report.completed);
 }
 
 void SpiderSolitaire::OnCardDragBegin(SpiderCard& card, engine::PointerData& data) {
@@ -260,13 +269,32 @@ void SpiderSolitaire::OnCardDrop(engine::PointerData& data) {
     PutCardsBack(*dragLayer, *cardsLayer);
     if (report.accepted) side::PlayOneShot("sorvello_click");
     LayOut(true);
-    AfterChange(report.won);
+    AfterChange(report.completed);
+    if (removalDue_) StartDispose();
 }
 
-void SpiderSolitaire::AfterChange(bool won) {
-    if (!won || ended_) return;
+void SpiderSolitaire::AfterChange(bool completed) {
+    if (!completed || ended_ || removalPending_) return;
+    removalPending_ = true;
+    Invoke("StartDispose", 0.2f, [this] { StartDispose(); });
+}
+
+void SpiderSolitaire::StartDispose() {
+    // Cards in the hand stay in the hand: the removal waits for the drop.
+    if (dragging_) {
+        removalDue_ = true;
+        return;
+    }
+    removalPending_ = removalDue_ = false;
+    if (ended_) return;
+    // Whatever happened meanwhile, only the runs still complete go; an undo may have broken the run.
+    auto report = spider::RemoveCompletedRuns(game_);
+    if (report.removed.empty()) return;
+    side::PlayOneShot("sorvello_click");
+    LayOut(true);
+    if (!report.won) return;
     ended_ = true;
-    Invoke("GameOver", 0.2f, [this] { ShowResult(); });
+    ShowResult();
 }
 
 void SpiderSolitaire::stepBack() {
@@ -276,6 +304,7 @@ void SpiderSolitaire::stepBack() {
     engine::Debug("LAST MOVE undone");
     side::PlayOneShot("sorvello_click");
     LayOut(true);
+    AfterChange(report.completed);
 }
 
 void SpiderSolitaire::ShowResult() {

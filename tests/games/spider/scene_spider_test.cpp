@@ -57,9 +57,19 @@ TEST(SceneSpider, TheAceThatCompletesTheEighthRunWinsOnce) {
     EXPECT_EQ(table.Manager().Model().movesCount, 0);
     EXPECT_EQ(table.Manager().Model().table.columns[1].size(), 1u);
 
+    // The completed run stays on its column for 0.2 s after the drop, then goes, and the game is won.
     table.Drag(SideSceneFixture::Center(table.CardAt(1, 0)), SideSceneFixture::Center(table.CardAt(0, 11)));
-    EXPECT_TRUE(table.Manager().Model().won);
-    EXPECT_EQ(table.Manager().Model().table.removed.size(), 8u);
+    const double dropped = table.world->Time();
+    auto& model = table.Manager().Model();
+    while (model.table.removed.size() < 8u && table.world->Time() - dropped < 1) {
+        EXPECT_EQ(model.table.columns[0].size(), 13u);
+        EXPECT_FALSE(model.won);
+        EXPECT_EQ(table.world->Find("GameOverSolitaire"), nullptr);
+        table.Step();
+    }
+    EXPECT_NEAR(table.world->Time() - dropped, 0.2, 1.5 / 60);
+    EXPECT_TRUE(model.won);
+    EXPECT_TRUE(model.table.columns[0].empty());
     table.Run(1);
     auto booked = [&] {
         auto stats = table.Rows<MetricsTypes::solitaire_stats>();
