@@ -241,12 +241,7 @@ void SpiderSolitaire::OnCardDrag(engine::PointerData& data) {
 
 bool SpiderSolitaire::TargetUnder(engine::Vec2 screen, int& target) {
     auto* hit = GetWorld().Input().HitTest(screen, dragLayer.Get());
-    if (IsScenery(hit)) {
-        for (int i = 0; i < spider::kColumns; ++i)
-            if (columns[i] && OverColumnLane(*columns[i], screen)) return target = i, true;
-        return false;
-    }
-    if (auto* card = hit->Get<SpiderCard>()) {
+    if (auto* card = hit ? hit->Get<SpiderCard>() : nullptr) {
         int column = 0, depth = 0;
         if (!Locate(card->cardIndex, column, depth)) return false;
         // Only a column's last card takes a drop.
@@ -256,6 +251,9 @@ bool SpiderSolitaire::TargetUnder(engine::Vec2 screen, int& target) {
     }
     for (int i = 0; i < spider::kColumns; ++i)
         if (columns[i] == hit) return target = i, game_.table.columns[i].empty();
+    if (IsScenery(hit))
+        for (int i = 0; i < spider::kColumns; ++i)
+            if (columns[i] && OverColumnLane(*columns[i], screen)) return target = i, true;
     return false;
 }
 

@@ -167,6 +167,7 @@ TEST(SceneKlondike, ADropAnywhereOverAColumnLandsThere) {
     game.table.waste = {{Suits::Tref, Ranks::J, true}, {Suits::Pik, Ranks::K, true}};
     game.table.columns[0] = {{Suits::Bub, Ranks::Two, false}, {Suits::Cherv, Ranks::Q, true}};
     game.table.columns[3] = {{Suits::Bub, Ranks::Five, true}};
+    game.table.columns[4] = {{Suits::Bub, Ranks::A, true}};
     table.Manager().Prepare(game);
     table.Step();
     auto& slot = table.Get("Column2");
@@ -206,6 +207,11 @@ TEST(SceneKlondike, ADropAnywhereOverAColumnLandsThere) {
     table.Run(0.5);
     EXPECT_TRUE(table.Manager().Model().table.waste.empty());
     EXPECT_EQ(table.Manager().Model().table.columns[0].size(), 3u);
+    // An empty foundation's slot still takes its Ace.
+    table.Drag(SideSceneFixture::Center(table.CardAt(Suits::Bub, Ranks::A)),
+               SideSceneFixture::Center(table.Get("Collection1")));
+    table.Run(0.5);
+    EXPECT_EQ(table.Manager().Model().table.collections[1].size(), 1u);
     EXPECT_EQ(table.Exceptions(), 0);
 }
 
