@@ -98,6 +98,22 @@ float FitColumnShift(float shift, int faceDown, int faceUp, float room) {
     return shift;
 }
 
+bool IsScenery(const engine::SceneObject* hit) {
+    for (const engine::SceneObject* o = hit; o; o = o->Parent())
+        for (auto& component : o->Components())
+            if (component->pointerEvents != engine::kPointerNone && component->ActiveAndEnabled())
+                return false;
+    return true;
+}
+
+bool OverColumnLane(const engine::SceneObject& slot, engine::Vec2 pointer) {
+    engine::Vec2 corners[4];
+    slot.WorldCorners(corners);
+    float left = std::min(corners[0].x, corners[2].x), right = std::max(corners[0].x, corners[2].x);
+    float top = std::max(corners[0].y, corners[2].y);
+    return pointer.x >= left && pointer.x <= right && pointer.y <= top;
+}
+
 void Glide::AtSpeed(engine::Vec2 target, float unitsPerSecond, bool animate) {
     engine::Vec2 d = target - Owner().LocalPosition();
     float distance = std::sqrt(d.x * d.x + d.y * d.y);

@@ -40,6 +40,11 @@ engine::Vec2 LiftCards(engine::SceneObject& dragLayer, const std::vector<engine:
                        engine::Vec2 pointer);
 void FollowPointer(engine::SceneObject& dragLayer, engine::Vec2 offset, engine::Vec2 pointer);
 void PutCardsBack(engine::SceneObject& dragLayer, engine::SceneObject& cardsLayer);
+// Nothing on the object under the pointer, nor above it, takes the pointer: the table top, or nothing at all.
+bool IsScenery(const engine::SceneObject* hit);
+// The pointer is in a column's lane: across the column's slot, from the slot's top edge down. A card let go
+// there over the bare table goes to that column, as if let go on its last card or on its empty slot.
+bool OverColumnLane(const engine::SceneObject& slot, engine::Vec2 pointer);
 // A column's face-up spacing (face-down cards lie at half of it), made closer when the column's cards
 // would need more than `room` units.
 float FitColumnShift(float shift, int faceDown, int faceUp, float room);

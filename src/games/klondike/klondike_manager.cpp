@@ -164,6 +164,9 @@ void KlondikeManager::Prepare(const klondike::Game& game) {
     game_ = game;
     dealt_ = true;
     ended_ = game.won;
+    // A position may leave cards out; they are put away rather than left lying over the piles.
+    for (auto& card : cards_)
+        if (card) card->Owner().SetActive(false);
     LayOut(false);
 }
 
@@ -313,8 +316,7 @@ void KlondikeManager::OnCardDrag(Card& card, engine::PointerData& data) {
 
 bool KlondikeManager::TargetUnder(engine::Vec2 screen, klondike::Place& target) {
     auto* hit = GetWorld().Input().HitTest(screen, dragLayer.Get());
-    if (!hit) return false;
-    if (auto* card = hit->Get<Card>()) {
+    if (auto* card = hit ? hit->Get<Card>() : nullptr) {
         klondike::Pick at;
         if (!Locate(*card, at)) return false;  // the stock
         // Only a pile's top card takes a drop.
@@ -328,6 +330,10 @@ bool KlondikeManager::TargetUnder(engine::Vec2 screen, klondike::Place& target) 
         if (columns[i] == hit) return target = {PlaceType::Column, i}, true;
     for (int i = 0; i < klondike::kCollections; ++i)
         if (collections[i] == hit) return target = {PlaceType::Collection, i}, true;
+    if (IsScenery(hit))
+        for (int i = 0; i < klondike::kColumns; ++i)
+            if (columns[i] && OverColumnLane(*columns[i], screen))
+                return target = {PlaceType::Column, i}, true;
     return false;
 }
 

@@ -103,6 +103,9 @@ void SpiderSolitaire::Start() {
 void SpiderSolitaire::Prepare(const spider::Game& game) {
     game_ = game;
     ended_ = game.won;
+    // A position may leave cards out; they are put away rather than left lying over the columns.
+    for (auto& card : cards_)
+        if (card) card->Owner().SetActive(false);
     auto init = [&](const spider::SpiderCard& c) {
         if (auto* card = CardObject(c.cardIndex)) card->CardInit(c.suit, c.nominal, c.isShowed);
     };
@@ -114,6 +117,9 @@ void SpiderSolitaire::Prepare(const spider::Game& game) {
         for (auto& c : run) init(c);
     ShowUndo(spider::UndoAllowed(game.difficulty));
     LayOut(false);
+    CancelInvoke("StartDispose");
+    removalPending_ = removalDue_ = false;
+    AfterChange(spider::HasCompletedRun(game_));
 }
 
 void SpiderSolitaire::ShowUndo(bool shown) {
@@ -164,6 +170,7 @@ void SpiderSolitaire::LayOut(bool animate) {
     auto place = [&](const spider::SpiderCard& c, engine::Vec2 at, bool dim, float scale = 1) {
         auto* card = CardObject(c.cardIndex);
         if (!card) return;
+        card->Owner().SetActive(true);
         card->Owner().localScale = {scale, scale, 1};
         c.isShowed ? card->Show() : card->Hide();
         card->Dim(dim);
@@ -197,13 +204,19 @@ void SpiderSolitaire::OnCardClick(SpiderCard& card, engine::PointerData& data) {
 
 void SpiderSolitaire::AddCards() {
     if (ended_ || dragging_) return;
+    // A run still waiting goes before the deal, so that no dealt card lands on its Ace.
+    if (removalPending_) {
+        CancelInvoke("StartDispose");
+        StartDispose();
+        if (ended_) return;
+    }
     engine::Debug("columnsActive / addStacksAvailable: {}", game_.table.stock.size());
     if (!spider::CanDealRow(game_)) return;
     auto report = spider::DealRow(game_);
     if (!report.dealt) return;
     side::PlayOneShot("sorvello_click");
     LayOut(true);
-    AfterChange(report.won);
+    AfterChange(report.completed);
 }
 
 void SpiderSolitaire::OnCardDragBegin(SpiderCard& card, engine::PointerData& data) {
@@ -228,8 +241,7 @@ void SpiderSolitaire::OnCardDrag(engine::PointerData& data) {
 
 bool SpiderSolitaire::TargetUnder(engine::Vec2 screen, int& target) {
     auto* hit = GetWorld().Input().HitTest(screen, dragLayer.Get());
-    if (!hit) return false;
-    if (auto* card = hit->Get<SpiderCard>()) {
+    if (auto* card = hit ? hit->Get<SpiderCard>() : nullptr) {
         int column = 0, depth = 0;
         if (!Locate(card->cardIndex, column, depth)) return false;
         // Only a column's last card takes a drop.
@@ -239,6 +251,9 @@ bool SpiderSolitaire::TargetUnder(engine::Vec2 screen, int& target) {
     }
     for (int i = 0; i < spider::kColumns; ++i)
         if (columns[i] == hit) return target = i, game_.table.columns[i].empty();
+    if (IsScenery(hit))
+        for (int i = 0; i < spider::kColumns; ++i)
+            if (columns[i] && OverColumnLane(*columns[i], screen)) return target = i, true;
     return false;
 }
 
@@ -252,13 +267,32 @@ void SpiderSolitaire::OnCardDrop(engine::PointerData& data) {
     PutCardsBack(*dragLayer, *cardsLayer);
     if (report.accepted) side::PlayOneShot("sorvello_click");
     LayOut(true);
-    AfterChange(report.won);
+    AfterChange(report.completed);
+    if (removalDue_) StartDispose();
 }
 
-void SpiderSolitaire::AfterChange(bool won) {
-    if (!won || ended_) return;
+void SpiderSolitaire::AfterChange(bool completed) {
+    if (!completed || ended_ || removalPending_) return;
+    removalPending_ = true;
+    Invoke("StartDispose", 0.2f, [this] { StartDispose(); });
+}
+
+void SpiderSolitaire::StartDispose() {
+    // Cards in the hand stay in the hand: the removal waits for the drop.
+    if (dragging_) {
+        removalDue_ = true;
+        return;
+    }
+    removalPending_ = removalDue_ = false;
+    if (ended_) return;
+    // Whatever happened meanwhile, only the runs still complete go; an undo may have broken the run.
+    auto report = spider::RemoveCompletedRuns(game_);
+    if (report.removed.empty()) return;
+    side::PlayOneShot("sorvello_click");
+    LayOut(true);
+    if (!report.won) return;
     ended_ = true;
-    Invoke("GameOver", 0.2f, [this] { ShowResult(); });
+    ShowResult();
 }
 
 void SpiderSolitaire::stepBack() {
@@ -268,6 +302,7 @@ void SpiderSolitaire::stepBack() {
     engine::Debug("LAST MOVE undone");
     side::PlayOneShot("sorvello_click");
     LayOut(true);
+    AfterChange(report.completed);
 }
 
 void SpiderSolitaire::ShowResult() {

@@ -84,12 +84,16 @@ class SpiderSolitaire : public engine::Component {
     void LayOut(bool animate);
     void ShowUndo(bool shown);
     bool TargetUnder(engine::Vec2 screen, int& target);
-    void AfterChange(bool won);
+    // A completed run is put aside 0.2 s after the change that completed it.
+    void AfterChange(bool completed);
+    void StartDispose();
     void ShowResult();
 
     spider::Game game_;
     std::array<engine::Ref<SpiderCard>, spider::kCards + 1> cards_;
     bool ended_ = false, dragging_ = false;
+    bool removalPending_ = false;  // a completed run waits to be put aside
+    bool removalDue_ = false;      // its time came during a drag: it goes at the drop
     int dragColumn_ = 0, dragDepth_ = 0;
     engine::Vec2 dragOffset_{0, 0};
     engine::Vec2 restartHome_{0, 0};

@@ -29,40 +29,19 @@ bool EndsWithCompletedRun(const std::vector<SpiderCard>& column) {
     return true;
 }
 
-struct Settled {
+// The check after every change: each column's top card is face up. A completed run stays where it is until
+// `RemoveCompletedRuns`, a moment later.
+bool Settle(Game& game, bool markOpened) {
     bool opened = false;
-    std::vector<RemovedRun> removed;
-    bool won = false;
-};
-
-// The check after every change: each column's top card is face up, and a completed run on top of a
-// column is removed at once, as its 13 cards, so it can be found only once.
-Settled Settle(Game& game, bool markOpened) {
-    Settled settled;
-    for (int c = 0; c < kColumns; ++c) {
-        std::vector<SpiderCard>& column = game.table.columns[static_cast<size_t>(c)];
+    for (std::vector<SpiderCard>& column : game.table.columns)
         if (!column.empty() && !column.back().isShowed) {
             column.back().isShowed = true;
             if (markOpened && !game.gameHistoryLog.empty()) {
                 game.gameHistoryLog.back().isOldOpened = true;
-                settled.opened = true;
+                opened = true;
             }
         }
-        while (EndsWithCompletedRun(column)) {
-            RemovedRun run{c, {column.end() - kRunLength, column.end()}};
-            column.erase(column.end() - kRunLength, column.end());
-            for (SpiderCard& card : run.cards) card.isShowed = false;
-            game.table.removed.push_back(run.cards);
-            settled.removed.push_back(std::move(run));
-            game.gameHistoryLog.clear();
-            if (!column.empty()) column.back().isShowed = true;
-        }
-    }
-    if (!game.won && game.table.removed.size() == static_cast<size_t>(kRuns)) {
-        game.won = true;
-        settled.won = true;
-    }
-    return settled;
+    return opened;
 }
 
 }  // namespace
@@ -156,10 +135,8 @@ DropReport Drop(Game& game, int column, int depth, int target) {
     to.insert(to.end(), from.begin() + depth, from.end());
     from.erase(from.begin() + depth, from.end());
     ++game.movesCount;
-    Settled settled = Settle(game, true);
-    report.opened = settled.opened;
-    report.removed = std::move(settled.removed);
-    report.won = settled.won;
+    report.opened = Settle(game, true);
+    report.completed = HasCompletedRun(game);
     return report;
 }
 
@@ -172,6 +149,11 @@ bool CanDealRow(const Game& game) {
 RowDealReport DealRow(Game& game) {
     RowDealReport report;
     if (!CanDealRow(game)) return report;
+    // A run still waiting goes first, before a dealt card can land on its Ace.
+    RemovalReport waiting = RemoveCompletedRuns(game);
+    report.removed = std::move(waiting.removed);
+    report.won = waiting.won;
+    if (!CanDealRow(game)) return report;
     report.dealt = true;
     std::vector<SpiderCard>& pile = game.table.stock.back();
     for (std::vector<SpiderCard>& column : game.table.columns) {
@@ -182,10 +164,8 @@ RowDealReport DealRow(Game& game) {
     }
     game.table.stock.pop_back();
     game.gameHistoryLog.push_back({0, 0, 0, 0, false, true});
-    // The run a dealt card completes goes at once, before another deal can land on its Ace.
-    Settled settled = Settle(game, false);
-    report.removed = std::move(settled.removed);
-    report.won = settled.won;
+    Settle(game, false);
+    report.completed = HasCompletedRun(game);
     return report;
 }
 
@@ -221,6 +201,33 @@ UndoReport Undo(Game& game) {
         to.erase(to.end() - record.count, to.end());
     }
     Settle(game, false);
+    report.completed = HasCompletedRun(game);
+    return report;
+}
+
+bool HasCompletedRun(const Game& game) {
+    return std::any_of(game.table.columns.begin(), game.table.columns.end(), EndsWithCompletedRun);
+}
+
+RemovalReport RemoveCompletedRuns(Game& game) {
+    RemovalReport report;
+    for (int c = 0; c < kColumns; ++c) {
+        std::vector<SpiderCard>& column = game.table.columns[static_cast<size_t>(c)];
+        while (EndsWithCompletedRun(column)) {
+            RemovedRun run{c, {column.end() - kRunLength, column.end()}};
+            column.erase(column.end() - kRunLength, column.end());
+            for (SpiderCard& card : run.cards) card.isShowed = false;
+            game.table.removed.push_back(run.cards);
+            report.removed.push_back(std::move(run));
+            // A removed run is never taken back: the undo stops here.
+            game.gameHistoryLog.clear();
+            if (!column.empty()) column.back().isShowed = true;
+        }
+    }
+    if (!game.won && game.table.removed.size() == static_cast<size_t>(kRuns)) {
+        game.won = true;
+        report.won = true;
+    }
     return report;
 }
 

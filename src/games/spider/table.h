@@ -86,9 +86,8 @@ struct RemovedRun {
 
 struct DropReport {
     bool accepted = false;
-    bool opened = false;              // the source column's new top card was turned face up
-    std::vector<RemovedRun> removed;  // runs completed by this drop, removed at once
-    bool won = false;                 // reported once: open the game-over window
+    bool opened = false;     // the source column's new top card was turned face up
+    bool completed = false;  // a completed run lies on a column, to be removed a moment later
 };
 DropReport Drop(Game& game, int column, int depth, int target);
 
@@ -96,17 +95,31 @@ DropReport Drop(Game& game, int column, int depth, int target);
 bool CanDealRow(const Game& game);
 struct RowDealReport {
     bool dealt = false;
-    std::vector<RemovedRun> removed;  // runs the dealt cards completed, removed at once
-    bool won = false;
+    std::vector<RemovedRun> removed;  // runs still waiting, removed before the deal
+    bool won = false;                 // those were the last runs: nothing is dealt
+    bool completed = false;           // a dealt card completed a run, to be removed a moment later
 };
+// Removes any run still waiting first, so that no dealt card lands on its Ace.
 RowDealReport DealRow(Game& game);
 
 bool CanUndo(const Game& game);
 struct UndoReport {
     bool done = false;
-    bool rowDeal = false;  // the ten dealt cards went back into a new stock pile
-    bool covered = false;  // the card the drop had uncovered was turned face down again
+    bool rowDeal = false;    // the ten dealt cards went back into a new stock pile
+    bool covered = false;    // the card the drop had uncovered was turned face down again
+    bool completed = false;  // a completed run still lies on a column
 };
 UndoReport Undo(Game& game);
+
+// A run of 13 cards from King to Ace in one suit lies on top of a column. It stays there, still in play,
+// until it is removed; the scene removes it 0.2 s after the change that completed it.
+bool HasCompletedRun(const Game& game);
+struct RemovalReport {
+    std::vector<RemovedRun> removed;  // the runs still complete at the removal
+    bool won = false;                 // the eighth run went: reported once, open the game-over window
+};
+// Puts every completed run aside, turns up the card it lay on, and clears the undo history, which never
+// goes back past a removal.
+RemovalReport RemoveCompletedRuns(Game& game);
 
 }  // namespace spider

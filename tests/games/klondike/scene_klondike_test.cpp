@@ -61,7 +61,11 @@ TEST(SceneKlondike, ACardReleasedOverNothingGoesBackAndAFaceDownCardCannotBePick
     table.Step();
     auto& king = table.CardAt(Suits::Pik, Ranks::K);
     engine::Vec2 home = king.LocalPosition();
-    table.Drag(SideSceneFixture::Center(king), {640, 80});
+    // Between the waste and the first foundation lies bare table.
+    engine::Vec2 bare = (SideSceneFixture::Center(table.Get("OpenCards")) +
+                         SideSceneFixture::Center(table.Get("Collection0"))) *
+                        0.5f;
+    table.Drag(SideSceneFixture::Center(king), bare);
     table.Run(0.5);
     EXPECT_EQ(table.Manager().Model().table, game.table);
     EXPECT_NEAR(king.LocalPosition().y, home.y, 0.01);
@@ -150,6 +154,64 @@ TEST(SceneKlondike, TheDealIsReportedAsASolitaireStartAndTheExitWindowLeavesForT
     table.Run(0.2);
     EXPECT_EQ(table.world->ActiveScene(), "MainMenu");
     EXPECT_TRUE(table.MenuReopenedTheSelection());
+    EXPECT_EQ(table.Exceptions(), 0);
+}
+
+// A King from the waste lands on an empty column wherever it is let go over the column: on the slot's picture
+// or below it, where the column's cards would lie. A Jack let go below a red Queen's picture lands on it.
+TEST(SceneKlondike, ADropAnywhereOverAColumnLandsThere) {
+    Table table;
+    klondike::Game game;
+    game.difficulty = 3;
+    game.rules = klondike::RulesFor(3);
+    game.table.waste = {{Suits::Tref, Ranks::J, true}, {Suits::Pik, Ranks::K, true}};
+    game.table.columns[0] = {{Suits::Bub, Ranks::Two, false}, {Suits::Cherv, Ranks::Q, true}};
+    game.table.columns[3] = {{Suits::Bub, Ranks::Five, true}};
+    game.table.columns[4] = {{Suits::Bub, Ranks::A, true}};
+    table.Manager().Prepare(game);
+    table.Step();
+    auto& slot = table.Get("Column2");
+    engine::Vec2 corners[4];
+    slot.WorldCorners(corners);
+    const float height = corners[2].y - corners[0].y;
+    struct Case {
+        const char* where;
+        float below;  // slot heights below the slot's centre
+    };
+    for (Case c : {Case{"on the slot", 0}, Case{"just under the slot", 0.8f}, Case{"well under it", 1.6f}}) {
+        engine::Vec2 to = SideSceneFixture::Center(slot) - engine::Vec2{0, c.below * height};
+        table.Drag(SideSceneFixture::Center(table.CardAt(Suits::Pik, Ranks::K)), to);
+        table.Run(0.5);
+        auto& model = table.Manager().Model().table;
+        ASSERT_EQ(model.columns[2].size(), 1u) << c.where;
+        EXPECT_EQ(model.columns[2][0].rank, Ranks::K) << c.where;
+        EXPECT_NEAR(table.CardAt(Suits::Pik, Ranks::K).LocalPosition().y, slot.LocalPosition().y, 0.01);
+        table.Tap(table.Get("UndoButton"));
+        table.Run(0.5);
+        EXPECT_EQ(table.Manager().Model().table, game.table) << c.where;
+    }
+
+    // Below a column's last card, over the column's free space, the drop goes to that card: the black Jack
+    // is refused on the red five and goes back to the waste, and lands on the red Queen.
+    auto below = [&](engine::SceneObject& card) {
+        return SideSceneFixture::Center(card) - engine::Vec2{0, height};
+    };
+    table.Drag(SideSceneFixture::Center(table.CardAt(Suits::Pik, Ranks::K)), table.Get("Column5").Position());
+    table.Run(0.5);
+    table.Drag(SideSceneFixture::Center(table.CardAt(Suits::Tref, Ranks::J)),
+               below(table.CardAt(Suits::Bub, Ranks::Five)));
+    table.Run(0.5);
+    EXPECT_EQ(table.Manager().Model().table.waste.size(), 1u);
+    table.Drag(SideSceneFixture::Center(table.CardAt(Suits::Tref, Ranks::J)),
+               below(table.CardAt(Suits::Cherv, Ranks::Q)));
+    table.Run(0.5);
+    EXPECT_TRUE(table.Manager().Model().table.waste.empty());
+    EXPECT_EQ(table.Manager().Model().table.columns[0].size(), 3u);
+    // An empty foundation's slot still takes its Ace.
+    table.Drag(SideSceneFixture::Center(table.CardAt(Suits::Bub, Ranks::A)),
+               SideSceneFixture::Center(table.Get("Collection1")));
+    table.Run(0.5);
+    EXPECT_EQ(table.Manager().Model().table.collections[1].size(), 1u);
     EXPECT_EQ(table.Exceptions(), 0);
 }
 

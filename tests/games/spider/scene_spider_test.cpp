@@ -57,9 +57,19 @@ TEST(SceneSpider, TheAceThatCompletesTheEighthRunWinsOnce) {
     EXPECT_EQ(table.Manager().Model().movesCount, 0);
     EXPECT_EQ(table.Manager().Model().table.columns[1].size(), 1u);
 
+    // The completed run stays on its column for 0.2 s after the drop, then goes, and the game is won.
     table.Drag(SideSceneFixture::Center(table.CardAt(1, 0)), SideSceneFixture::Center(table.CardAt(0, 11)));
-    EXPECT_TRUE(table.Manager().Model().won);
-    EXPECT_EQ(table.Manager().Model().table.removed.size(), 8u);
+    const double dropped = table.world->Time();
+    auto& model = table.Manager().Model();
+    while (model.table.removed.size() < 8u && table.world->Time() - dropped < 1) {
+        EXPECT_EQ(model.table.columns[0].size(), 13u);
+        EXPECT_FALSE(model.won);
+        EXPECT_EQ(table.world->Find("GameOverSolitaire"), nullptr);
+        table.Step();
+    }
+    EXPECT_NEAR(table.world->Time() - dropped, 0.2, 1.5 / 60);
+    EXPECT_TRUE(model.won);
+    EXPECT_TRUE(model.table.columns[0].empty());
     table.Run(1);
     auto booked = [&] {
         auto stats = table.Rows<MetricsTypes::solitaire_stats>();
@@ -77,6 +87,49 @@ TEST(SceneSpider, TheAceThatCompletesTheEighthRunWinsOnce) {
     table.Manager().stepBack();
     table.Run(1);
     booked();
+    EXPECT_EQ(table.Exceptions(), 0);
+}
+
+// A card let go anywhere over an empty column's lane lands there: on the slot's picture or below it. Over a
+// column's lane below its last card, the drop goes to that card.
+TEST(SceneSpider, ADropAnywhereOverAColumnLandsThere) {
+    Spider table;
+    spider::Game game;
+    game.difficulty = 4;
+    auto deck = spider::GenerateDeck(4);
+    auto card = [&](int set, int nominal, bool shown) {
+        auto c = deck[set * 13 + nominal - 1];
+        c.isShowed = shown;
+        return c;
+    };
+    for (int c = 1; c < spider::kColumns; ++c) game.table.columns[c] = {card(c % 8, 9, c > 3)};
+    game.table.columns[1].push_back(card(0, 4, true));  // a five
+    game.table.columns[2].push_back(card(1, 6, true));  // a seven
+    game.table.columns[3].push_back(card(2, 5, true));  // a six
+    table.Manager().Prepare(game);
+    table.Step();
+    auto& slot = table.Get("Column0");
+    engine::Vec2 corners[4];
+    slot.WorldCorners(corners);
+    const float height = corners[2].y - corners[0].y;
+    for (float below : {0.f, 0.8f, 1.6f}) {
+        table.Drag(SideSceneFixture::Center(table.CardAt(1, 1)),
+                   SideSceneFixture::Center(slot) - engine::Vec2{0, below * height});
+        table.Run(0.5);
+        ASSERT_EQ(table.Manager().Model().table.columns[0].size(), 1u) << below;
+        table.Tap(table.Get("UndoButton"));
+        table.Run(0.5);
+        EXPECT_EQ(table.Manager().Model().table, game.table) << below;
+    }
+    // Under the seven the five is refused; under the six it lands.
+    table.Drag(SideSceneFixture::Center(table.CardAt(1, 1)),
+               SideSceneFixture::Center(table.CardAt(2, 1)) - engine::Vec2{0, height});
+    table.Run(0.5);
+    EXPECT_EQ(table.Manager().Model().table, game.table);
+    table.Drag(SideSceneFixture::Center(table.CardAt(1, 1)),
+               SideSceneFixture::Center(table.CardAt(3, 1)) - engine::Vec2{0, height});
+    table.Run(0.5);
+    EXPECT_EQ(table.Manager().Model().table.columns[3].size(), 3u);
     EXPECT_EQ(table.Exceptions(), 0);
 }
 

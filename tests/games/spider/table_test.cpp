@@ -14,8 +14,9 @@ namespace {
 using tarvik::testing::Seeded;
 
 // Every card once; each removed run is exactly King to Ace of one suit; face-down cards only under
-// face-up ones and never on top; no completed run left on a column; stock piles of ten.
-std::string Fault(const Game& game) {
+// face-up ones and never on top; stock piles of ten; no completed run left on a column once the runs
+// waiting have been removed.
+std::string Fault(const Game& game, bool runsWaiting = false) {
     std::set<int> seen;
     size_t total = 0;
     auto count = [&](const std::vector<SpiderCard>& cards) {
@@ -46,7 +47,7 @@ std::string Fault(const Game& game) {
         while (!column[first].isShowed) ++first;
         for (size_t i = first; i < column.size(); ++i)
             if (!column[i].isShowed) return "a face-down card over a face-up one";
-        if (column.size() >= 13) {
+        if (column.size() >= 13 && !runsWaiting) {
             bool complete = column[column.size() - 13].nominal == kKing;
             for (size_t i = column.size() - 12; complete && i < column.size(); ++i)
                 complete =
@@ -215,24 +216,38 @@ TEST(Spider, RowDealNeedsEveryColumnAndUndoesIntoANewPile) {
     EXPECT_FALSE(DealRow(gap).dealt);
 }
 
-TEST(Spider, CompletedRunIsRemovedOnceAsItsThirteenCards) {
-    // By a drop: the Ace onto King..two; the face-down card under the King turns up, and undo stops there.
+TEST(Spider, CompletedRunWaitsAndIsRemovedOnceAsItsThirteenCards) {
+    // By a drop: the Ace onto King..two completes a run, which stays in play until it is removed: the
+    // drop can still be undone, and then nothing is removed.
     std::vector<SpiderCard> column = {Card(5, 2, false)};
     for (const SpiderCard& card : SuitRun(4, kKing, 1)) column.push_back(card);
     Game game = WithColumns({{0, column}, {1, {Card(kAce, 4)}}, {2, {Card(7, 1)}}});
     EXPECT_FALSE(Drop(game, 2, 0, 1).accepted);  // nothing on an Ace
-    const DropReport drop = Drop(game, 1, 0, 0);
-    ASSERT_TRUE(drop.accepted);
-    ASSERT_EQ(drop.removed.size(), 1u);
-    EXPECT_EQ(drop.removed[0].column, 0);
-    EXPECT_EQ(drop.removed[0].cards.size(), 13u);
+    const Game before = game;
+    DropReport drop = Drop(game, 1, 0, 0);
+    ASSERT_TRUE(drop.accepted && drop.completed);
+    EXPECT_TRUE(HasCompletedRun(game));
+    EXPECT_EQ(game.table.columns[0].size(), 14u);
+    ASSERT_TRUE(Undo(game).done);
+    EXPECT_EQ(game.table, before.table);
+    EXPECT_TRUE(RemoveCompletedRuns(game).removed.empty());
+
+    // Removed: the face-down card under the King turns up, and undo stops there.
+    drop = Drop(game, 1, 0, 0);
+    ASSERT_TRUE(drop.completed);
+    const RemovalReport removal = RemoveCompletedRuns(game);
+    ASSERT_EQ(removal.removed.size(), 1u);
+    EXPECT_EQ(removal.removed[0].column, 0);
+    EXPECT_EQ(removal.removed[0].cards.size(), 13u);
+    EXPECT_FALSE(removal.won);
     ASSERT_EQ(game.table.removed.size(), 1u);
     ASSERT_EQ(game.table.columns[0].size(), 1u);
     EXPECT_TRUE(game.table.columns[0][0].isShowed);
     EXPECT_FALSE(CanUndo(game));
+    EXPECT_TRUE(RemoveCompletedRuns(game).removed.empty());
 
-    // By a row deal: the Ace dealt to column 4 completes its run, which goes at once, so the next deal
-    // lands on the card under it and no dealt card leaves with the run.
+    // By a row deal: the Ace dealt to column 4 completes its run; a deal while it waits removes it first,
+    // so the deal lands on the card under it and no dealt card leaves with the run.
     Game dealt;
     dealt.difficulty = 4;
     for (int c = 0; c < kColumns; ++c) dealt.table.columns[c] = {Card(5, 1)};
@@ -243,11 +258,14 @@ TEST(Spider, CompletedRunIsRemovedOnceAsItsThirteenCards) {
         dealt.table.stock.push_back(pile);
     }
     const RowDealReport first = DealRow(dealt);
-    ASSERT_TRUE(first.dealt);
-    ASSERT_EQ(first.removed.size(), 1u);
-    EXPECT_EQ(first.removed[0].cards.size(), 13u);
-    EXPECT_EQ(first.removed[0].cards.back().nominal, kAce);
-    ASSERT_TRUE(DealRow(dealt).dealt);
+    ASSERT_TRUE(first.dealt && first.completed);
+    EXPECT_TRUE(first.removed.empty());
+    const RowDealReport second = DealRow(dealt);
+    ASSERT_TRUE(second.dealt);
+    ASSERT_EQ(second.removed.size(), 1u);
+    EXPECT_EQ(second.removed[0].cards.size(), 13u);
+    EXPECT_EQ(second.removed[0].cards.back().nominal, kAce);
+    EXPECT_FALSE(second.completed);
     EXPECT_EQ(dealt.table.columns[4].size(), 2u);
     for (int c = 0; c < kColumns; ++c)
         if (c != 4) EXPECT_EQ(dealt.table.columns[c].size(), 3u);
@@ -259,8 +277,11 @@ TEST(Spider, TheEighthRunWinsOnce) {
         WithColumns({{0, SuitRun(1, kKing, 1)}, {1, {Card(kAce, 1)}}, {2, {Card(3, 2)}}, {3, {Card(2, 3)}}});
     for (int i = 0; i < 7; ++i) game.table.removed.push_back(SuitRun(1, kKing, kAce));
     const DropReport drop = Drop(game, 1, 0, 0);
-    EXPECT_TRUE(drop.accepted && drop.won);
+    EXPECT_TRUE(drop.accepted && drop.completed);
+    EXPECT_FALSE(game.won);
+    EXPECT_TRUE(RemoveCompletedRuns(game).won);
     EXPECT_TRUE(game.won);
+    EXPECT_FALSE(RemoveCompletedRuns(game).won);
     EXPECT_FALSE(Drop(game, 3, 0, 2).accepted);
     EXPECT_FALSE(DealRow(game).dealt);
     EXPECT_FALSE(Undo(game).done);
@@ -282,6 +303,7 @@ TEST(Spider, RandomPlayKeepsEveryCard) {
                 const RowDealReport report = DealRow(game);
                 ASSERT_EQ(report.dealt, could);
                 removed += static_cast<int>(report.removed.size());
+                if (report.dealt) EXPECT_FALSE(HasCompletedRun(game) && !report.completed);
             } else if (action <= 2) {
                 const bool could = CanUndo(game);
                 ASSERT_EQ(Undo(game).done, could);
@@ -304,13 +326,17 @@ TEST(Spider, RandomPlayKeepsEveryCard) {
                 ASSERT_EQ(report.accepted, legal);
                 EXPECT_EQ(game.movesCount, moves + (legal ? 1 : 0));
                 if (!legal) EXPECT_EQ(game.table, before);
-                removed += static_cast<int>(report.removed.size());
-                if (legal && report.removed.empty() && CanUndo(game) && player(0, 3) == 0) {
+                if (legal && CanUndo(game) && player(0, 3) == 0) {
                     ASSERT_TRUE(Undo(game).done);
                     EXPECT_EQ(game.table, before);
                 }
             }
-            ASSERT_EQ(Fault(game), "") << "seed " << seed << " step " << step;
+            ASSERT_EQ(Fault(game, true), "") << "seed " << seed << " step " << step;
+            // Now and then the moment passes and the runs waiting are removed.
+            if (player(0, 2) == 0) {
+                removed += static_cast<int>(RemoveCompletedRuns(game).removed.size());
+                ASSERT_EQ(Fault(game), "") << "seed " << seed << " step " << step;
+            }
         }
     }
     EXPECT_GT(removed, 0);
