@@ -409,15 +409,21 @@ TEST(OnlineTable, ThePersonsTimeRunningOutClosesTheWindowThatWaitedForTheirChoic
         }
         pair.Run(0.1);
         ASSERT_TRUE(host.WindowOpen());
-        // Nobody answers it: the turn runs out, the table attacks on the person's behalf, the window goes.
+        // Nobody answers it: the turn runs out, the opener passes on the person's behalf, the window goes
+        // and the other seat opens the next bout, on both devices.
+        const int turn = t.gameTurn;
         pair.Run(host.otherTurnSeconds + 3, [&] {
-            return !t.cardsOnTable.empty() && !guest.Table().cardsOnTable.empty() && !host.Busy();
+            return host.Timeouts(1) == 1 && guest.Timeouts(2) == 1 && !host.Busy() && !guest.Busy();
         });
-        pair.Run(0.1);
-        EXPECT_EQ(t.cardsOnTable.size(), 1u);
+        ASSERT_EQ(host.Timeouts(1), 1);
         EXPECT_FALSE(host.WindowOpen());
-        EXPECT_TRUE(host.CanDrag(t.Seat(1).cards.front()));
-        EXPECT_EQ(guest.Table().cardsOnTable.size(), 1u);
+        EXPECT_TRUE(t.cardsOnTable.empty());
+        EXPECT_TRUE(guest.Table().cardsOnTable.empty());
+        EXPECT_EQ(t.gameTurn, turn + 1);
+        EXPECT_EQ(t.mover, 2);
+        EXPECT_EQ(guest.Table().mover, 1);
+        EXPECT_EQ(guest.Table().defender, 2);
+        EXPECT_EQ(t.Seat(1).cards.size(), 6u);  // nothing was laid for the person
         EXPECT_TRUE(host.Faults().empty() && guest.Faults().empty());
         return;
     }
