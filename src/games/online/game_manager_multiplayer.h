@@ -66,6 +66,7 @@ class GameManagerMultiplayer : public GameManager {
     int Timeouts(int localSeat) const { return timeouts_.at(static_cast<std::size_t>(localSeat - 1)); }
     // The length of the mover's current ring (0 while none runs).
     double TurnSeconds() const { return timerArmed_ ? turnSeconds_ : 0; }
+    double TurnStartedAt() const { return turnStartedAt_; }
     float PenaltySeconds(int localSeat) const;
     // The server's record of a local seat (empty before the seat data).
     const OnlineSeat& SeatRecord(int localSeat) const {
