@@ -66,6 +66,19 @@ std::string PictureOf(int id, std::string fallback) {
     return found && row ? row->pic : fallback;
 }
 
+// An avatar id's picture: without the content at hand the id names it; an id that the content does not
+// know shows the first avatar, not a missing picture.
+std::string AvatarPicture(int id) {
+    Global* global = G::Try();
+    if (!global || !global->Dictionary) return std::to_string(id);
+    for (int candidate : {id, 1}) {
+        bool found = false;
+        auto row = global->Dictionary->GetRowData<DictTypes::avatars>(candidate, found);
+        if (found && row) return row->pic;
+    }
+    return "1";
+}
+
 }  // namespace
 
 int GameManagerMultiplayer::GlobalToLocalPlayer(int global) const {
@@ -96,7 +109,11 @@ void GameManagerMultiplayer::Awake() {
     if (context_) context_->Pull();
     const NetGameChoice choice = context_ ? context_->choice : NetGameChoice{};
     totalPlayers = choice.playersCount == 0 ? 2 : std::clamp(choice.playersCount, 2, kMaxSeats);
-    table = NewTable(Rules::For(choice.transfer ? Variant::Transfer : Variant::Classic, totalPlayers, 1));
+    // The deck and the rules of the chosen variant, as every table builds them; a choice that names no
+    // variant plays the online table's own.
+    table = NewTable(choice.gameTypeName.empty()
+                         ? Rules::For(choice.transfer ? Variant::Transfer : Variant::Classic, totalPlayers, 1)
+                         : Rules::For(choice.gameTypeID, "type-" + choice.gameTypeName, totalPlayers, 1));
     engine::Debug("MultiPlayer table for {} seats", totalPlayers);
     menuButton = Canvas() ? Canvas()->FindPath("Menu Button") : nullptr;
     if (menuButton) menuButton->SetActive(false);
@@ -110,7 +127,12 @@ void GameManagerMultiplayer::Start() {
     GameManager::Start();
     for (int seat = 1; seat <= table.Seats(); ++seat)
         if (TimerFiller* timer = seats.at(static_cast<size_t>(seat - 1)).timer)
-            timer->penaltyTime = seat == 1 ? ownTurnSeconds : otherTurnSeconds;
+            timer->penaltyTime = PenaltySeconds(seat);
+}
+
+float GameManagerMultiplayer::PenaltySeconds(int seat) const {
+    // The other devices wait as much longer for a seat as they do for its full ring.
+    return seat == 1 ? ownPenaltySeconds : ownPenaltySeconds + otherTurnSeconds - ownTurnSeconds;
 }
 
 void GameManagerMultiplayer::InitOnlineSettings() {
@@ -118,6 +140,7 @@ void GameManagerMultiplayer::InitOnlineSettings() {
     Host().SetDoubleKeys(false);
     activeGadgets.fill(false);
     timeouts_.fill(0);
+    skipped_.fill(false);
     gameSpeed = normalSpeed;
     if (auto* achievements = Owner().Get<Achievements>()) achievements->SetCurrentAchievement();
     InitSettings(table);
@@ -229,8 +252,7 @@ void GameManagerMultiplayer::UpdateAvatars() {
         }
         if (!record.name.empty()) info.playerName = record.name;
         if (record.level > 0) info.playerLevel = record.level;
-        if (picture.empty() && record.avatarID > 0)
-            picture = PictureOf<DictTypes::avatars>(record.avatarID, std::to_string(record.avatarID));
+        if (picture.empty() && record.avatarID > 0) picture = AvatarPicture(record.avatarID);
         if (companion.empty() && record.companion > 0)
             companion = PictureOf<DictTypes::companions>(record.companion, "");
         info.playerAvatar = picture;
@@ -321,6 +343,10 @@ void GameManagerMultiplayer::MainThreadListener(const std::string& action, const
         NewGame();
     } else if (action == "shuffle_cards") {
         if (myGlobalID == 1 || dealt_ || myGlobalID == 0) return;
+        if (message.empty()) {
+            Shuffle(GameRandomSeed);  // no seed given: the stored one
+            return;
+        }
         try {
             Shuffle(static_cast<std::int32_t>(std::stol(message)));
         } catch (const std::exception&) {
@@ -380,7 +406,7 @@ bool GameManagerMultiplayer::CoalesceFirstAttack(const std::string& action, cons
     }
     if (taken == 0 || !IsLegal(table, table.mover, Move::AttackMany(cards))) return false;
     inbox_.erase(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(taken));
-    if (!PlayMove(Move::AttackMany(cards))) faults_.push_back("illegal remote first attack " + message);
+    if (!PlayMove(Move::AttackMany(cards))) Refuse("illegal remote first attack " + message);
     return true;
 }
 
@@ -393,8 +419,7 @@ bool GameManagerMultiplayer::ApplyRemote(const std::string& action, const std::s
     // Seat 1 is this device's own player: no peer plays a card it holds. Refused before the rejoined attack
     // below can hand the move to anyone.
     if (!move->cards.empty() && table.Card(move->cards.front()).player == 1) {
-        engine::Warn("refused remote move {} {}: it names a card seat 1 holds", action, message);
-        faults_.push_back("a remote move named a card of seat 1: " + action + " " + message);
+        Refuse("a remote move named a card of seat 1: " + action + " " + message);
         return false;
     }
     // The further cards of a first attack of several cards come one message each, while the defender is
@@ -406,7 +431,7 @@ bool GameManagerMultiplayer::ApplyRemote(const std::string& action, const std::s
         bool sameRank = table.Card(card).player == attacker && attacker != table.defender;
         for (int id : table.cardsOnTable)
             sameRank = sameRank && table.Card(id).value == table.Card(card).value;
-        for (int seat : table.playersWhoAttackedInThisRound) sameRank = sameRank && seat == attacker;
+        for (int seat : online::BoutAttackers(table)) sameRank = sameRank && seat == attacker;
         const int room = std::min(table.Seat(table.defender).CardsOnHands(), kSlots);
         if (sameRank && static_cast<int>(table.cardsOnTable.size()) < room) {
             table.mover = attacker;
@@ -414,15 +439,21 @@ bool GameManagerMultiplayer::ApplyRemote(const std::string& action, const std::s
         }
     }
     if (table.mover == 1) {
-        engine::Warn("refused remote move {} {}: seat 1 moves", action, message);
-        faults_.push_back("a remote move arrived while seat 1 moves: " + action + " " + message);
+        Refuse("a remote move arrived while seat 1 moves: " + action + " " + message);
         return false;
     }
     if (!PlayMove(*move)) {
-        faults_.push_back("illegal remote move " + action + " " + message);
+        Refuse("illegal remote move of seat " + std::to_string(table.mover) + ": " + action + " " + message);
         return false;
     }
     return true;
+}
+
+// A received move that this table cannot take is written to the log and left out; the fault is kept, as
+// the devices' tables have parted.
+void GameManagerMultiplayer::Refuse(const std::string& what) {
+    engine::Warn("refused {}", what);
+    faults_.push_back(what);
 }
 
 bool GameManagerMultiplayer::PlayMove(const Move& move) {
@@ -431,7 +462,9 @@ bool GameManagerMultiplayer::PlayMove(const Move& move) {
     const bool publish = mover == 1 && publishing_;
     // A received move goes first: the person's move waits for the table it was made against.
     if (publish && !inbox_.empty()) return false;
-    if (!IsLegal(table, mover, move)) return false;
+    // A pass that this device did not choose (a time-out, or another device's) may end an empty bout.
+    const bool passesOpening = move.kind == MoveKind::Pass && !publish && online::OpensTheBout(table);
+    if (!passesOpening && !IsLegal(table, mover, move)) return false;
     if (publish) {
         // Published before anything follows from it: the move's consequences can include leaving the hub.
         if (move.kind == MoveKind::Attack && move.cards.size() > 1) {
@@ -442,9 +475,12 @@ bool GameManagerMultiplayer::PlayMove(const Move& move) {
         }
     }
     lastMove_ = move.kind;
-    const int winnerBefore = table.winner;
+    const int winnerBefore = table.winner, loserBefore = table.loser;
     bool played = false;
-    {
+    if (passesOpening) {
+        played = PassOpeningTurn();
+    } else {
+        online::GameLongAttackers attackers(table, move);
         online::OnlineThrowIns throwIns(table);
         played = GameManager::PlayMove(move);
     }
@@ -452,6 +488,8 @@ bool GameManagerMultiplayer::PlayMove(const Move& move) {
         faults_.push_back("the table refused a legal move");
         return false;
     }
+    // A seat taken out for its time-outs stays the loser when the game ends after it.
+    if (loserBefore != 0) table.loser = loserBefore;
     ChooseWinnerInGlobalOrder(winnerBefore);
     gameSpeed = normalSpeed;  // no speed-up when seat 1 is out: the others play on at their pace
     if (move.kind == MoveKind::Pass)
@@ -460,6 +498,24 @@ bool GameManagerMultiplayer::PlayMove(const Move& move) {
     if (menuButton && table.Seat(1).cards.empty() && !table.finished) menuButton->SetActive(true);
     timerArmed_ = false;
     if (onStep) onStep(*this);
+    return true;
+}
+
+bool GameManagerMultiplayer::PassOpeningTurn() {
+    if (Busy() || WindowOpen()) return false;
+    busy_ = true;
+    pendingCard_ = -1;
+    MoveContext context;
+    context.move = Move::Pass();
+    context.mover = table.mover;
+    context.defender = table.defender;
+    context.defenderCards = table.Seat(table.defender).CardsOnHands();
+    context.pileEmpty = table.deck.pile.empty();
+    if (onMove) onMove(table, context.move);
+    EventLog log;
+    online::PassOpeningTurn(table, Draws(), &log);
+    SetButtons();
+    StartRoutine(PlayEvents(std::move(context), std::move(log)));
     return true;
 }
 
@@ -481,13 +537,25 @@ void GameManagerMultiplayer::GiveMeMoreCardsToGrab(bool fromNetwork) {
 // starts at this device: every device would book another winner. The first in global order wins instead.
 void GameManagerMultiplayer::ChooseWinnerInGlobalOrder(int winnerBefore) {
     if (table.winner == 0 || table.winner == winnerBefore) return;
-    if (const int first = online::FirstWinnerInGlobalOrder(table, myGlobalID)) table.winner = first;
+    const Player& named = table.Seat(table.winner);
+    // A seat out of cards wins by the refill's rule; one taken out for its time-outs, or the loser, never.
+    if (!named.cards.empty() && named.isActive && table.winner != table.loser) return;
+    table.winner = online::FirstWinnerInGlobalOrder(table, myGlobalID);
 }
 
 void GameManagerMultiplayer::RestartTimer() {
     timedMover_ = table.mover;
-    turnEndsAt_ = GetWorld().Time() + (table.mover == 1 ? ownTurnSeconds : otherTurnSeconds);
+    turnStartedAt_ = GetWorld().Time();
+    turnSeconds_ = skipped_.at(static_cast<size_t>(table.mover - 1)) ? PenaltySeconds(table.mover)
+                   : table.mover == 1                                ? ownTurnSeconds
+                                                                     : otherTurnSeconds;
+    turnEndsAt_ = turnStartedAt_ + turnSeconds_;
     timerArmed_ = true;
+    // The ring shows the same time: it starts short after a time-out, as this clock does.
+    if (TimerFiller* ring = seats.at(static_cast<size_t>(table.mover - 1)).timer) {
+        ring->lastTurnSkipped = skipped_.at(static_cast<size_t>(table.mover - 1));
+        ring->penaltyTime = PenaltySeconds(table.mover);
+    }
 }
 
 void GameManagerMultiplayer::AskNextMover() {
@@ -543,21 +611,14 @@ void GameManagerMultiplayer::TimeIsOut() {
         Host().StopSound("ticking");
         CloseChoiceWindows();
     }
+    skipped_.at(static_cast<std::size_t>(mover - 1)) = true;  // its next ring is short
     int& count = timeouts_.at(static_cast<std::size_t>(mover - 1));
-    if (++count >= kTimeoutsToLeave) {
-        TakeOut(mover);
-        return;
-    }
-    // On the seat's behalf: a defender takes, anyone else passes; an attacker who must open the bout
-    // lays its first legal card, as a pass is no move on an empty table.
-    Move move = table.gameState == GameState::PlayerDefenderTurn ? Move::Take() : Move::Pass();
-    if (!IsLegal(table, mover, move)) {
-        const auto moves = LegalMoves(table);
-        if (moves.empty()) return;
-        move = moves.front();
-    }
+    if (++count >= kTimeoutsToLeave && TakeOut(mover)) return;
+    // On the seat's behalf, as if received: a defender takes, anyone else passes (an opener's pass
+    // ends the empty bout and the defender attacks).
     publishing_ = false;
-    PlayMove(move);
+    if (!PlayMove(table.gameState == GameState::PlayerDefenderTurn ? Move::Take() : Move::Pass()))
+        engine::Warn("TimeIsOut: the table refused the move on seat {}'s behalf", mover);
     publishing_ = true;
 }
 
@@ -574,19 +635,18 @@ void GameManagerMultiplayer::CloseChoiceWindows() {
     currentCardInHand = cardToBeat = -1;
 }
 
-void GameManagerMultiplayer::TakeOut(int seat) {
+bool GameManagerMultiplayer::TakeOut(int seat) {
     Player& player = table.Seat(seat);
     player.isActive = false;
     SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
     if (info.username) info.username->SetText("");
     engine::SceneObject* graveyard = Canvas() ? Canvas()->FindPath("Graveyard") : nullptr;
-    auto discard = [&](int id) {
+    for (int id : player.cards) {
         table.Card(id).status = CardStatus::InGraveyard;
         table.Card(id).player = 0;
         CardView* view = cards.at(static_cast<size_t>(id));
         if (graveyard) view->FlyTo(LayerPositionOf(*graveyard), view->Owner().localRotation, 0.2f, 1);
-    };
-    for (int id : player.cards) discard(id);
+    }
     player.cards.clear();
     engine::Debug("After remove: {}", seat);
     if (table.loser == 0) table.loser = seat;
@@ -599,26 +659,18 @@ void GameManagerMultiplayer::TakeOut(int seat) {
             last = s;
         }
     engine::Debug("playersLeft: {}", left);
-    if (left <= 1) {
-        table.winner = last;
-        table.finished = true;
-    } else {
-        // The bout ends without the seat: its table cards go to the discard pile and the next seat opens.
-        for (int id : table.cardsOnTable) discard(id);
-        table.cardsOnTable.clear();
-        table.slotOccupied.fill(false);
-        const int next = GetNextPlayerWithCards(table, seat);
-        table.mover = table.globalWhatPlayerIsMakingTurn = table.attacker = next;
-        table.defender = GetNextPlayerWithCards(table, next);
-        for (int s = 1; s <= table.Seats(); ++s) table.Seat(s).turnEnded = false;
-        table.gameState = GameState::PlayerAttackerTurn;
-        SortDeck();
-    }
+    if (left > 1) return false;  // the bout goes on: the seat still takes or passes
+    table.winner = last;
+    table.finished = true;
     if (onStep) onStep(*this);
     AskNextMover();
+    return true;
 }
 
 void GameManagerMultiplayer::Update() {
+    // Half a second into a short ring the seat's penalty is spent: a move made before then keeps it.
+    if (timerArmed_ && GetWorld().Time() - turnStartedAt_ > 0.5)
+        skipped_.at(static_cast<std::size_t>(timedMover_ - 1)) = false;
     if (dealt_ && !finished_ && !Busy() && inbox_.empty() && timerArmed_ && GetWorld().Time() >= turnEndsAt_)
         TimeIsOut();
     ApplyHeld();

@@ -44,8 +44,9 @@ class GameManagerMultiplayer : public GameManager {
     int totalPlayers = 2;
     engine::SceneObject* menuButton = nullptr;
 
-    // The mover's time: seat 1's person, and every other seat as this device waits for its move.
-    float ownTurnSeconds = 20, otherTurnSeconds = 25;
+    // The mover's time: seat 1's person, and every other seat as this device waits for its move. After a
+    // time-out the seat's next ring is short; the other devices wait for it longer by the same margin.
+    float ownTurnSeconds = 20, otherTurnSeconds = 25, ownPenaltySeconds = 5;
     static constexpr int kTimeoutsToLeave = 3;
 
     // The person's choice when seat 1 must move; none: not yet. The lab and tests set a policy; in the
@@ -63,6 +64,10 @@ class GameManagerMultiplayer : public GameManager {
     // Faults seen: a received move that is not legal here (the tables have parted).
     const std::vector<std::string>& Faults() const { return faults_; }
     int Timeouts(int localSeat) const { return timeouts_.at(static_cast<std::size_t>(localSeat - 1)); }
+    // The length of the mover's current ring (0 while none runs).
+    double TurnSeconds() const { return timerArmed_ ? turnSeconds_ : 0; }
+    double TurnStartedAt() const { return turnStartedAt_; }
+    float PenaltySeconds(int localSeat) const;
     // The server's record of a local seat (empty before the seat data).
     const OnlineSeat& SeatRecord(int localSeat) const {
         return records_.at(static_cast<std::size_t>(localSeat - 1));
@@ -111,7 +116,11 @@ class GameManagerMultiplayer : public GameManager {
     void Finish();
     void ChooseWinnerInGlobalOrder(int winnerBefore);
     void RestartTimer();
-    void TakeOut(int seat);
+    // Takes the seat out of the game; true when that ends it.
+    bool TakeOut(int seat);
+    // The opener's pass on its behalf: the empty bout ends.
+    bool PassOpeningTurn();
+    void Refuse(const std::string& what);
     void CloseChoiceWindows();
     // The automatic moves of seat 1: the trump ace, four pairs and all four.
     bool AutomaticMove();
@@ -127,8 +136,9 @@ class GameManagerMultiplayer : public GameManager {
     std::optional<MoveKind> lastMove_;
     std::vector<std::string> faults_;
     std::array<int, kMaxSeats> timeouts_{};
+    std::array<bool, kMaxSeats> skipped_{};  // the seat's last ring ran out
     std::array<OnlineSeat, kMaxSeats> records_{};
-    double turnEndsAt_ = 0;
+    double turnEndsAt_ = 0, turnStartedAt_ = 0, turnSeconds_ = 0;
     int timedMover_ = 0;
     bool timerArmed_ = false;
     bool allFourPending_ = false;

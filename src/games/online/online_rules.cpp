@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace tarvik::online {
 
 int GlobalToLocalPlayer(int global, int myGlobalID, int seats) {
@@ -52,11 +54,43 @@ void StartOnlineGame(TableState& table, int hostLocalSeat, int myGlobalID, const
 }
 
 int FirstWinnerInGlobalOrder(const TableState& table, int myGlobalID) {
+    auto out = [&](int seat) {
+        return table.Seat(seat).cards.empty() && table.Seat(seat).isActive && seat != table.loser;
+    };
     for (int g = 1; g <= table.Seats(); ++g) {
         const int seat = GlobalToLocalPlayer(g, myGlobalID, table.Seats());
-        if (table.Seat(seat).cards.empty() && seat != table.defender) return seat;
+        if (out(seat) && seat != table.defender) return seat;
     }
-    return table.Seat(table.defender).cards.empty() ? table.defender : 0;
+    return table.defender >= 1 && out(table.defender) ? table.defender : 0;
+}
+
+GameLongAttackers::GameLongAttackers(TableState& table, const Move& move)
+    : table_(table), list_(table.playersWhoAttackedInThisRound), turn_(table.gameTurn) {
+    if (move.kind == MoveKind::Attack || move.kind == MoveKind::Transfer)
+        list_.insert(list_.end(), move.cards.size(), table.mover);
+}
+
+GameLongAttackers::~GameLongAttackers() {
+    // A new bout began during the step (a throw-in that made the defender take ends one): the list goes on.
+    if (table_.gameTurn != turn_) table_.playersWhoAttackedInThisRound = std::move(list_);
+}
+
+std::vector<int> BoutAttackers(const TableState& table) {
+    const auto& all = table.playersWhoAttackedInThisRound;
+    const auto count = std::min(all.size(), static_cast<std::size_t>(AttackCardCount(table)));
+    return {all.end() - static_cast<std::ptrdiff_t>(count), all.end()};
+}
+
+bool OpensTheBout(const TableState& table) {
+    return table.cardsOnTable.empty() && table.gameState == GameState::PlayerAttackerTurn &&
+           table.mover >= 1 && table.mover != table.defender && !table.finished;
+}
+
+void PassOpeningTurn(TableState& table, const RandomInt& draw, EventLog* log) {
+    table.Seat(table.mover).turnEnded = true;
+    if (log) log->push_back({EventKind::Passed, table.mover});
+    DiscardBout(table, draw, log);
+    SortHands(table);
 }
 
 OnlineThrowIns::OnlineThrowIns(TableState& table) : table_(table), saved_(table.rules.variant) {

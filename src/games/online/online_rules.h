@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "games/tarvik/rules.h"
 
@@ -40,6 +41,31 @@ class OnlineThrowIns {
     Variant saved_;
 };
 
+// While it lives, a table step keeps the list of the seats that attacked over the whole game: the
+// table's own new bout starts it afresh, while at the online table every seat that has attacked so far
+// cheers on each take. The current bout's attackers are its last `AttackCardCount` entries.
+class GameLongAttackers {
+  public:
+    GameLongAttackers(TableState& table, const Move& move);
+    ~GameLongAttackers();
+    GameLongAttackers(const GameLongAttackers&) = delete;
+    GameLongAttackers& operator=(const GameLongAttackers&) = delete;
+
+  private:
+    TableState& table_;
+    std::vector<int> list_;  // the list before the step, with the cards the step lays
+    int turn_;
+};
+
+// The seats that laid the attack cards now on the table, one entry per card.
+std::vector<int> BoutAttackers(const TableState& table);
+
+// Whether the mover opens the bout: the table is empty and the mover attacks.
+bool OpensTheBout(const TableState& table);
+// The opener passes its turn (its time ran out): it counts as passed and the bout ends with nothing on
+// the table, as after the last pass; the defender attacks next.
+void PassOpeningTurn(TableState& table, const RandomInt& draw, EventLog* log = nullptr);
+
 // The automatic moves of the person in seat 1, as each is decided when seat 1 is asked.
 // Trump ace: seat 1 defends against the trump ace and must take, unless it could pass the attack on
 // (the transfer game, nothing beaten yet, an ace in hand, room, and a next seat other than seat 1 that
@@ -54,7 +80,8 @@ bool AllFourOnTable(const TableState& table);
 inline constexpr int kAceValue = 12;
 
 // The winner among the seats that ran out (not the defender), the first in global seat order; the
-// defender when it alone ran out; 0 when nobody did.
+// defender when it alone ran out; 0 when nobody did. A seat taken out for its time-outs, or the loser,
+// holds no cards but has not won.
 int FirstWinnerInGlobalOrder(const TableState& table, int myGlobalID);
 
 // A move as a hub message (action, payload), and back. The payload of a beat is the JSON of the

@@ -94,6 +94,9 @@ class ProfileTableHost : public LocalTableHost {
         if (g_.Dictionary) {
             bool found = false;
             if (auto row = g_.Dictionary->GetRowData<DictTypes::smiles>(id, found); found) return row->pic;
+            // An unknown id shows the content's first smile.
+            auto rows = g_.Dictionary->GetTableData<DictTypes::smiles>();
+            if (!rows.empty()) return rows.front()->pic;
         }
         return LocalTableHost::SmilePicture(id);
     }

@@ -752,6 +752,10 @@ bool Apply(TableState& table, const Move& move, const RandomInt& draw, EventLog*
     return true;
 }
 
+void DiscardBout(TableState& table, const RandomInt& draw, EventLog* log) {
+    SendAllCardsToGraveyard(table, draw, log);
+}
+
 void SortHands(TableState& table) {
     for (Player& player : table.players)
         std::stable_sort(player.cards.begin(), player.cards.end(), [&](int a, int b) {

@@ -218,4 +218,8 @@ bool Apply(TableState& table, const Move& move, const RandomInt& draw, EventLog*
 // Hand order of every seat (stable, by SortByScore with the current trump).
 void SortHands(TableState& table);
 
+// The end of a bout that nobody adds to: the table's cards (none when the opener passed its turn) go to
+// the discard pile, or back into the pile where the variant returns them, and the seats refill.
+void DiscardBout(TableState& table, const RandomInt& draw, EventLog* log = nullptr);
+
 }  // namespace tarvik

@@ -1,5 +1,6 @@
 #include "games/tarvik/table_host.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -118,6 +119,11 @@ std::vector<int> LocalTableHost::AllSmiles() {
     std::vector<int> ids;
     for (int id = 1; id <= 12; ++id) ids.push_back(id);
     return ids;
+}
+
+std::string LocalTableHost::SmilePicture(int id) {
+    const std::vector<int> ids = AllSmiles();
+    return std::to_string(std::find(ids.begin(), ids.end(), id) != ids.end() ? id : ids.front());
 }
 
 void LocalTableHost::PlaySound(const std::string& name, bool loop) {

@@ -100,7 +100,8 @@ class LocalTableHost : public TableHost {
     std::vector<std::string> CompanionPictures() override;
     std::string Text(const std::string& key) override;
     std::string Phrase(int id) override;
-    std::string SmilePicture(int id) override { return std::to_string(id); }
+    // An unknown smile shows the first one, not a missing picture.
+    std::string SmilePicture(int id) override;
     std::vector<int> OwnedPhrases() override { return {1, 2, 3, 4, 5, 6}; }
     std::vector<int> AllPhrases() override;
     std::vector<int> OwnedSmiles() override { return {1, 2, 3, 4}; }

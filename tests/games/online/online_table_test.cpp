@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <span>
+
 #include "core/global_component.h"
 #include "engine/headless/headless_ports.h"
+#include "engine/ui/image.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
 #include "games/online/multiplayer_view.h"
@@ -45,7 +48,8 @@ TEST(OnlineSeats, MovesSurviveTheTripThroughHubMessages) {
 
 namespace {
 
-// Two devices of one table over a relay that echoes at once; the server's seat data is given here.
+// The devices of one table (two unless told) over a relay that echoes at once; the server's seat data is
+// given here, global seat k + 1 being player 100 + k.
 struct Pair {
     hubtest::TestRelay relay;
     std::shared_ptr<engine::headless::Sockets> network = std::make_shared<engine::headless::Sockets>();
@@ -54,16 +58,22 @@ struct Pair {
         std::unique_ptr<engine::World> world;
         GameManagerMultiplayer* table = nullptr;
         HubClient* hub = nullptr;
+        std::vector<std::string> warnings;
     };
-    Phone phones[2];
+    int count;
+    Phone phones[4];
+    std::span<Phone> Phones() { return {phones, static_cast<std::size_t>(count)}; }
 
-    Pair() {
+    explicit Pair(int seats = 2, const std::function<void(NetGameChoice&)>& choose = {}) : count(seats) {
         relay.Listen(*network, "relay", 1337);
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < count; ++k) {
             Phone& p = phones[k];
             p.ports.sockets = network;
             p.ports.device->deviceId = "phone" + std::to_string(k);
             p.world = std::make_unique<engine::World>(p.ports.Make(), 5 + k);
+            p.world->logSink = [&p](engine::LogLevel level, const std::string& line) {
+                if (level >= engine::LogLevel::Warning) p.warnings.push_back(line);
+            };
             engine::World::Scope scope(*p.world);
             auto& main = p.world->CreateRoot("Main");
             p.hub = &main.Add<HubClient>();
@@ -71,11 +81,12 @@ struct Pair {
             auto& context = main.Add<OnlineContext>();
             context.choice.playerId = 100 + k;
             context.choice.lobbyId = 9;
-            context.api = [w = p.world.get()](const std::string&, ApiFields, ApiReply done) {
+            context.choice.playersCount = seats;
+            if (choose) choose(context.choice);
+            context.api = [w = p.world.get(), seats](const std::string&, ApiFields, ApiReply done) {
                 nlohmann::json data;
-                data["game_data"]["players_number"] = 2;
-                data["player_data"]["1"]["id"] = 100;
-                data["player_data"]["2"]["id"] = 101;
+                data["game_data"]["players_number"] = seats;
+                for (int g = 1; g <= seats; ++g) data["player_data"][std::to_string(g)]["id"] = 99 + g;
                 w->MainThread().Post([done, text = data.dump()] { done(true, text); });
             };
             RegisterCardTableScenes(*p.world);
@@ -86,7 +97,7 @@ struct Pair {
     }
     void Run(double seconds, const std::function<bool()>& until = {}) {
         for (double t = 0; t < seconds; t += 1.0 / 60) {
-            for (auto& p : phones) {
+            for (auto& p : Phones()) {
                 p.ports.device->unixTime += 1.0 / 60;
                 p.world->Step(1.0 / 60);
             }
@@ -106,7 +117,7 @@ TEST(OnlineTable, AMoveThatArrivesDuringTheDealWaitsForIt) {
     // The deal's seed is the host's clock: take the first start time at which the host attacks first.
     for (int start = 0; start < 20; ++start) {
         Pair pair;
-        for (auto& p : pair.phones) p.ports.device->unixTime += start;
+        for (auto& p : pair.Phones()) p.ports.device->unixTime += start;
         auto& guest = *pair.phones[1].table;
         pair.Run(12, [&] { return guest.Dealt(); });
         ASSERT_TRUE(guest.Dealt());
@@ -360,7 +371,7 @@ TEST(OnlineTable, AFirstAttackOfSeveralCardsIsLaidAsOneMoveWhetherItsCardsComeTo
         bool tried = false;
         for (int start = 0; start < 40 && !tried; ++start) {
             Pair pair;
-            for (auto& p : pair.phones) p.ports.device->unixTime += start;
+            for (auto& p : pair.Phones()) p.ports.device->unixTime += start;
             auto& guest = *pair.phones[1].table;
             pair.Run(12, [&] { return guest.Dealt(); });
             ASSERT_TRUE(guest.Dealt());
@@ -389,7 +400,7 @@ TEST(OnlineTable, AFirstAttackOfSeveralCardsIsLaidAsOneMoveWhetherItsCardsComeTo
 TEST(OnlineTable, ThePersonsTimeRunningOutClosesTheWindowThatWaitedForTheirChoice) {
     for (int start = 0; start < 40; ++start) {
         Pair pair;
-        for (auto& p : pair.phones) p.ports.device->unixTime += start;
+        for (auto& p : pair.Phones()) p.ports.device->unixTime += start;
         auto& host = *pair.phones[0].table;
         auto& guest = *pair.phones[1].table;
         pair.Run(15, [&] { return host.Dealt() && !host.Busy() && guest.Dealt() && !guest.Busy(); });
@@ -409,17 +420,209 @@ TEST(OnlineTable, ThePersonsTimeRunningOutClosesTheWindowThatWaitedForTheirChoic
         }
         pair.Run(0.1);
         ASSERT_TRUE(host.WindowOpen());
-        // Nobody answers it: the turn runs out, the table attacks on the person's behalf, the window goes.
+        // Nobody answers it: the turn runs out, the opener passes on the person's behalf, the window goes
+        // and the other seat opens the next bout, on both devices.
+        const int turn = t.gameTurn;
         pair.Run(host.otherTurnSeconds + 3, [&] {
-            return !t.cardsOnTable.empty() && !guest.Table().cardsOnTable.empty() && !host.Busy();
+            return host.Timeouts(1) == 1 && guest.Timeouts(2) == 1 && !host.Busy() && !guest.Busy();
         });
-        pair.Run(0.1);
-        EXPECT_EQ(t.cardsOnTable.size(), 1u);
+        ASSERT_EQ(host.Timeouts(1), 1);
         EXPECT_FALSE(host.WindowOpen());
-        EXPECT_TRUE(host.CanDrag(t.Seat(1).cards.front()));
-        EXPECT_EQ(guest.Table().cardsOnTable.size(), 1u);
+        EXPECT_TRUE(t.cardsOnTable.empty());
+        EXPECT_TRUE(guest.Table().cardsOnTable.empty());
+        EXPECT_EQ(t.gameTurn, turn + 1);
+        EXPECT_EQ(t.mover, 2);
+        EXPECT_EQ(guest.Table().mover, 1);
+        EXPECT_EQ(guest.Table().defender, 2);
+        EXPECT_EQ(t.Seat(1).cards.size(), 6u);  // nothing was laid for the person
         EXPECT_TRUE(host.Faults().empty() && guest.Faults().empty());
         return;
     }
     FAIL() << "no deal gave the host a pair to open with";
+}
+
+TEST(OnlineTable, ASeatWhoseTimeRanOutHasAShortRingUntilItTakesMoreThanHalfASecond) {
+    Pair pair;
+    auto& host = *pair.phones[0].table;
+    auto& guest = *pair.phones[1].table;
+    guest.person = [](const TableState& t) { return std::optional<Move>(Pair::First(t)); };
+    pair.Run(120, [&] { return host.Timeouts(1) == 1 && guest.Timeouts(2) == 1; });
+    ASSERT_EQ(host.Timeouts(1), 1);
+    // The host's next ring as both devices time it: the person's own, and the guest's wait for it.
+    auto nextRing = [&] {
+        pair.Run(60, [&] { return host.Table().mover != 1; });
+        pair.Run(60, [&] {
+            return host.Table().mover == 1 && host.TurnSeconds() > 0 && guest.Table().mover == 2 &&
+                   guest.TurnSeconds() > 0;
+        });
+        return std::pair(host.TurnSeconds(), guest.TurnSeconds());
+    };
+    const auto penalty = std::pair(5.0, 10.0), full = std::pair(20.0, 25.0);
+    EXPECT_EQ(nextRing(), penalty);
+    ASSERT_TRUE(host.PlayPersonMove(Pair::First(host.Table())));  // at once: the penalty stays
+    EXPECT_EQ(nextRing(), penalty);
+    pair.Run(0.6);
+    ASSERT_TRUE(host.PlayPersonMove(Pair::First(host.Table())));
+    EXPECT_EQ(nextRing(), full);
+    EXPECT_TRUE(host.Faults().empty() && guest.Faults().empty());
+}
+
+TEST(OnlineTable, ASeatTakenOutOfThreeStillPassesOrTakesAndTheOthersPlayToTheSameEnd) {
+    Pair table(3);
+    auto& host = *table.phones[0].table;
+    auto& second = *table.phones[1].table;
+    table.Run(15, [&] { return host.Dealt() && second.Dealt() && table.phones[2].table->Dealt(); });
+    ASSERT_TRUE(table.phones[2].table->Dealt());
+    {
+        // Global seat 3's device goes away: no frame of it is stepped again.
+        engine::World::Scope scope(*table.phones[2].world);
+        table.phones[2].hub->DisconnectFromTheChannel();
+    }
+    table.count = 2;
+    // The moves each device makes for the seat once it is out.
+    std::vector<std::pair<Move, GameState>> forTheSeat[2];
+    for (int k = 0; k < 2; ++k) {
+        GameManagerMultiplayer& m = *table.phones[k].table;
+        // A person takes a second to move: the other live device has timed the lost seat out by then.
+        m.person = [&m, w = table.phones[k].world.get()](const TableState& t) -> std::optional<Move> {
+            if (w->Time() - m.TurnStartedAt() < 1) return std::nullopt;
+            return Pair::First(t);
+        };
+        m.onMove = [&m, &list = forTheSeat[k]](const TableState& t, const Move& move) {
+            if (m.LocalToGlobalPlayer(t.mover) == 3 && !t.Seat(t.mover).isActive)
+                list.emplace_back(move, t.gameState);
+        };
+    }
+    table.Run(600, [&] { return host.Finished() && second.Finished(); });
+    ASSERT_TRUE(host.Finished() && second.Finished());
+    for (int k = 0; k < 2; ++k) {
+        GameManagerMultiplayer& m = *table.phones[k].table;
+        const int out = m.GlobalToLocalPlayer(3);
+        EXPECT_EQ(m.Timeouts(out), GameManagerMultiplayer::kTimeoutsToLeave);
+        EXPECT_FALSE(m.Table().Seat(out).isActive);
+        EXPECT_EQ(m.Table().loser, out) << "the seat taken out stays the loser";
+        EXPECT_NE(m.Table().winner, out);
+        EXPECT_NE(m.Table().winner, 0);
+        ASSERT_EQ(forTheSeat[k].size(), 1u) << "one move on the seat's behalf, at its third time-out";
+        const auto& [move, state] = forTheSeat[k].front();
+        EXPECT_EQ(move.kind, state == GameState::PlayerDefenderTurn ? MoveKind::Take : MoveKind::Pass);
+        EXPECT_TRUE(m.Faults().empty()) << m.Faults().front();
+    }
+    EXPECT_EQ(forTheSeat[0].front().second, forTheSeat[1].front().second);
+    EXPECT_EQ(host.LocalToGlobalPlayer(host.Table().winner),
+              second.LocalToGlobalPlayer(second.Table().winner));
+}
+
+TEST(OnlineTable, TheSeatsThatAttackedAreKeptForTheWholeGame) {
+    Pair pair;
+    auto& host = *pair.phones[0].table;
+    auto& guest = *pair.phones[1].table;
+    std::vector<int> laid;  // the owner of every attack card, in order, as the host saw them laid
+    host.onMove = [&laid](const TableState& t, const Move& move) {
+        if (move.kind == MoveKind::Attack || move.kind == MoveKind::Transfer)
+            laid.insert(laid.end(), move.cards.size(), t.mover);
+    };
+    int bouts = 0;
+    host.onStep = [&](const GameManagerMultiplayer& m) {
+        bouts = m.Table().gameTurn;
+        EXPECT_EQ(m.Table().playersWhoAttackedInThisRound, laid);
+    };
+    host.person = guest.person = [](const TableState& t) { return std::optional<Move>(Pair::First(t)); };
+    pair.Run(300, [&] { return host.Finished() && guest.Finished(); });
+    ASSERT_TRUE(host.Finished());
+    EXPECT_GT(bouts, 5);
+    EXPECT_TRUE(host.Faults().empty() && guest.Faults().empty());
+}
+
+TEST(OnlineTable, AReceivedMoveThatCannotBeMadeHereIsLoggedAndChangesNothing) {
+    for (int start = 0; start < 20; ++start) {
+        Pair pair;
+        for (auto& p : pair.Phones()) p.ports.device->unixTime += start;
+        auto& guest = *pair.phones[1].table;
+        pair.Run(15, [&] { return guest.Dealt() && !guest.Busy(); });
+        const TableState& t = guest.Table();
+        if (t.mover != 2) continue;  // the host opens: any move of its must be its own
+        int beaten = -1;
+        for (int id : t.Seat(2).cards) beaten = id;
+        struct Case {
+            const char* what;
+            std::string action, message;
+        } cases[] = {
+            {"a card of this device's own seat", "attack_phase", CardName(t.deck[t.Seat(1).cards.front()])},
+            {"a beat while nothing lies on the table", "defend_phase",
+             online::ToHub(t, Move::Beat(t.Seat(2).cards.front(), beaten)).message},
+            {"a take by the attacker", "give_me_more_cards_to_grab", ""},
+        };
+        for (const Case& c : cases) {
+            const TableState before = t;
+            const std::size_t faults = guest.Faults().size();
+            pair.phones[1].warnings.clear();
+            guest.MainThreadListener(c.action, c.message);
+            pair.Run(0.5);
+            EXPECT_EQ(guest.Faults().size(), faults + 1) << c.what;
+            ASSERT_FALSE(pair.phones[1].warnings.empty()) << c.what;
+            EXPECT_NE(pair.phones[1].warnings.back().find("refused"), std::string::npos)
+                << pair.phones[1].warnings.back();
+            EXPECT_NE(pair.phones[1].warnings.back().find(c.action), std::string::npos) << c.what;
+            EXPECT_EQ(t.cardsOnTable, before.cardsOnTable) << c.what;
+            EXPECT_EQ(t.mover, before.mover) << c.what;
+            EXPECT_EQ(t.gameState, before.gameState) << c.what;
+            for (int seat = 1; seat <= 2; ++seat)
+                EXPECT_EQ(t.Seat(seat).cards, before.Seat(seat).cards) << c.what;
+            for (int id = 0; id < t.deck.Size(); ++id)
+                EXPECT_EQ(t.Card(id).status, before.Card(id).status) << c.what;
+        }
+        return;
+    }
+    FAIL() << "the host never attacked first";
+}
+
+TEST(OnlineTable, AnUnknownSmileShowsTheFirstOne) {
+    Pair pair;
+    auto& host = *pair.phones[0].table;
+    auto& guest = *pair.phones[1].table;
+    pair.Run(12, [&] { return guest.Dealt(); });
+    for (const auto& [id, picture] : {std::pair(3, "smiles/3"), std::pair(999, "smiles/1")}) {
+        host.ShowChatMessage(id, 2);
+        pair.Run(0.5);
+        Chat* bubble = guest.seats[1].chatBubble;
+        ASSERT_TRUE(bubble && bubble->image);
+        EXPECT_EQ(bubble->image->sprite, picture) << id;
+    }
+}
+
+TEST(OnlineTable, TheChoicesVariantDecidesTheDeckAndTheRulesAndAnEmptySeedIsTheStoredOne) {
+    struct Case {
+        int id;
+        const char* name;
+        bool flag;
+        Variant variant;
+        bool transfer;
+    } cases[] = {{1, "perevodnoy", false, Variant::Transfer, true},
+                 {2, "obychniy", true, Variant::Classic, false},
+                 {2, "", false, Variant::Classic, false},  // no name: the flag alone
+                 {2, "", true, Variant::Transfer, true}};
+    for (const Case& c : cases) {
+        Pair pair(2, [&c](NetGameChoice& choice) {
+            choice.gameTypeID = c.id;
+            choice.gameTypeName = c.name;
+            choice.transfer = c.flag;
+        });
+        EXPECT_EQ(pair.phones[0].table->Table().rules.variant, c.variant) << c.name << c.flag;
+        EXPECT_EQ(pair.phones[1].table->Table().rules.transfer, c.transfer) << c.name << c.flag;
+    }
+    // A guest told no seed shuffles with the one it holds, as it would when told that seed.
+    std::vector<int> hands[2];
+    for (int k = 0; k < 2; ++k) {
+        Pair pair;
+        auto& guest = *pair.phones[1].table;
+        pair.Run(2, [&] { return guest.myGlobalID == 2; });
+        ASSERT_EQ(guest.myGlobalID, 2);
+        guest.MainThreadListener("shuffle_cards", k == 0 ? "" : std::to_string(guest.GameRandomSeed));
+        EXPECT_TRUE(guest.Dealt()) << k;
+        EXPECT_TRUE(pair.phones[1].warnings.empty()) << pair.phones[1].warnings.front();
+        hands[k] = guest.Table().Seat(1).cards;
+    }
+    EXPECT_FALSE(hands[0].empty());
+    EXPECT_EQ(hands[0], hands[1]);
 }
