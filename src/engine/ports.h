@@ -91,6 +91,9 @@ class Socket {
   public:
     virtual ~Socket() = default;
     virtual void Send(std::string bytes) = 0;
+    // As Send; then `written` runs on the socket's thread, with "" once the bytes are all written or with
+    // the reason when they never will be (the socket closed or failed first).
+    virtual void Send(std::string bytes, std::function<void(const std::string& error)> written) = 0;
     // Closes after what was already sent has been written.
     virtual void Close() = 0;
     virtual bool Connected() const = 0;
@@ -100,6 +103,8 @@ struct SocketCallbacks {
     std::function<void(bool ok, std::string error)> connected;
     std::function<void(std::string bytes)> received;
     std::function<void(std::string reason)> closed;
+    // When set, called instead of `connected` when the host name does not resolve.
+    std::function<void(std::string error)> unresolved;
 };
 
 class SocketPort {

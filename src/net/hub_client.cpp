@@ -13,16 +13,25 @@
 
 namespace tarvik {
 
+namespace {
+
+// The relay sends a client publish frames only.
+wire::FrameCutter ClientCutter() {
+    return wire::FrameCutter(wire::kMaxPendingBytes, wire::FramesRead::PublishOnly);
+}
+
+}  // namespace
+
 // The part of the client that socket threads touch. Callbacks hold it, so a late callback after the
 // component is gone finds a closed generation and does nothing.
-struct HubClient::Shared {
+struct HubClient::Shared : std::enable_shared_from_this<HubClient::Shared> {
     mutable std::mutex mutex;
     engine::SocketPort* sockets = nullptr;
     std::shared_ptr<engine::Socket> socket;
     std::uint64_t generation = 0;  // one per connect; callbacks of an older one are ignored
     bool connectedEarly = false;   // the connect completed before Connect returned the socket
     std::string pendingChannel;    // subscribed once the connect completes
-    wire::FrameCutter cutter;
+    wire::FrameCutter cutter = ClientCutter();
     std::shared_ptr<const std::vector<std::pair<int, Receiver>>> receivers =
         std::make_shared<std::vector<std::pair<int, Receiver>>>();
     int nextToken = 0;
@@ -50,10 +59,14 @@ struct HubClient::Shared {
             target = socket;
         }
         const bool started = target && target->Connected();
-        if (started) target->Send(wire::SubscribeFrame(channelName));
         Log(fmt::format("Subscribed: {}", started ? "True" : "False"));
-        // The port reports no write completion: the write is queued in order, so reading may start now.
-        Log("OnCompleted: Success");
+        if (!started) return;
+        // The socket reads from the moment it connects, so the receive loop is already running when the
+        // subscribe write completes; only its outcome is left to tell.
+        target->Send(wire::SubscribeFrame(channelName),
+                     [self = shared_from_this()](const std::string& error) {
+                         self->Log("OnCompleted: " + (error.empty() ? std::string("Success") : error));
+                     });
     }
 
     void Received(std::uint64_t gen, std::string bytes) {
@@ -65,6 +78,7 @@ struct HubClient::Shared {
             if (gen != generation) return;
             LogLocked("------- ReceiveCallback ---------");
             LogLocked(fmt::format("recieved: {}", bytes.size()));
+            LogLocked("Message is: " + bytes);
             auto result = cutter.Feed(bytes);
             if (result.overflow) {
                 // A frame that never ends would hold memory without bound: the connection is given up.
@@ -86,7 +100,12 @@ struct HubClient::Shared {
                 }
             }
         }
-        if (toClose) toClose->Close();
+        if (toClose) {
+            toClose->Close();
+            return;
+        }
+        // The socket starts the next read as this returns.
+        Log("BeginReceive");
     }
 };
 
@@ -174,7 +193,7 @@ void HubClient::ConnectToTheServer(const std::string& channelToConnect) {
         shared->online = false;
         shared->connectedEarly = false;
         shared->pendingChannel = channelToConnect;
-        shared->cutter = wire::FrameCutter();
+        shared->cutter = ClientCutter();
     }
     // A new connect ends the old connection, which would otherwise stay open and keep receiving.
     if (old) old->Close();
@@ -208,6 +227,12 @@ void HubClient::ConnectToTheServer(const std::string& channelToConnect) {
         if (socketStored) shared->Subscribe(gen, channelName);
     };
     callbacks.received = [shared, gen](std::string bytes) { shared->Received(gen, std::move(bytes)); };
+    // A name that does not resolve is only logged: neither the wrapper nor a receiver hears of it.
+    callbacks.unresolved = [shared, gen](std::string error) {
+        std::lock_guard lock(shared->mutex);
+        if (gen != shared->generation) return;
+        shared->LogLocked("SOCKET EXCEPTION: " + error);
+    };
     callbacks.closed = [shared, gen](std::string reason) {
         std::lock_guard lock(shared->mutex);
         if (gen != shared->generation) return;
@@ -268,7 +293,7 @@ void HubClient::DisconnectFromTheChannel() {
         shared_->online = false;
         ++shared_->generation;
         old = std::move(shared_->socket);
-        shared_->cutter = wire::FrameCutter();
+        shared_->cutter = ClientCutter();
     }
     channel.clear();
     // Close writes out what was already sent before it closes.

@@ -34,15 +34,16 @@ std::size_t MarkerPrefixTail(std::string_view text, std::string_view marker) {
 FrameCutter::Result FrameCutter::Feed(std::string_view bytes) {
     Result result;
     pending_.append(bytes);
+    const bool subscribes = reads_ == FramesRead::PublishAndSubscribe;
     for (;;) {
         const std::string_view view = pending_;
         const std::size_t publish = view.find(kPublishStart);
-        const std::size_t subscribe = view.find(kSubscribeStart);
+        const std::size_t subscribe = subscribes ? view.find(kSubscribeStart) : std::string_view::npos;
         const std::size_t start = std::min(publish, subscribe);
         if (start == std::string_view::npos) {
             // No frame has begun: keep only what could still become a start marker.
-            const std::size_t keep =
-                std::max(MarkerPrefixTail(view, kPublishStart), MarkerPrefixTail(view, kSubscribeStart));
+            std::size_t keep = MarkerPrefixTail(view, kPublishStart);
+            if (subscribes) keep = std::max(keep, MarkerPrefixTail(view, kSubscribeStart));
             pending_.erase(0, pending_.size() - keep);
             break;
         }
@@ -51,6 +52,13 @@ FrameCutter::Result FrameCutter::Feed(std::string_view bytes) {
         const std::string_view close = isPublish ? kPublishEnd : kSubscribeEnd;
         pending_.erase(0, start);  // stray bytes before the frame belong to nothing
         const std::size_t end = std::string_view(pending_).find(close, open.size());
+        if (!isPublish) {
+            const std::size_t next = std::string_view(pending_).find(kPublishStart, open.size());
+            if (next != std::string_view::npos && (end == std::string_view::npos || next < end)) {
+                pending_.erase(0, open.size());
+                continue;
+            }
+        }
         if (end == std::string_view::npos) {
             if (pending_.size() > maxPending_) {
                 pending_.clear();

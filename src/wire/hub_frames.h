@@ -28,12 +28,19 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 
+// Which frames a side of the stream cuts: the relay reads both kinds, a client only publish frames (the
+// relay sends nothing else), so that to a client "__SUBSCRIBE__" is bytes like any other.
+enum class FramesRead { PublishAndSubscribe, PublishOnly };
+
 // Keeps the bytes that do not yet make a whole frame. Bytes outside any frame are dropped; a frame that
 // grows past the limit is dropped as well, and the cutter reports it so that the caller can end the
-// connection.
+// connection. A subscribe marker followed by a publish frame's start before its own end marker is stray
+// (a channel name holds no markers): it is dropped, so that it cannot hold back the frames after it.
 class FrameCutter {
   public:
-    explicit FrameCutter(std::size_t maxPending = kMaxPendingBytes) : maxPending_(maxPending) {}
+    explicit FrameCutter(std::size_t maxPending = kMaxPendingBytes,
+                         FramesRead reads = FramesRead::PublishAndSubscribe)
+        : maxPending_(maxPending), reads_(reads) {}
 
     struct Result {
         std::vector<Frame> frames;
@@ -45,6 +52,7 @@ class FrameCutter {
 
   private:
     std::size_t maxPending_;
+    FramesRead reads_;
     std::string pending_;
 };
 

@@ -56,6 +56,12 @@ TEST(HubClient, CutsFramesAcrossReadsAndDropsStrayBytes) {
     to(":3}" + std::string(wire::kPublishEnd));
     EXPECT_EQ(hub.texts, (std::vector<std::string>{"{\"a\":1}", "{\"b\":2}", "{\"c\":3}"}));
     EXPECT_EQ(hub.client->PendingBytes(), 0u);
+    // A stray subscribe marker is bytes like any other to a client: the frame after it comes at once.
+    to("__SUBSCRIBE__tarvik_1" + wire::PublishFrame("{\"d\":4}"));
+    EXPECT_EQ(hub.texts.back(), "{\"d\":4}");
+    hub.Do([] {});
+    EXPECT_TRUE(hub.Logged("Message is: __SUBSCRIBE__tarvik_1"));
+    EXPECT_TRUE(hub.Logged("BeginReceive"));
 }
 
 TEST(HubClient, SubscribesAndGetsItsOwnPublishBack) {
@@ -67,6 +73,7 @@ TEST(HubClient, SubscribesAndGetsItsOwnPublishBack) {
     hub.Do([&] { hub.client->ConnectToTheServer("ololo"); });
     EXPECT_TRUE(hub.client->IsOnline());
     EXPECT_EQ(hub.relay.peers[0]->received, wire::SubscribeFrame("ololo"));
+    EXPECT_TRUE(hub.Logged("OnCompleted: Success"));
     hub.Do([&] { hub.client->Publish("{\"x\":1}"); });
     EXPECT_EQ(hub.texts, std::vector<std::string>{"{\"x\":1}"});
 }
@@ -82,6 +89,15 @@ TEST(HubClient, RefusedConnectReportsTheErrorAndSubscribesNothing) {
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_NE(statuses[0], "Success");
     EXPECT_FALSE(wrapper->connected);
+    EXPECT_FALSE(hub.client->IsOnline());
+    EXPECT_TRUE(hub.Logged("Socket not initialized"));
+    EXPECT_FALSE(hub.Logged("OnCompleted"));  // no subscribe write was made
+
+    // A name that does not resolve is only logged: the wrapper hears nothing.
+    hub.client->serverName = "relay.invalid";
+    hub.Do([&] { hub.client->ConnectToTheServer("ololo"); });
+    EXPECT_EQ(statuses.size(), 1u);
+    EXPECT_TRUE(hub.Logged("SOCKET EXCEPTION: host not found"));
     EXPECT_FALSE(hub.client->IsOnline());
 }
 

@@ -152,6 +152,32 @@ TEST(AsioSockets, ConnectsByNameSendsAndReceives) {
     EXPECT_FALSE(recorder.onTestThread);
 }
 
+TEST(AsioSockets, ReadsAtMostTheReadSizeAndReportsWhenAWriteIsDone) {
+    Peer peer(Peer::Mode::Echo);
+    Recorder recorder;
+    AsioSockets sockets;
+    auto socket = sockets.Connect("127.0.0.1", peer.Port(), recorder.Callbacks());
+    ASSERT_TRUE(recorder.Expect<Connected>().ok);
+    Inbox<std::string> written;
+    const std::string big(50'000, 'z');
+    socket->Send(big, [&](const std::string& error) { written.Push("big:" + error); });
+    EXPECT_EQ(written.Next(5s), std::optional<std::string>("big:"));
+    std::size_t total = 0, largest = 0;
+    while (total < big.size()) {
+        auto chunk = recorder.Expect<Received>().bytes;
+        if (chunk.empty()) break;
+        total += chunk.size();
+        largest = std::max(largest, chunk.size());
+    }
+    EXPECT_EQ(total, big.size());
+    EXPECT_LE(largest, AsioSockets::Options{}.readBytes);
+    EXPECT_EQ(AsioSockets::Options{}.readBytes, 8142u);
+    // After Close nothing more is written, and the sender hears so.
+    socket->Close();
+    socket->Send("late", [&](const std::string& error) { written.Push("late:" + error); });
+    EXPECT_EQ(written.Next(5s), std::optional<std::string>("late:closed"));
+}
+
 TEST(AsioSockets, CloseWritesEverythingFirst) {
     Peer peer(Peer::Mode::Collect);
     Recorder recorder;

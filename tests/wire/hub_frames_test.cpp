@@ -54,6 +54,45 @@ TEST(HubFrames, BytesOutsideFramesDoNotAccumulate) {
     EXPECT_EQ(FeedAll(cutter, "_START__{}__JSON__END__"), (std::vector<Frame>{{FrameKind::Publish, "{}"}}));
 }
 
+TEST(HubFrames, AStraySubscribeMarkerHoldsBackNoLaterFrame) {
+    const std::string stray = "x__SUBSCRIBE__y";
+    const std::string later = wire::PublishFrame(R"({"a":1})") + wire::PublishFrame("{}");
+    const std::vector<Frame> both{{FrameKind::Publish, R"({"a":1})"}, {FrameKind::Publish, "{}"}};
+    struct Case {
+        const char* name;
+        wire::FramesRead reads;
+        std::string stream;
+        std::vector<Frame> expected;
+    };
+    const Case cases[] = {
+        {"client", wire::FramesRead::PublishOnly, stray + later, both},
+        {"relay", wire::FramesRead::PublishAndSubscribe, stray + later, both},
+        // Later a real subscribe frame is still read whole, even after a stray marker.
+        {"relay, then a subscribe",
+         wire::FramesRead::PublishAndSubscribe,
+         stray + later + wire::SubscribeFrame("qz4"),
+         {both[0], both[1], {FrameKind::Subscribe, "qz4"}}},
+        // A client never takes a subscribe frame for one of its own.
+        {"client, a whole subscribe frame", wire::FramesRead::PublishOnly,
+         wire::SubscribeFrame("qz4") + later, both},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameCutter cutter(wire::kMaxPendingBytes, c.reads);
+        // Byte by byte: each frame comes out as soon as its last byte is in.
+        std::vector<Frame> frames;
+        std::size_t afterFirst = 0;
+        for (std::size_t i = 0; i < c.stream.size(); ++i) {
+            auto got = FeedAll(cutter, std::string_view(c.stream).substr(i, 1));
+            frames.insert(frames.end(), got.begin(), got.end());
+            if (frames.size() == 1 && afterFirst == 0) afterFirst = i + 1;
+        }
+        EXPECT_EQ(frames, c.expected);
+        EXPECT_EQ(afterFirst, c.stream.find(wire::kPublishEnd) + wire::kPublishEnd.size());
+        EXPECT_EQ(cutter.PendingBytes(), 0u);
+    }
+}
+
 TEST(HubFrames, AFrameLongerThanTheLimitIsDroppedAndReported) {
     FrameCutter cutter(64);
     auto result = cutter.Feed(std::string(wire::kPublishStart) + std::string(40, 'x'));

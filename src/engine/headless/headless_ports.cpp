@@ -77,6 +77,12 @@ class MemorySocket : public Socket {
     void Send(std::string bytes) override {
         if (open && toServer) toServer(std::move(bytes));
     }
+    // Bytes reach the server at once, so they are written as Send returns.
+    void Send(std::string bytes, std::function<void(const std::string& error)> written) override {
+        const bool sent = open && toServer;
+        Send(std::move(bytes));
+        if (written) written(sent ? "" : "closed");
+    }
     void Close() override {
         if (!open) return;
         open = false;
@@ -88,6 +94,15 @@ class MemorySocket : public Socket {
 
 std::unique_ptr<Socket> Sockets::Connect(const std::string& host, int port, SocketCallbacks callbacks) {
     auto socket = std::make_unique<MemorySocket>();
+    // Names under the reserved top-level domain ".invalid" never resolve.
+    if (host.ends_with(".invalid")) {
+        socket->open = false;
+        if (callbacks.unresolved)
+            callbacks.unresolved("host not found");
+        else if (callbacks.connected)
+            callbacks.connected(false, "host not found");
+        return socket;
+    }
     auto it = listeners_.find({host, port});
     if (it == listeners_.end()) {
         socket->open = false;

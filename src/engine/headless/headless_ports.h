@@ -135,7 +135,8 @@ class Analytics : public AnalyticsPort {
     bool collecting = false;
 };
 
-// An in-memory network: sockets that connect to a registered listener in the same process.
+// An in-memory network: sockets that connect to a registered listener in the same process. A host name
+// ending in ".invalid" does not resolve; any other without a listener refuses the connection.
 class Sockets : public SocketPort {
   public:
     // A server side: called with each new connection's writer; returns what receives that connection's bytes.

@@ -1,8 +1,9 @@
 #include "platform/net/asio_sockets.h"
 
-#include <array>
+#include <algorithm>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,9 +42,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     bool Connected() const { return connected_; }
     void ForgetConnected() { connected_ = false; }
 
+    using WriteDone = std::function<void(const std::string& error)>;
+
     // Io thread from here on.
     void Start(const std::string& host, int port);
-    void Send(std::string bytes);
+    void Send(std::string bytes, WriteDone written);
     void Close();
     // Drops the connection with no callback (the port is shutting down).
     void Discard();
@@ -56,8 +59,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void Read();
     void WriteNext();
     void ShutDownSending();
-    void End(const std::string& reason);
+    void End(const std::string& reason, bool unresolved = false);
     void Release();
+    void Report(const WriteDone& written, const std::string& error) {
+        if (!written) return;
+        Notify([&](engine::SocketCallbacks&) { written(error); });
+    }
 
     template <class Call>
     void Notify(Call call) {
@@ -76,10 +83,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::unique_ptr<tcp::socket> socket_;
     std::unique_ptr<asio::steady_timer> grace_;
     Phase phase_ = Phase::Resolving;
-    std::deque<std::string> queue_;
+    struct Outgoing {
+        std::string bytes;
+        WriteDone written;
+    };
+    std::deque<Outgoing> queue_;
     std::size_t pending_ = 0;
     bool writing_ = false;
-    std::array<char, 16384> buffer_{};
+    std::vector<char> buffer_ = std::vector<char>(std::max<std::size_t>(options_.readBytes, 1));
 
     std::atomic<bool> connected_{false};
     std::mutex postMutex_;
@@ -106,7 +117,7 @@ void Connection::Start(const std::string& host, int port) {
 void Connection::OnResolved(const std::error_code& error, const tcp::resolver::results_type& results) {
     if (phase_ != Phase::Resolving) return;
     if (error) {
-        End(error.message());
+        End(error.message(), true);
         return;
     }
     phase_ = Phase::Connecting;
@@ -161,14 +172,24 @@ void Connection::Read() {
         });
 }
 
-void Connection::Send(std::string bytes) {
-    if (bytes.empty() || phase_ == Phase::Closing || phase_ == Phase::Done) return;
-    pending_ += bytes.size();
-    if (pending_ > options_.maxPendingBytes) {
-        End("more than " + std::to_string(options_.maxPendingBytes) + " bytes waiting to be sent");
+void Connection::Send(std::string bytes, WriteDone written) {
+    if (phase_ == Phase::Closing || phase_ == Phase::Done) {
+        Report(written, "closed");
         return;
     }
-    queue_.push_back(std::move(bytes));
+    if (bytes.empty()) {
+        Report(written, "");
+        return;
+    }
+    pending_ += bytes.size();
+    if (pending_ > options_.maxPendingBytes) {
+        const std::string reason =
+            "more than " + std::to_string(options_.maxPendingBytes) + " bytes waiting to be sent";
+        End(reason);
+        Report(written, reason);
+        return;
+    }
+    queue_.push_back({std::move(bytes), std::move(written)});
     if (phase_ == Phase::Open) WriteNext();
 }
 
@@ -179,7 +200,7 @@ void Connection::WriteNext() {
         return;
     }
     writing_ = true;
-    asio::async_write(*socket_, asio::buffer(queue_.front()),
+    asio::async_write(*socket_, asio::buffer(queue_.front().bytes),
                       [self = shared_from_this()](const std::error_code& error, std::size_t) {
                           self->writing_ = false;
                           if (self->phase_ == Phase::Done) return;
@@ -187,8 +208,11 @@ void Connection::WriteNext() {
                               self->End(error.message());
                               return;
                           }
-                          self->pending_ -= self->queue_.front().size();
+                          Outgoing done = std::move(self->queue_.front());
                           self->queue_.pop_front();
+                          self->pending_ -= done.bytes.size();
+                          self->Report(done.written, "");
+                          if (self->phase_ == Phase::Done) return;  // closed from inside the report
                           self->WriteNext();
                       });
 }
@@ -221,11 +245,20 @@ void Connection::ShutDownSending() {
     });
 }
 
-void Connection::End(const std::string& reason) {
+void Connection::End(const std::string& reason, bool unresolved) {
     if (phase_ == Phase::Done) return;
     bool wasOpen = phase_ == Phase::Open || phase_ == Phase::Closing;
+    std::deque<Outgoing> unsent = std::move(queue_);
     Release();
-    if (wasOpen) {
+    for (const Outgoing& outgoing : unsent) Report(outgoing.written, reason);
+    if (unresolved) {
+        Notify([&reason](engine::SocketCallbacks& callbacks) {
+            if (callbacks.unresolved)
+                callbacks.unresolved(reason);
+            else if (callbacks.connected)
+                callbacks.connected(false, reason);
+        });
+    } else if (wasOpen) {
         Notify([&reason](engine::SocketCallbacks& callbacks) {
             if (callbacks.closed) callbacks.closed(reason);
         });
@@ -262,10 +295,12 @@ class AsioSocket : public engine::Socket {
         connection_->Detach();
         connection_->Post([](Connection& connection) { connection.Close(); });
     }
-    void Send(std::string bytes) override {
-        connection_->Post([bytes = std::move(bytes)](Connection& connection) mutable {
-            connection.Send(std::move(bytes));
-        });
+    void Send(std::string bytes) override { Send(std::move(bytes), nullptr); }
+    void Send(std::string bytes, Connection::WriteDone written) override {
+        connection_->Post(
+            [bytes = std::move(bytes), written = std::move(written)](Connection& connection) mutable {
+                connection.Send(std::move(bytes), std::move(written));
+            });
     }
     void Close() override {
         connection_->ForgetConnected();

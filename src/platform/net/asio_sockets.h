@@ -5,7 +5,8 @@
 // dropped is closed the same way, silently.
 //
 // Callbacks: `connected` once (false with the reason when resolution or the connection fails, or when
-// the socket is closed before it connects); after a successful connect, `received` for each read and
+// the socket is closed before it connects; a failed resolution goes to `unresolved` instead when it is
+// set); after a successful connect, `received` for each read and
 // `closed` once with the reason ("closed" after Close, "closed by peer", or the error).
 
 #include <chrono>
@@ -23,6 +24,9 @@ class AsioSockets : public engine::SocketPort {
         std::size_t maxPendingBytes = 1 << 20;
         // How long a closing socket waits for the peer to close its side after the last write.
         std::chrono::milliseconds closeGrace{2000};
+        // Bytes asked for by each read, one read outstanding at a time: the hub client's receive buffer.
+        // A longer message arrives in several reads.
+        std::size_t readBytes = 8142;
     };
 
     AsioSockets();

@@ -4,6 +4,8 @@
 #include "core/windows/popups.h"
 
 #include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/ui/graphic.h"
 #include "engine/world.h"
 #include "net/online_context.h"
 #include "screens/lobby/online_profile_link.h"
@@ -107,9 +109,43 @@ void FriendGamesController::StartJoin(const GameListItem& row, int pin) {
     OpenLobby(*this, popupLayer, this);
 }
 
+namespace {
+
+void ShowObject(engine::SceneObject* object, bool on) {
+    if (object) object->SetActive(on);
+}
+
+void SetAlpha(engine::SceneObject* object, float alpha) {
+    if (object) object->GetOrAdd<engine::FadeGroup>().alpha = alpha;
+}
+
+}  // namespace
+
+void FriendGameCreate::Start() {
+    ShowPrivacy();
+    selectNumber(2);
+}
+
 void FriendGameCreate::selectNumber(int plNum) {
     playersCount = plNum;
     if (auto* context = OnlineContext::Find(GetWorld())) context->choice.playersCount = plNum;
+    const bool two = plNum == 2;
+    ShowObject(button2check, two);
+    ShowObject(button4check, !two);
+    SetAlpha(button2, two ? 1.f : 0.5f);
+    SetAlpha(button4, two ? 0.5f : 1.f);
+}
+
+void FriendGameCreate::togglePrivate() {
+    isPrivate = isPrivate ? 0 : 1;
+    ShowPrivacy();
+}
+
+void FriendGameCreate::ShowPrivacy() {
+    const bool closed = isPrivate != 0;
+    ShowObject(clickBlocker, !closed);
+    ShowObject(checkImage, closed);
+    SetAlpha(privateBlock, closed ? 1.f : 0.5f);
 }
 
 void FriendGameCreate::StartGame(const std::array<std::string, 3>& wheelItems) {

@@ -55,15 +55,31 @@ class FriendGamesController : public engine::Component {
 
 class FriendGameCreate : public engine::Component {
   public:
+    // The window's parts, set by its template. The blocker lies over the PIN wheels and takes their
+    // touches while the game is open; the PIN block holds the wheels and is dimmed meanwhile.
+    engine::SceneObject* clickBlocker = nullptr;
+    engine::SceneObject* privateBlock = nullptr;
+    engine::SceneObject* checkImage = nullptr;
+    engine::SceneObject* button2 = nullptr;
+    engine::SceneObject* button4 = nullptr;
+    engine::SceneObject* button2check = nullptr;
+    engine::SceneObject* button4check = nullptr;
     int isPrivate = 0;
     int pinCode = 0;
     int playersCount = 2;
     engine::SceneObject* popupLayer = nullptr;
 
+    // 2 marks the 2-player button and dims the 4-player one; any other count the other way round.
     void selectNumber(int plNum);
-    void togglePrivate() { isPrivate = isPrivate ? 0 : 1; }
+    void togglePrivate();
     // Reads the PIN from the wheels (an open game gets 0) and opens the lobby for 2 or 4 players.
     void StartGame(const std::array<std::string, 3>& wheelItems);
+
+  protected:
+    void Start() override;
+
+  private:
+    void ShowPrivacy();
 };
 
 }  // namespace tarvik

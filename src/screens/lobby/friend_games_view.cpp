@@ -106,22 +106,35 @@ void BuildGameWithFriends(engine::SceneObject& root) {
     auto parts = menus::MakeWindow(root, {.size = {1200, 900}, .title = Text(world, "create_game")});
     auto& create = root.Add<FriendGameCreate>();
     engine::Ref<FriendGameCreate> ref(create);
-    for (int n : {2, 4})
-        kit::TextButton(parts.body(), "button" + std::to_string(n),
-                        SearchCaption(Text(world, std::to_string(n) + "_players"), 48), {400, 110},
-                        {n == 2 ? -230.f : 230.f, 280}, {.kind = kit::ButtonKind::Wood})
-            .OnTap([ref, n] {
-                if (ref) ref->selectNumber(n);
-            });
+    for (int n : {2, 4}) {
+        auto& button =
+            kit::TextButton(parts.body(), "button" + std::to_string(n),
+                            SearchCaption(Text(world, std::to_string(n) + "_players"), 48), {400, 110},
+                            {n == 2 ? -230.f : 230.f, 280}, {.kind = kit::ButtonKind::Wood});
+        button.OnTap([ref, n] {
+            if (ref) ref->selectNumber(n);
+        });
+        // The chosen count's mark, at the button's right end.
+        auto& check = kit::Picture(button.Owner(), "button" + std::to_string(n) + "check",
+                                   kit::sprites::kTick, {56, 56}, {160, 0});
+        check.color = kit::colors::kAmber;
+        (n == 2 ? create.button2 : create.button4) = &button.Owner();
+        (n == 2 ? create.button2check : create.button4check) = &check.Owner();
+    }
     auto& privacy =
-        kit::TickRow(parts.body(), "privateBlock", Text(world, "pin_code"), {700, 90}, {0, 150}, false);
-    engine::SceneObject* privacyRow = &privacy.Owner();
-    privacy.OnTap([ref, privacyRow] {
-        if (!ref) return;
-        ref->togglePrivate();
-        kit::SetTick(*privacyRow, ref->isPrivate != 0);
+        kit::TickRow(parts.body(), "privateToggle", Text(world, "pin_code"), {700, 90}, {0, 150}, false);
+    privacy.OnTap([ref] {
+        if (ref) ref->togglePrivate();
     });
-    auto wheels = PinWheels(parts.body(), -50);
+    create.checkImage = privacy.Owner().FindDescendant("Tick");
+    auto& pinBlock = parts.body().AddChild("privateBlock");
+    pinBlock.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {420, 220});
+    auto wheels = PinWheels(pinBlock, 0);
+    // Over the wheels and last among their siblings, so that it is hit first: an open game has no PIN.
+    auto& blocker = kit::Block(pinBlock, "clickBlocker", {0, 0, 0, 0}, {420, 220});
+    blocker.raycastTarget = true;
+    create.privateBlock = &pinBlock;
+    create.clickBlocker = &blocker.Owner();
     kit::TextButton(parts.body(), "StartGame", Text(world, "play"), {420, 120}, {0, -300})
         .OnTap([ref, wheels] {
             if (ref) ref->StartGame(WheelNames(wheels));
@@ -183,8 +196,9 @@ void BuildFriendJoinCheckPin(engine::SceneObject& root) {
     engine::Button* joinButton = &join;
     join.OnTap([ref, wheels, okObject, notOkObject, joinButton] {
         if (!ref || !ref->JoinController) return;
-        // Pressed once: the button stops reacting while the answer shows.
+        // Pressed once: the button dims and stops reacting while the answer shows.
         joinButton->interactable = false;
+        joinButton->Owner().GetOrAdd<engine::FadeGroup>().alpha = 0.5f;
         joinButton->Owner().localScale = {1, 1, 1};
         const bool right = ref->JoinController->CheckPin(ref->row, PinFromWheels(WheelNames(wheels)));
         (right ? okObject : notOkObject)->SetActive(true);

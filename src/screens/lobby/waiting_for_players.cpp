@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "kit/widgets.h"
 #include "net/hub_client.h"
@@ -60,7 +61,7 @@ class PlayerConnected : public engine::Component {
     bool swapped_ = false;
 };
 
-// The picture of an avatars row, or the id itself when the content is not at hand.
+// The picture of an avatars row; none (the tile's default picture) when no row has that id.
 std::string AvatarPicture(int id) {
     if (id <= 0) return "";
     if (Global* global = G::Try(); global && global->Dictionary) {
@@ -68,7 +69,7 @@ std::string AvatarPicture(int id) {
         auto row = global->Dictionary->GetRowData<DictTypes::avatars>(id, found);
         if (found && row) return row->pic;
     }
-    return std::to_string(id);
+    return "";
 }
 
 // The bot groups of the content, in their stored order: group g (from 1) is row g - 1, as the card table
@@ -131,6 +132,7 @@ void WaitingForPlayers::DoSearch() {
                       if (id > 0) {
                           self->lobbyNumber = id;
                           engine::Debug("FOUND GAME: {}", id);
+                          engine::Debug("HUB CONNECT");
                           self->LobbyGotNumber();
                       } else {
                           if (self->fgController) self->fgController->LoadList();
@@ -186,7 +188,7 @@ void WaitingForPlayers::RefreshView() {
         auto& division = kit::Picture(back, "PlayerDivision", "divisions/1", {64, 64}, {-100, 110});
         auto& block = division.Owner().Add<DivisionBlockController>();
         block.divisionIcon = &division;
-        if (seat.player_id != -1 || seat.division > 0) block.setDivision(std::max(1, seat.division));
+        block.setDivision(seat.division);
         const bool filled = seat.player_number != 0;
         front.SetActive(!filled);
         back.SetActive(false);
@@ -249,9 +251,11 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
         }
         if (wire::IntegerOr(game, "player" + key, 0) == 0) anyFree = true;
     }
-    // A friends' table says whose it is and, when it is closed, its code.
+    // A friends' table says whose it is and, when it is closed, its code. The name is the player's own
+    // text: it shows as typed, never as tags.
     if (wire::IntOr(game, "is_private", 0) == 1) {
-        std::string line = fmt::format("{}  <color=#FCAD00>{}</color>", menus::T("game_created_by"), creator);
+        std::string line = fmt::format("{}  <color=#FCAD00>{}</color>", menus::T("game_created_by"),
+                                       engine::Label::Escape(creator));
         if (const int pin = wire::IntOr(game, "pin", 0); pin > 0)
             line += fmt::format(", {}  <color=#FCAD00>{}</color>", menus::T("code"), pin);
         menus::SetText(Owner().FindDescendant("searchInfo"), line);
@@ -283,7 +287,7 @@ void WaitingForPlayers::MainThreadListener(const std::string& action, const std:
 }
 
 void WaitingForPlayers::Update() {
-    if (!context_ || moveScheduled) return;
+    if (!context_) return;
     timeLeft += GetWorld().DeltaTime();
     const int whole = static_cast<int>(timeLeft);
     if (whole <= timeLeftRegistered) return;

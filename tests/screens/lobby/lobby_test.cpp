@@ -8,10 +8,13 @@
 #include "data/data_manager.h"
 #include "data/dict_types.h"
 #include "engine/headless/headless_ports.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "net/hub_client.h"
 #include "net/online_context.h"
+#include "profile/player_data.h"
+#include "screens/lobby/division_block.h"
 #include "screens/lobby/friend_games.h"
 #include "screens/lobby/waiting_for_players.h"
 
@@ -131,6 +134,64 @@ TEST(Lobby, AFriendsTableSaysWhoseItIsAndItsCode) {
     auto* label = device.lobby->Owner().FindDescendant("searchInfo")->Get<engine::Label>();
     EXPECT_EQ(label->Text(),
               "game_created_by  <color=#FCAD00>Player (ID: 7)</color>, code  <color=#FCAD00>42</color>");
+
+    // A name is the player's own text: tags in it show as typed and colour nothing.
+    reply["game_data"]["pin"] = 0;
+    reply["player_data"]["1"]["name"] = "<color=#FF0000>Boss</color><b>";
+    device.lobby->GameDataListener(reply.dump());
+    std::string shown = engine::Label::StripTags(label->Text());
+    for (std::size_t at; (at = shown.find("\u200B")) != std::string::npos;) shown.erase(at, 3);
+    EXPECT_EQ(shown, "game_created_by  <color=#FF0000>Boss</color><b>");
+}
+
+TEST(Lobby, SeatTilesShowTheRowsPictureOrTheDefaultAndTheGivenDivision) {
+    Lonely device(4, {{.id = 1, .name_1 = "Ivan", .name_2 = "Masha", .name_3 = "Fedya"}});
+    device.content->AddRowData(DictTypes::avatars{.id = 5, .pic = "12"});
+    auto& profile = device.world.CreateRoot("Profile");
+    profile.SetActive(false);  // a profile that is never loaded: only its division is read
+    auto& own = profile.Add<PlayerData>();
+    own.division = 4;
+    device.world.Find("Main")->Get<Global>()->PlayerData = &own;
+    device.Run(1);
+    nlohmann::json reply;
+    reply["game_data"] = {{"players_number", 4}, {"player1", 7}, {"player2", 8}, {"player3", 0}};
+    reply["player_data"]["1"] = {{"id", 7}, {"name", "Me"}, {"avatar_new", 5}, {"division", 2}};
+    reply["player_data"]["2"] = {{"id", 8}, {"name", "Kim"}, {"avatar_new", 99}, {"division", 0}};
+    {
+        engine::World::Scope scope(device.world);  // as the reply comes, inside the world
+        device.lobby->GameDataListener(reply.dump());
+    }
+    device.Run(70);  // two seats taken: nobody gives up, the tiles stand
+    auto* container = device.lobby->Owner().FindDescendant("UsersCountainer");
+    auto tile = [&](int i) { return container->FindDescendant("PlayerBlockUnit" + std::to_string(i)); };
+    auto picture = [&](int i) {
+        return tile(i)->FindDescendant("PlayerAvatar")->Get<engine::Image>()->sprite;
+    };
+    auto division = [&](int i) {
+        return tile(i)->FindDescendant("PlayerDivision")->Get<DivisionBlockController>()->Shown();
+    };
+    EXPECT_EQ(picture(1), "avatars/12");
+    EXPECT_EQ(picture(2), "avatars/1");  // no avatars row 99: the default, not a missing picture
+    EXPECT_EQ(division(1), 2);
+    EXPECT_EQ(division(2), 0);  // the given division, not the viewer's own
+}
+
+TEST(Lobby, BotTilesShowTheirGivenDivisionNotTheViewersOwn) {
+    Lonely device(2, {{.id = 1, .name_1 = "Ivan", .name_2 = "Masha", .name_3 = "Fedya"}});
+    auto& profile = device.world.CreateRoot("Profile");
+    profile.SetActive(false);
+    auto& own = profile.Add<PlayerData>();
+    own.division = 4;
+    device.world.Find("Main")->Get<Global>()->PlayerData = &own;
+    device.Run(65);
+    ASSERT_EQ(device.lobby->seats.size(), 2u);
+    auto* bot = device.lobby->Owner().FindDescendant("PlayerBlockUnit2");
+    EXPECT_EQ(bot->FindDescendant("PlayerDivision")->Get<DivisionBlockController>()->Shown(), 0);
+    // The clock runs on while the bots' table is on its way.
+    ASSERT_TRUE(device.lobby->moveScheduled);
+    const std::string before = device.lobby->timerText;
+    device.Run(1);
+    EXPECT_NE(device.lobby->timerText, before);
 }
 
 TEST(Lobby, AFullTableMovesToTheOnlineTableOnce) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "../menus/menus_fixture.h"
+#include "core/windows/popups.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/picker_wheel.h"
 #include "net/online_context.h"
+#include "screens/lobby/friend_games.h"
+#include "screens/lobby/friend_games_view.h"
 #include "screens/lobby/netplay_wnd.h"
 
 using menus_test::kMenu;
@@ -49,8 +53,45 @@ TEST(FriendWindows, TheCreateWindowStartsAPrivateSearchWithTheWheelsPin) {
     };
     EXPECT_FLOAT_EQ(wheelAt(3), wheelAt(1));
     EXPECT_FLOAT_EQ(wheelAt(2), wheelAt(1));
+
+    // What the window shows: the chosen count marked and lit, the other dimmed; while the game is open
+    // the PIN block is dimmed and its wheels take no touch.
+    auto shown = [&](const std::string& name) { return create->FindDescendant(name)->ActiveInHierarchy(); };
+    auto alpha = [&](const std::string& name) {
+        auto* fade = create->FindDescendant(name)->Get<engine::FadeGroup>();
+        return fade ? fade->alpha : 1.f;
+    };
+    auto* wheel1 = create->FindDescendant("pickerWheel1")->Get<engine::PickerWheel>();
+    auto turnWheel1 = [&] {
+        const auto centre = wheel1->Owner().WorldMatrix().Apply({0, 0});
+        phone->Drag(wheel1->Owner().Path(), engine::Vec2{centre.x, centre.y + 2.5f * wheel1->itemHeight});
+        phone->Run(1.5);
+        return wheel1->SelectedItem()->Name();
+    };
+    struct Look {
+        const char* step;
+        bool check2, check4;
+        float alpha2, alpha4;
+        bool blocker, tick;
+        float pinAlpha;
+    };
+    auto expect = [&](const Look& look) {
+        SCOPED_TRACE(look.step);
+        EXPECT_EQ(shown("button2check"), look.check2);
+        EXPECT_EQ(shown("button4check"), look.check4);
+        EXPECT_FLOAT_EQ(alpha("button2"), look.alpha2);
+        EXPECT_FLOAT_EQ(alpha("button4"), look.alpha4);
+        EXPECT_EQ(shown("clickBlocker"), look.blocker);
+        EXPECT_EQ(shown("Tick"), look.tick);
+        EXPECT_FLOAT_EQ(alpha("privateBlock"), look.pinAlpha);
+    };
+    expect({"opened", true, false, 1, 0.5f, true, false, 0.5f});
+    const std::string before = wheel1->SelectedItem()->Name();
+    EXPECT_EQ(turnWheel1(), before);  // the blocker took the drag
     phone->Tap(create->FindDescendant("button4")->Path());
-    phone->Tap(create->FindDescendant("privateBlock")->Path());
+    phone->Tap(create->FindDescendant("privateToggle")->Path());
+    expect({"four players, closed by a PIN", false, true, 0.5f, 1, false, true, 1});
+    EXPECT_NE(turnWheel1(), before);
     for (int i = 1; i <= 3; ++i)
         create->FindDescendant("pickerWheel" + std::to_string(i))
             ->Get<engine::PickerWheel>()
@@ -94,5 +135,36 @@ TEST(NetplayWindow, ShowsTheDivisionGaugeTheRunningCupAndItsAward) {
     EXPECT_EQ(text("StageName"), "Semi-final");
     EXPECT_EQ(window->FindDescendant("AwardCup")->Get<engine::Image>()->sprite, "cups/2");
     EXPECT_EQ(text("FinishTimeValue").substr(0, 5), "0 d, ");
+    EXPECT_EQ(phone->Faults(), 0);
+}
+
+TEST(FriendWindows, ThePinWindowsJoinButtonDimsAndTakesOnePress) {
+    Phone phone("friends-pin");
+    phone->Tap(kMenu + "/Online");
+    phone->Run(0.5);
+    phone->Tap(phone->World().Find("FriedsGameBtn")->Path());
+    phone->Run(0.5);
+    phone->Tap(phone->World().Find("ShowJoin")->Path());
+    phone->Run(0.5);
+    auto* pin = phone.In([&] {
+        auto* list = phone->World().Find("FriendJoin")->Get<tarvik::FriendGamesController>();
+        auto& window = *tarvik::OpenWindow(phone->World(), "Windows/FriendJoinCheckPin",
+                                           *phone->World().Find("PopupLayer"));
+        auto* popup = window.Get<tarvik::FriendGamePopup>();
+        popup->row = {.lobbyId = 9, .pinCode = 321};
+        popup->JoinController = list;
+        return &window;
+    });
+    phone->Run(0.5);
+    auto* join = pin->FindDescendant("JoinButton");
+    phone->Tap(join->Path());  // the wheels stand at 000: a wrong PIN
+    ASSERT_NE(join->Get<engine::FadeGroup>(), nullptr);
+    EXPECT_FLOAT_EQ(join->Get<engine::FadeGroup>()->alpha, 0.5f);
+    EXPECT_TRUE(pin->FindDescendant("pinNOTOK")->ActiveSelf());
+    phone->Tap(join->Path());  // no second answer
+    EXPECT_FALSE(pin->FindDescendant("pinOK")->ActiveSelf());
+    phone->Run(1.5);
+    EXPECT_EQ(phone->World().Find("FriendJoinCheckPin"), nullptr);
+    EXPECT_NE(phone->World().Find("FriendJoin"), nullptr);
     EXPECT_EQ(phone->Faults(), 0);
 }
