@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -21,7 +22,23 @@ bool Image::HasSprite() const {
 }
 
 namespace {
-void EmitQuad(DrawContext& ctx, Rect r, float u0, float v0, float u1, float v1, int page, Color c) {
+// Mirrors a part of the picture inside the whole rectangle: the part moves to the other side and its
+// texture coordinates run the other way.
+struct Mirror {
+    bool x = false, y = false;
+    Rect whole{};
+};
+
+void EmitQuad(DrawContext& ctx, Rect r, float u0, float v0, float u1, float v1, int page, Color c,
+              const Mirror& m) {
+    if (m.x) {
+        r.x = 2 * m.whole.x + m.whole.w - r.x - r.w;
+        std::swap(u0, u1);
+    }
+    if (m.y) {
+        r.y = 2 * m.whole.y + m.whole.h - r.y - r.h;
+        std::swap(v0, v1);
+    }
     const Vec2 corners[4] = {ctx.matrix.Apply({r.x, r.y}), ctx.matrix.Apply({r.x + r.w, r.y}),
                              ctx.matrix.Apply({r.x + r.w, r.y + r.h}), ctx.matrix.Apply({r.x, r.y + r.h})};
     const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
@@ -38,6 +55,9 @@ void Image::Draw(DrawContext& ctx) {
     Rect r = Owner().LocalRect();
     if (r.w <= 0 || r.h <= 0) return;
     float du = region.u1 - region.u0, dv = region.v1 - region.v0;
+    auto emit = [&](Rect part, float u0, float v0, float u1, float v1) {
+        EmitQuad(ctx, part, u0, v0, u1, v1, region.page, c, Mirror{flipX, flipY, r});
+    };
 
     if (preserveAspect && region.size.x > 0 && region.size.y > 0) {
         float aspect = region.size.x / region.size.y;
@@ -70,7 +90,7 @@ void Image::Draw(DrawContext& ctx) {
             for (int i = 0; i < 3; ++i) {
                 Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
                 if (cell.w <= 0 || cell.h <= 0) continue;
-                EmitQuad(ctx, cell, us[i], vs[j + 1], us[i + 1], vs[j], region.page, c);
+                emit(cell, us[i], vs[j + 1], us[i + 1], vs[j]);
             }
         return;
     }
@@ -79,13 +99,11 @@ void Image::Draw(DrawContext& ctx) {
         float amount = Clamp01(fillAmount);
         if (amount <= 0) return;
         if (fill == Fill::Horizontal) {
-            EmitQuad(ctx, {r.x, r.y, r.w * amount, r.h}, region.u0, region.v0, region.u0 + du * amount,
-                     region.v1, region.page, c);
+            emit({r.x, r.y, r.w * amount, r.h}, region.u0, region.v0, region.u0 + du * amount, region.v1);
             return;
         }
         if (fill == Fill::Vertical) {
-            EmitQuad(ctx, {r.x, r.y, r.w, r.h * amount}, region.u0, region.v1 - dv * amount, region.u1,
-                     region.v1, region.page, c);
+            emit({r.x, r.y, r.w, r.h * amount}, region.u0, region.v1 - dv * amount, region.u1, region.v1);
             return;
         }
         // Radial: a fan of triangles clockwise from the top.
@@ -94,7 +112,8 @@ void Image::Draw(DrawContext& ctx) {
         std::vector<std::uint32_t> idx;
         auto pack = c.Packed();
         auto add = [&](float fx, float fy) {
-            Vec2 p = ctx.matrix.Apply({r.x + r.w * fx, r.y + r.h * fy});
+            const float px = flipX ? 1 - fx : fx, py = flipY ? 1 - fy : fy;
+            Vec2 p = ctx.matrix.Apply({r.x + r.w * px, r.y + r.h * py});
             verts.push_back({p.x, p.y, region.u0 + du * fx, region.v1 - dv * fy, pack});
         };
         add(0.5f, 0.5f);
@@ -113,7 +132,7 @@ void Image::Draw(DrawContext& ctx) {
         return;
     }
 
-    EmitQuad(ctx, r, region.u0, region.v0, region.u1, region.v1, region.page, c);
+    emit(r, region.u0, region.v0, region.u1, region.v1);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// A picture by resource path: plain, nine-sliced, or filled (horizontally, vertically or radially).
+// A picture by resource path: plain, nine-sliced, or filled (horizontally, vertically or radially),
+// optionally mirrored.
 
 #include <string>
 
@@ -25,6 +26,10 @@ class Image : public Graphic {
     Fill fill = Fill::Horizontal;
     float fillAmount = 1;
     bool preserveAspect = false;
+    // Mirrors the picture across its vertical (flipX) or horizontal (flipY) middle line; a sliced picture
+    // keeps each border at its mirrored side.
+    bool flipX = false;
+    bool flipY = false;
 
     // The picture's own size in pixels (0 when it is missing).
     Vec2 NativeSize() const;

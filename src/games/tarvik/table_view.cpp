@@ -1,5 +1,8 @@
 #include "games/tarvik/table_view.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 
 #include "engine/scene_object.h"
@@ -114,19 +117,45 @@ void BuildPlace(SceneObject& parent, int place, float h, float w) {
     companionShadow.SetActive(false);
 }
 
+// The bubble picture's nine slices, in its pixels (left, bottom, right, top): the left border holds the
+// tail, the bottom one the tail's height, so that only the plain middle stretches.
+constexpr float kBubbleBorder[4] = {100, 64, 28, 30};
+constexpr float kBubbleScale = 0.4f;  // table units per picture pixel
+constexpr float kBubbleHeight = 72;
+// The middle of the bubble's body stands this far above the middle of the picture, past the tail.
+constexpr float kBubbleBodyRise = (48 - 12) * kBubbleScale / 2;
+
+// One of a seat's two bubble shapes: the picture as drawn, or mirrored so that its tail is on the right.
+SceneObject& BubbleShape(SceneObject& bubble, const std::string& name, bool mirrored) {
+    auto& shape = bubble.AddChild(name);
+    // The shape's tail side is fixed at the bubble's place; the shape grows away from it.
+    shape.Anchor({0.5f, 0.5f}, {mirrored ? 1.f : 0.f, 0.5f}, {0, 0}, {Chat::kMaxWidth / 2, kBubbleHeight});
+    auto& image = shape.Add<engine::Image>("ui/bubble");
+    image.type = engine::Image::Type::Sliced;
+    std::copy(std::begin(kBubbleBorder), std::end(kBubbleBorder), image.border);
+    image.borderScale = kBubbleScale;
+    image.flipX = mirrored;
+    image.raycastTarget = true;
+    return shape;
+}
+
 void BuildBubble(SceneObject& parent, int place, float h, float w) {
     const PlaceGeometry g = Place(place, h, w);
-    Vec2 at = g.avatar + Vec2{place == 4 ? -120.f : 120.f, place == 1 ? 40.f : -8.f};
-    auto& bubble = Marker(parent, "Player" + std::to_string(place), at, {170, 56});
-    auto& shape = bubble.AddChild("Shape");
-    shape.Fill();
-    auto& image = shape.Add<engine::Image>("ui/bubble");
-    image.raycastTarget = true;
+    // The right-hand seat's bubble stands left of its picture, so its tail is turned to the right.
+    const bool mirrored = place == 4;
+    Vec2 at = g.avatar + Vec2{mirrored ? -35.f : 35.f, place == 1 ? 40.f : -8.f};
+    auto& bubble = Marker(parent, "Player" + std::to_string(place), at);
     auto& chat = bubble.Add<Chat>();
-    chat.shape = &shape;
-    chat.label = &kit::Text(bubble, "Text", "", {150, 40}, {0, 3},
-                            {.size = 16, .color = kit::colors::kWalnutDark, .literal = true});
-    chat.image = &kit::Picture(bubble, "Smile", "smiles/1", {42, 42}, {0, 3});
+    chat.normal = &BubbleShape(bubble, "Normal", false);
+    chat.upsideDown = &BubbleShape(bubble, "Upside Down", true);
+    chat.isChatWindowUpsideDown = mirrored;
+    chat.label =
+        &kit::Text(bubble, "Text", "", {Chat::kMaxWidth - Chat::kTextMargin, kBubbleHeight - 28},
+                   {0, kBubbleBodyRise}, {.size = 16, .color = kit::colors::kWalnutDark, .literal = true});
+    // A text keeps its size and the bubble widens to it; one too long for the widest bubble wraps, and
+    // only one that then needs more than the body's two lines is set a little smaller.
+    chat.label->minSize = 12;
+    chat.image = &kit::Picture(bubble, "Smile", "smiles/1", {42, 42}, {0, kBubbleBodyRise});
     chat.image->Owner().SetActive(false);
     bubble.SetActive(false);
 }

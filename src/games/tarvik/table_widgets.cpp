@@ -1,5 +1,7 @@
 #include "games/tarvik/table_widgets.h"
 
+#include <algorithm>
+
 #include "core/companions/companion_view.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
@@ -116,6 +118,34 @@ void TimerFiller::Update() {
     }
 }
 
+namespace {
+// The width a picture takes on screen: its box's, or less when it keeps its sprite's proportions.
+float ShownWidth(const engine::Image& image) {
+    const engine::Vec2 box = image.Owner().Size();
+    const engine::Vec2 native = image.NativeSize();
+    if (!image.preserveAspect || native.x <= 0 || native.y <= 0) return box.x;
+    return std::min(box.x, box.y * native.x / native.y);
+}
+}  // namespace
+
+void Chat::Awake() {
+    if (normal) normal->SetActive(!isChatWindowUpsideDown);
+    if (upsideDown) upsideDown->SetActive(isChatWindowUpsideDown);
+    if (image) image->Owner().SetActive(false);
+}
+
+void Chat::FitShape(float width) {
+    engine::SceneObject* shape = ActiveShape();
+    if (!shape) return;
+    const float height = normal ? normal->Size().y : shape->Size().y;
+    shape->SetSize({width, height});
+    // The text and the smile sit in the middle of the shape, which grows away from its tail.
+    const float middle = (isChatWindowUpsideDown ? -width : width) / 2;
+    for (engine::Component* content :
+         {static_cast<engine::Component*>(label), static_cast<engine::Component*>(image)})
+        if (content) content->Owner().layout.anchoredPosition.x = middle;
+}
+
 void Chat::ShowText(const std::string& text, float seconds) {
     Owner().SetActive(true);
     CancelInvoke("Disable");
@@ -123,6 +153,8 @@ void Chat::ShowText(const std::string& text, float seconds) {
     if (label) {
         label->Owner().SetActive(true);
         label->SetText(text);
+        // Measured on the spot: the text's own width, wrapped only past the widest bubble the label allows.
+        FitShape(label->PreferredSize().x + kTextMargin);
     }
     if (seconds > 0) Invoke("Disable", seconds, [this] { Disable(); });
 }
@@ -133,6 +165,8 @@ void Chat::ShowImage(const std::string& smilePicture, float seconds) {
     if (label) label->SetText("");
     if (image) {
         image->Owner().SetActive(true);
+        // The room is taken from the picture shown until now; smiles share one size.
+        FitShape(ShownWidth(*image) + kSmileMargin);
         image->sprite = "smiles/" + smilePicture;
     }
     if (seconds > 0) Invoke("Disable", seconds, [this] { Disable(); });

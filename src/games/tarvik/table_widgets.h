@@ -87,19 +87,38 @@ class TimerFiller : public engine::Component {
     int player_ = 0;
 };
 
-// A seat's speech bubble.
+// A seat's speech bubble: a text or a smile on one of two bubble shapes, the one whose tail points to the
+// seat's picture. The shape keeps its tail where it is and grows away from it to fit what it shows.
 class Chat : public engine::Component {
   public:
     engine::Label* label = nullptr;
     engine::Image* image = nullptr;
-    engine::SceneObject* shape = nullptr;
+    engine::SceneObject* normal = nullptr;
+    engine::SceneObject* upsideDown = nullptr;
+    bool isChatWindowUpsideDown = false;
+
+    // Room around a text and around a smile, added to its width to give the shape's width. The table is
+    // laid out at half the units of a full-size bubble (its text is 16 high, not 32), so these are half
+    // the room a full-size bubble leaves; kMaxWidth is the widest shape that stays clear of the table's
+    // middle, past which a text wraps.
+    static constexpr float kTextMargin = 75;
+    static constexpr float kSmileMargin = 50;
+    static constexpr float kMaxWidth = 380;
+
     void ShowText(const std::string& text, float seconds);
     void ShowImage(const std::string& smilePicture, float seconds);
     void Disable();
     bool Shown() const;
+    engine::SceneObject* ActiveShape() const { return isChatWindowUpsideDown ? upsideDown : normal; }
     void OnPointerUp(engine::PointerData&) override { Disable(); }
 
     Chat() { pointerEvents = engine::kPointerUp | engine::kPointerDown; }
+
+  protected:
+    void Awake() override;
+
+  private:
+    void FitShape(float width);
 };
 
 // The tappable place of a seat's companion: the whole place catches the tap, whatever the model's

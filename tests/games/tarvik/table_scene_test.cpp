@@ -316,3 +316,75 @@ TEST(TableScene, WithoutAPileTheFirstQuickBotStillSeesIt) {
 
 }  // namespace
 }  // namespace tarvik::testing
+
+namespace tarvik::testing {
+namespace {
+
+// A shape's edge on its tail side, in screen space: the left one, or the right one for a mirrored shape.
+float TailEdge(const engine::SceneObject& shape, bool mirrored) {
+    engine::Vec2 corners[4];
+    shape.WorldCorners(corners);
+    return mirrored ? corners[1].x : corners[0].x;
+}
+
+}  // namespace
+
+TEST(TableScene, EachSeatsBubbleShowsTheShapeWhoseTailPointsToItsPicture) {
+    TableScene scene(1, 4);
+    engine::World::Scope scope(scene.world);
+    for (int seat = 0; seat < 4; ++seat) {
+        SCOPED_TRACE(seat + 1);
+        Chat* bubble = scene.table->seats[static_cast<size_t>(seat)].chatBubble;
+        ASSERT_NE(bubble, nullptr);
+        // Only the right-hand seat's bubble stands left of its picture.
+        EXPECT_EQ(bubble->isChatWindowUpsideDown, seat == 3);
+        bubble->ShowText("Hi", 0);
+        EXPECT_EQ(bubble->normal->ActiveSelf(), seat != 3);
+        EXPECT_EQ(bubble->upsideDown->ActiveSelf(), seat == 3);
+        EXPECT_FALSE(bubble->image->Owner().ActiveSelf());
+        EXPECT_EQ(bubble->upsideDown->Get<engine::Image>()->flipX, true);
+        EXPECT_EQ(bubble->normal->Get<engine::Image>()->flipX, false);
+        bubble->Disable();
+    }
+}
+
+TEST(TableScene, ABubbleGrowsFromItsTailToFitItsTextOrSmile) {
+    TableScene scene(1, 4);
+    engine::World::Scope scope(scene.world);
+    for (int seat : {1, 4}) {
+        SCOPED_TRACE(seat);
+        Chat* bubble = scene.table->seats[static_cast<size_t>(seat - 1)].chatBubble;
+        const bool mirrored = bubble->isChatWindowUpsideDown;
+        engine::SceneObject& shape = *bubble->ActiveShape();
+        const float height = bubble->normal->Size().y;
+
+        bubble->ShowText("ab", 0);
+        const float shortWidth = shape.Size().x;
+        const float tail = TailEdge(shape, mirrored);
+        EXPECT_FLOAT_EQ(shortWidth, bubble->label->PreferredSize().x + Chat::kTextMargin);
+
+        // Six more letters of the test font (0.55 of the size each) at size 16, unshrunk.
+        bubble->ShowText("abcdefgh", 0);
+        EXPECT_NEAR(shape.Size().x - shortWidth, 6 * 0.55f * 16, 0.5f);
+        EXPECT_FLOAT_EQ(bubble->label->ShownSize(), 16);
+        EXPECT_FLOAT_EQ(shape.Size().y, height);
+        EXPECT_NEAR(TailEdge(shape, mirrored), tail, 1e-3f);
+        // The text stays in the middle of the grown shape.
+        engine::Vec2 corners[4];
+        shape.WorldCorners(corners);
+        EXPECT_NEAR(bubble->label->Owner().Position().x, (corners[0].x + corners[1].x) / 2, 1e-3f);
+
+        // A text far too long for one line wraps at the widest bubble.
+        bubble->ShowText(std::string(200, 'x'), 0);
+        EXPECT_LE(shape.Size().x, Chat::kMaxWidth + 1e-3f);
+
+        bubble->ShowImage("2", 0);
+        EXPECT_FLOAT_EQ(shape.Size().x, bubble->image->Owner().Size().x + Chat::kSmileMargin);
+        EXPECT_EQ(bubble->image->sprite, "smiles/2");
+        EXPECT_TRUE(bubble->image->Owner().ActiveSelf());
+        EXPECT_EQ(bubble->label->Text(), "");
+        EXPECT_NEAR(TailEdge(shape, mirrored), tail, 1e-3f);
+    }
+}
+
+}  // namespace tarvik::testing
