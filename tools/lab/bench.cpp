@@ -376,8 +376,7 @@ void Scenes(const BenchOptions& options, Report& report) {
                     engine::World::Scope scope(world);
                     window = engine::Ref<engine::SceneObject>(world.Instantiate(path, *layer));
                 }
-                // A template is a window when its object is one of the core's two window kinds.
-                isWindow = window->Get<tarvik::Window>() || window->Get<tarvik::WindowUIE>();
+                isWindow = IsWindow(*window);
                 Frame(world, list);
                 ms.push_back(Ms(Clock::now() - start));
                 {
@@ -398,6 +397,10 @@ void Scenes(const BenchOptions& options, Report& report) {
 }
 
 }  // namespace
+
+bool IsWindow(const engine::SceneObject& object) {
+    return object.Get<tarvik::Window>() || object.Get<tarvik::WindowUIE>();
+}
 
 int Bench(const BenchOptions& options) {
     Report report;
