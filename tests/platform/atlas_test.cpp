@@ -81,6 +81,19 @@ void WritePicture(const std::filesystem::path& file, int width, int height, Uint
 
 // Pictures are decoded straight into their room: the pixels, with and without alpha, must be those of the
 // file, and the padding must repeat the edges.
+// A page handed back reads as zero throughout, its unaligned ends included.
+TEST(Atlas, ADiscardedPageReadsAsZero) {
+    for (std::size_t size :
+         {std::size_t{100}, std::size_t{3} * 4096 + 17,
+          static_cast<std::size_t>(platform::Atlas::kPageSize) * platform::Atlas::kPageSize * 4}) {
+        platform::PageBytes bytes(size);
+        std::memset(bytes.data(), 0xAB, size);
+        bytes.Discard();
+        EXPECT_TRUE(std::all_of(bytes.data(), bytes.data() + size, [](std::uint8_t b) { return b == 0; }))
+            << size;
+    }
+}
+
 TEST(Atlas, PicturesAreDecodedIntoTheirRoomWithTheirEdgesRepeated) {
     const auto folder = std::filesystem::temp_directory_path() / ("atlas-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
