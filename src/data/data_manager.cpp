@@ -311,6 +311,23 @@ std::optional<DataVariable> DataManager::KnownVariable(std::string_view name) {
     return ReadVariable(name);
 }
 
+std::optional<std::string> DataManager::FindCell(std::string_view table, std::string_view column,
+                                                 std::string_view keyColumn, std::string_view key,
+                                                 bool& found) {
+    return Guard([&]() -> std::optional<std::string> {
+        SQLite::Statement& query =
+            Prepared("SELECT " + (column.empty() ? std::string("1") : QuoteName(column)) + " FROM " +
+                     QuoteName(table) + " WHERE " + QuoteName(keyColumn) + " = ? ORDER BY rowid LIMIT 1");
+        query.bind(1, std::string(key));
+        found = query.executeStep();
+        std::optional<std::string> cell;
+        if (found && !column.empty() && !query.getColumn(0).isNull()) cell = query.getColumn(0).getString();
+        // A kept statement left mid-step would hold the file's read lock.
+        query.reset();
+        return cell;
+    });
+}
+
 SQLite::Statement& DataManager::Prepared(const std::string& sql) {
     auto& slot = statements_[sql];
     if (!slot) {

@@ -110,6 +110,12 @@ class DataManager {
     // Writes the row's `number` and `text` under its name.
     void SetVariable(const DataVariable& row);
 
+    // One cell: `column` of the first row of `table` (in stored order) whose `keyColumn` equals `key`; no
+    // text for a NULL cell. `found` is false when no row has the key. An empty `column` only looks for the
+    // row. The statement is kept prepared, so a lookup by an indexed key reads one row.
+    std::optional<std::string> FindCell(std::string_view table, std::string_view column,
+                                        std::string_view keyColumn, std::string_view key, bool& found);
+
     // --- Records ---
     template <Record T>
     std::vector<std::shared_ptr<T>> GetTableData();

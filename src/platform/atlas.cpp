@@ -6,6 +6,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -60,6 +61,21 @@ void Atlas::Page::MarkDirty(int x0, int y0, int x1, int y1) {
     }
     dirtyX0 = std::min(dirtyX0, x0), dirtyY0 = std::min(dirtyY0, y0);
     dirtyX1 = std::max(dirtyX1, x1), dirtyY1 = std::max(dirtyY1, y1);
+}
+
+void PageBytes::Discard() {
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes_.get());
+    const std::uintptr_t first = (begin + pageSize - 1) / pageSize * pageSize;
+    const std::uintptr_t last = (begin + size_) / pageSize * pageSize;
+    // Only whole pages inside the block go; the few bytes at its ends are zeroed by hand.
+    if (last <= first) {
+        std::memset(bytes_.get(), 0, size_);
+        return;
+    }
+    std::memset(bytes_.get(), 0, first - begin);
+    std::memset(reinterpret_cast<std::uint8_t*>(last), 0, begin + size_ - last);
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 void Unmap::operator()(std::uint8_t* p) const {

@@ -25,6 +25,9 @@ class PageBytes {
     std::uint8_t* data() { return bytes_.get(); }
     const std::uint8_t* data() const { return bytes_.get(); }
     std::size_t size() const { return size_; }
+    // Hands the memory back to the system; the bytes read as zero after. For a page whose pictures are
+    // kept elsewhere from now on (in the renderer's copy) and never read here again.
+    void Discard();
 
   private:
     struct Free {

@@ -52,9 +52,14 @@ SDL_Texture* Renderer::PageTexture(int page) {
         int x1 = std::min(Atlas::kPageSize, p.dirtyX1), y1 = std::min(Atlas::kPageSize, p.dirtyY1);
         if (x0 < x1 && y0 < y1) {
             SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
-            SDL_UpdateTexture(textures_[page], &area,
-                              &p.rgba[(static_cast<std::size_t>(y0) * Atlas::kPageSize + x0) * 4],
-                              Atlas::kPageSize * 4);
+            const bool copied =
+                SDL_UpdateTexture(textures_[page], &area,
+                                  &p.rgba[(static_cast<std::size_t>(y0) * Atlas::kPageSize + x0) * 4],
+                                  Atlas::kPageSize * 4) == 0;
+            // Pictures that came in before this renderer took the atlas's (the first screen's, drawn while
+            // the window opened) are in the texture now; the renderer takes every later one as it comes,
+            // so the page's own bytes are never read again.
+            if (copied) p.rgba.Discard();
         }
         p.dirtyX0 = p.dirtyY0 = Atlas::kPageSize;
         p.dirtyX1 = p.dirtyY1 = 0;

@@ -8,8 +8,11 @@
 #include <dlfcn.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <type_traits>
 #include <vector>
 
@@ -55,6 +58,94 @@ SdlImages::SdlImages(std::shared_ptr<Atlas> atlas, std::string imageFolder)
     w.u0 += du, w.u1 -= du, w.v0 += dv, w.v1 -= dv;
 }
 
+SdlImages::~SdlImages() {
+    {
+        std::lock_guard lock(aheadMutex_);
+        stopping_ = true;
+    }
+    aheadChanged_.notify_all();
+    if (aheadThread_.joinable()) aheadThread_.join();
+}
+
+namespace {
+
+// A whole picture in memory of its own, decoded as Decode does; no pixels when the file cannot be read.
+void DecodeWhole(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
+    width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    rgba = std::move(pixels);
+}
+
+}  // namespace
+
+void SdlImages::DecodeAhead(const std::vector<std::string>& paths) {
+    {
+        std::lock_guard lock(aheadMutex_);
+        for (const auto& path : paths) {
+            const bool listed =
+                std::any_of(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == path; });
+            if (!listed && !loaded_.contains(path)) ahead_.emplace_back(path, Ahead{});
+        }
+        if (!aheadThread_.joinable()) aheadThread_ = std::thread([this] { DecodeAheadInTurn(); });
+    }
+    aheadChanged_.notify_all();
+}
+
+void SdlImages::DecodeAheadInTurn() {
+    std::unique_lock lock(aheadMutex_);
+    auto waiting = [this] {
+        return std::find_if(ahead_.begin(), ahead_.end(),
+                            [](const auto& a) { return a.second.state == Ahead::State::Waiting; });
+    };
+    for (;;) {
+        aheadChanged_.wait(lock, [&] { return stopping_ || waiting() != ahead_.end(); });
+        if (stopping_) return;
+        auto next = waiting();
+        next->second.state = Ahead::State::Decoding;
+        const std::string path = next->first;
+        lock.unlock();
+        Ahead decoded;
+        DecodeWhole(folder_ + "/" + path + ".png", decoded.width, decoded.height, decoded.rgba);
+        decoded.state = Ahead::State::Decoded;
+        lock.lock();
+        // Only the taker removes an entry, and it waits while the entry is being decoded.
+        auto entry =
+            std::find_if(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == path; });
+        entry->second = std::move(decoded);
+        aheadChanged_.notify_all();
+    }
+}
+
+void SdlImages::WaitDecodedAhead() {
+    std::unique_lock lock(aheadMutex_);
+    aheadChanged_.wait(lock, [this] {
+        return stopping_ || std::all_of(ahead_.begin(), ahead_.end(), [](const auto& a) {
+                   return a.second.state == Ahead::State::Decoded;
+               });
+    });
+}
+
+std::optional<SdlImages::Ahead> SdlImages::TakeDecodedAhead(const std::string& path) {
+    std::unique_lock lock(aheadMutex_);
+    auto find = [&] {
+        return std::find_if(ahead_.begin(), ahead_.end(), [&](const auto& a) { return a.first == path; });
+    };
+    if (find() == ahead_.end()) return std::nullopt;
+    aheadChanged_.wait(lock, [&] { return find()->second.state != Ahead::State::Decoding; });
+    auto entry = find();
+    std::optional<Ahead> taken;
+    // Not begun yet: decoded now, as any other picture.
+    if (entry->second.state == Ahead::State::Decoded) taken = std::move(entry->second);
+    ahead_.erase(entry);
+    aheadChanged_.notify_all();
+    return taken;
+}
+
 bool SdlImages::Exists(const std::string& path) {
     if (loaded_.contains(path)) return loaded_[path].found;
     return std::filesystem::exists(folder_ + "/" + path + ".png");
@@ -65,7 +156,12 @@ engine::ImageRegion SdlImages::Image(const std::string& path) {
         if (!it->second.found) ++missing_[path];
         return it->second;
     }
-    engine::ImageRegion region = Decode(folder_ + "/" + path + ".png", *atlas_);
+    engine::ImageRegion region;
+    if (auto ahead = TakeDecodedAhead(path); ahead && !ahead->rgba.empty()) {
+        region = atlas_->Add(ahead->width, ahead->height, ahead->rgba.data(), ahead->width * 4);
+    } else {
+        region = Decode(folder_ + "/" + path + ".png", *atlas_);
+    }
     if (!region.found) {
         spdlog::warn("missing picture '{}'", path);
         ++missing_[path];
@@ -85,6 +181,24 @@ engine::ImageRegion SdlImages::Upload(const std::string& name, int width, int he
     auto region = atlas_->Add(width, height, rgba, width * 4);
     loaded_[name] = region;
     return region;
+}
+
+std::vector<std::string> PicturesIn(const std::string& manifest, std::string_view folder) {
+    std::vector<std::string> paths;
+    std::ifstream in(manifest);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string file;
+        if (!(fields >> file)) continue;
+        constexpr std::string_view prefix = "images/", suffix = ".png";
+        if (file.size() <= prefix.size() + suffix.size() || !file.starts_with(prefix) ||
+            !file.ends_with(suffix))
+            continue;
+        std::string path = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+        if (path.starts_with(folder)) paths.push_back(std::move(path));
+    }
+    return paths;
 }
 
 SdlFonts::SdlFonts(std::shared_ptr<Atlas> atlas) : atlas_(std::move(atlas)) {

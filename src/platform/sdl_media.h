@@ -1,13 +1,19 @@
 #pragma once
 // The picture, font and sound ports on SDL_image, SDL_ttf and SDL_mixer. They need no display.
 
+#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/ports.h"
 #include "platform/atlas.h"
@@ -22,6 +28,17 @@ struct MixerLibrary;
 class SdlImages : public engine::ImagePort {
   public:
     SdlImages(std::shared_ptr<Atlas> atlas, std::string imageFolder);
+    // Waits for a picture being decoded ahead, if any; the ones not yet begun are dropped.
+    ~SdlImages() override;
+    SdlImages(const SdlImages&) = delete;
+    SdlImages& operator=(const SdlImages&) = delete;
+    // Decodes these pictures on a thread of their own, in turn, each into memory of its own, so that the
+    // first use of one only copies it into the atlas: for the largest pictures (the scenes' backgrounds,
+    // 20-50 ms each), which would otherwise hold up the scene change that first shows them. A picture asked
+    // for before its turn is decoded then as usual; one asked for while it is being decoded is waited for.
+    void DecodeAhead(const std::vector<std::string>& paths);
+    // Waits until every picture given to DecodeAhead is decoded or taken.
+    void WaitDecodedAhead();
     engine::ImageRegion Image(const std::string& path) override;
     bool Exists(const std::string& path) override;
     engine::ImageRegion Upload(const std::string& name, int width, int height,
@@ -32,11 +49,34 @@ class SdlImages : public engine::ImagePort {
     static engine::ImageRegion Decode(const std::string& file, Atlas& atlas);
 
   private:
+    struct Ahead {
+        enum class State { Waiting, Decoding, Decoded } state = State::Waiting;
+        int width = 0, height = 0;  // no pixels: the file could not be read
+        std::vector<std::uint8_t> rgba;
+    };
+    void DecodeAheadInTurn();
+    // The picture decoded ahead, waited for while it is being decoded; nullopt when it is not (or no longer)
+    // on the list, or its turn has not come.
+    std::optional<Ahead> TakeDecodedAhead(const std::string& path);
+
     std::shared_ptr<Atlas> atlas_;
     std::string folder_;
     std::unordered_map<std::string, engine::ImageRegion> loaded_;
     std::map<std::string, int> missing_;
+    std::mutex aheadMutex_;
+    std::condition_variable aheadChanged_;
+    std::vector<std::pair<std::string, Ahead>> ahead_;  // in turn; taken ones are removed
+    bool stopping_ = false;
+    std::thread aheadThread_;
 };
+
+// The scenes' backgrounds, the largest pictures that a scene change decodes, are decoded ahead once the first
+// screen is up.
+inline constexpr const char* kDecodeAheadFolder = "backgrounds/";
+
+// The pictures of the manifest (images.txt: "images/<path>.png width height" a line) whose paths begin with
+// `folder`, as picture paths; none when the manifest cannot be read.
+std::vector<std::string> PicturesIn(const std::string& manifest, std::string_view folder);
 
 class SdlFonts : public engine::FontPort {
   public:

@@ -5,21 +5,33 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/input.h"
 #include "engine/world.h"
 
 namespace platform {
 
-Window::Window(const std::string& title, int width, int height, std::shared_ptr<Atlas> atlas,
-               const std::string& iconFile) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+int Window::OpenVideo() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    }
     // With no display server to reach, the video layer falls back to drawing nowhere: the game would run
     // with no window and say nothing. Only a driver asked for by name may do that.
     if (const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER"))
         throw std::runtime_error("cannot open a window: no display server answers");
+    // A centred window opens on the first display.
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+Window::Window(const std::string& title, int width, int height, std::shared_ptr<Atlas> atlas,
+               const std::string& iconFile)
+    : atlas_(std::move(atlas)) {
+    OpenVideo();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
@@ -31,7 +43,6 @@ Window::Window(const std::string& title, int width, int height, std::shared_ptr<
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
-    renderer_ = std::make_unique<Renderer>(sdl_, std::move(atlas));
     createdAt_ = SDL_GetTicks64();
     SDL_StartTextInput();
 }
@@ -131,8 +142,9 @@ bool Window::Showing(const engine::DrawList& list) {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
-void Window::Run(engine::World& world, long frames, const std::function<void()>& eachFrame) {
+void Window::Run(engine::World& world, long frames, const std::function<void()>& eachFrame, bool stepped) {
     using Clock = std::chrono::steady_clock;
+    if (!renderer_) renderer_ = std::make_unique<Renderer>(sdl_, atlas_);
     auto last = Clock::now();
     long drawn = 0;
     const auto frameTime = std::chrono::duration<double>(1.0 / RefreshRate());
@@ -141,7 +153,7 @@ void Window::Run(engine::World& world, long frames, const std::function<void()>&
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        world.Step(std::min(dt, 0.1));
+        if (!std::exchange(stepped, false)) world.Step(std::min(dt, 0.1));
         if (eachFrame) eachFrame();
         const bool away =
             shown_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;

@@ -81,6 +81,19 @@ void WritePicture(const std::filesystem::path& file, int width, int height, Uint
 
 // Pictures are decoded straight into their room: the pixels, with and without alpha, must be those of the
 // file, and the padding must repeat the edges.
+// A page handed back reads as zero throughout, its unaligned ends included.
+TEST(Atlas, ADiscardedPageReadsAsZero) {
+    for (std::size_t size :
+         {std::size_t{100}, std::size_t{3} * 4096 + 17,
+          static_cast<std::size_t>(platform::Atlas::kPageSize) * platform::Atlas::kPageSize * 4}) {
+        platform::PageBytes bytes(size);
+        std::memset(bytes.data(), 0xAB, size);
+        bytes.Discard();
+        EXPECT_TRUE(std::all_of(bytes.data(), bytes.data() + size, [](std::uint8_t b) { return b == 0; }))
+            << size;
+    }
+}
+
 TEST(Atlas, PicturesAreDecodedIntoTheirRoomWithTheirEdgesRepeated) {
     const auto folder = std::filesystem::temp_directory_path() / ("atlas-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -119,6 +132,68 @@ TEST(Atlas, PicturesAreDecodedIntoTheirRoomWithTheirEdgesRepeated) {
     EXPECT_FALSE(images.Image("absent").found);
     EXPECT_EQ(images.Missing().size(), 2u);
     std::filesystem::remove_all(folder);
+}
+
+// Pictures decoded ahead land as those decoded on use do, padding included, whether they are asked for after
+// the thread is done or at once (before their turn or while being decoded); one that cannot be read is
+// still reported missing when it is asked for.
+TEST(Atlas, PicturesDecodedAheadAreTheSameAsPicturesDecodedOnUse) {
+    const auto folder = std::filesystem::temp_directory_path() / ("atlas-ahead-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    WritePicture(folder / "alpha.png", 5, 3, SDL_PIXELFORMAT_ABGR8888);
+    WritePicture(folder / "solid.png", 64, 48, SDL_PIXELFORMAT_RGB24);
+    { std::ofstream(folder / "broken.png") << "not a picture"; }
+    const std::vector<std::string> names{"alpha", "solid", "broken", "absent"};
+
+    auto onUseAtlas = std::make_shared<platform::Atlas>();
+    platform::SdlImages onUse(onUseAtlas, folder.string());
+    for (bool wait : {true, false}) {
+        SCOPED_TRACE(wait ? "after the thread" : "at once");
+        auto atlas = std::make_shared<platform::Atlas>();
+        platform::SdlImages ahead(atlas, folder.string());
+        ahead.DecodeAhead(names);
+        if (wait) ahead.WaitDecodedAhead();
+        for (const char* name : {"alpha", "solid"}) {
+            auto expected = onUse.Image(name), got = ahead.Image(name);
+            ASSERT_TRUE(got.found) << name;
+            EXPECT_EQ(got.size, expected.size);
+            const int x0 = static_cast<int>(std::lround(got.u0 * platform::Atlas::kPageSize)) - 1,
+                      y0 = static_cast<int>(std::lround(got.v0 * platform::Atlas::kPageSize)) - 1;
+            const int ex = static_cast<int>(std::lround(expected.u0 * platform::Atlas::kPageSize)) - 1,
+                      ey = static_cast<int>(std::lround(expected.v0 * platform::Atlas::kPageSize)) - 1;
+            const auto row = static_cast<std::size_t>(got.size.x + 2) * 4;
+            for (int y = 0; y < static_cast<int>(got.size.y) + 2; ++y) {
+                const auto* a =
+                    &atlas->Pages()[got.page]
+                         .rgba[(static_cast<std::size_t>(y0 + y) * platform::Atlas::kPageSize + x0) * 4];
+                const auto* b =
+                    &onUseAtlas->Pages()[expected.page]
+                         .rgba[(static_cast<std::size_t>(ey + y) * platform::Atlas::kPageSize + ex) * 4];
+                ASSERT_EQ(std::memcmp(a, b, row), 0) << name << " row " << y;
+            }
+        }
+        EXPECT_FALSE(ahead.Image("broken").found);
+        EXPECT_FALSE(ahead.Image("absent").found);
+        EXPECT_EQ(ahead.Missing().size(), 2u);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Atlas, TheManifestNamesThePicturesOfAFolder) {
+    const auto manifest = std::filesystem::temp_directory_path() / ("atlas-list-" + std::to_string(getpid()));
+    {
+        std::ofstream out(manifest);
+        out << "# picture resource, width, height (pixels)\n"
+               "images/backgrounds/felt.png 1920 1080\n"
+               "images/kit/backgrounds.png 64 64\n"
+               "images/backgrounds/walnut.png 1920 1080\n"
+               "images/backgrounds/notes.txt 1 1\n"
+               "\n";
+    }
+    EXPECT_EQ(platform::PicturesIn(manifest.string(), "backgrounds/"),
+              (std::vector<std::string>{"backgrounds/felt", "backgrounds/walnut"}));
+    EXPECT_TRUE(platform::PicturesIn((manifest.string() + ".absent"), "backgrounds/").empty());
+    std::filesystem::remove(manifest);
 }
 
 // A picture wider than a page keeps its own size for layout and is scaled down to fit.

@@ -333,10 +333,18 @@ void Scenes(const BenchOptions& options, Report& report) {
     }
 
     // A scene change from the menu: the load and the first frame drawn, the first time (its pictures not yet
-    // loaded) and then warm.
+    // loaded) and then warm. As in the game, the largest pictures are decoded ahead once the menu is up; the
+    // changes are measured once that is done (it takes a fraction of a second, well before a player has
+    // picked a game).
     media = Media();
     {
         auto d = device("changes", "MainMenu");
+        const auto aheadStart = Clock::now();
+        const auto ahead = platform::PicturesIn(media.assets + "/images.txt", platform::kDecodeAheadFolder);
+        media.images->DecodeAhead(ahead);
+        media.images->WaitDecodedAhead();
+        std::printf("decoded ahead once the menu is up: %zu pictures in %s ms\n", ahead.size(),
+                    Num(Ms(Clock::now() - aheadStart)).c_str());
         d->Run(1);
         auto& world = d->World();
         for (auto& scene : scenes) {
@@ -376,8 +384,7 @@ void Scenes(const BenchOptions& options, Report& report) {
                     engine::World::Scope scope(world);
                     window = engine::Ref<engine::SceneObject>(world.Instantiate(path, *layer));
                 }
-                // A template is a window when its object is one of the core's two window kinds.
-                isWindow = window->Get<tarvik::Window>() || window->Get<tarvik::WindowUIE>();
+                isWindow = IsWindow(*window);
                 Frame(world, list);
                 ms.push_back(Ms(Clock::now() - start));
                 {
@@ -398,6 +405,10 @@ void Scenes(const BenchOptions& options, Report& report) {
 }
 
 }  // namespace
+
+bool IsWindow(const engine::SceneObject& object) {
+    return object.Get<tarvik::Window>() || object.Get<tarvik::WindowUIE>();
+}
 
 int Bench(const BenchOptions& options) {
     Report report;

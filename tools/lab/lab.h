@@ -3,11 +3,14 @@
 // command that replays each.
 
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
 }
-#include <vector>
+namespace engine {
+class SceneObject;
+}
 
 namespace lab {
 
@@ -59,6 +62,9 @@ struct MonkeyOptions {
 // "none", "server", "flaky", "hostile", or "all" (the first three).
 bool ParseServerMode(const std::string& text, std::vector<ServerMode>& out);
 int Monkey(const MonkeyOptions& options);
+
+// A template's object is a window when it carries one of the core's two window components.
+bool IsWindow(const engine::SceneObject& object);
 
 struct MemoryOptions {
     int loads = 200;         // loads of each scene

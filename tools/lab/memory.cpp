@@ -103,7 +103,7 @@ int Memory(const MemoryOptions& options) {
                 {
                     engine::World::Scope scope(world);
                     window = engine::Ref<engine::SceneObject>(world.Instantiate(path, *layer));
-                    isWindow = window->HasTag("Window");
+                    isWindow = IsWindow(*window);
                 }
                 device.Run(0.1);
                 {

@@ -53,15 +53,20 @@ DataManager& LocalizationManager::Texts() {
     return *dataManager;
 }
 
-void LocalizationManager::RequireColumn(std::string_view table) {
+bool LocalizationManager::HasColumn(std::string_view table) {
     auto& tables = Texts().tables();
     auto found = tables.find(table);
-    if (found == tables.end())
-        throw LocalizationManagerException("No table " + std::string(table) + " in the text database!");
+    if (found == tables.end()) return false;
     const auto& columns = found->second.columns;
-    bool has = std::any_of(columns.begin(), columns.end(),
-                           [&](const Column& c) { return SameName(c.name, localizationLanguage); });
-    if (!has)
+    return std::any_of(columns.begin(), columns.end(),
+                       [&](const Column& c) { return SameName(c.name, localizationLanguage); });
+}
+
+void LocalizationManager::RequireColumn(std::string_view table) {
+    auto& tables = Texts().tables();
+    if (!tables.contains(table))
+        throw LocalizationManagerException("No table " + std::string(table) + " in the text database!");
+    if (!HasColumn(table))
         throw LocalizationManagerException("No localization for " + localizationLanguage + " in " +
                                            std::string(table) + "!");
 }
@@ -70,11 +75,13 @@ std::string LocalizationManager::GetText(const std::string& key) {
     if (auto cached = genericKeyText_.find(key); cached != genericKeyText_.end())
         return cached->second.value_or("");
     if (!chosen_) ChooseFromDevice();
-    auto rows = Texts().GetTableData<L10nTypes::Generic>();
-    auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r->key == key; });
-    if (row == rows.end()) throw LocalizationManagerException("No Generic row with key '" + key + "'!");
+    // The one cell asked for, through the key's index, rather than the whole table at every new key.
+    const bool hasColumn = HasColumn(L10nTypes::Generic::kTable);
+    bool found = false;
+    auto text = Texts().FindCell(L10nTypes::Generic::kTable, hasColumn ? localizationLanguage : "", "key",
+                                 key, found);
+    if (!found) throw LocalizationManagerException("No Generic row with key '" + key + "'!");
     RequireColumn(L10nTypes::Generic::kTable);
-    const auto& text = (*row)->Text(loclang);
     genericKeyText_[key] = text;
     return text.value_or("");
 }

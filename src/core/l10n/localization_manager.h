@@ -2,7 +2,7 @@
 // Texts of the interface in the language chosen at start: a named text of the `Generic` table by its key, or
 // the text of a content row by its id in the text table named like the content table. The language is the
 // device's when it is supported (after substitutes), else the default; it never changes during the run.
-// Each text is read from the text database at most once.
+// Each text is read from the text database at most once, and a named text alone (its one cell).
 
 #include <map>
 #include <optional>
@@ -73,6 +73,7 @@ class LocalizationManager : public engine::Component {
     DataManager& Texts();
     // Throws when the file's table has no column for the chosen language.
     void RequireColumn(std::string_view table);
+    bool HasColumn(std::string_view table);
     bool chosen_ = false;
     std::map<std::string, std::optional<std::string>> genericKeyText_;
     std::map<std::string, std::map<std::int32_t, std::optional<std::string>>, std::less<>> localeText_;

@@ -111,6 +111,8 @@ TEST(LocalizationManager, LookupFailuresSayWhatIsMissing) {
         return std::string("no failure");
     };
     EXPECT_EQ(message([&] { ru.l10n->GetText("nope"); }), "No Generic row with key 'nope'!");
+    EXPECT_EQ(message([&] { ru.l10n->GetText("it's"); }), "No Generic row with key 'it's'!")
+        << "a key is bound";
     EXPECT_EQ(message([&] { ru.l10n->GetText<Single_games>(9); }), "No row with ID 9");
 
     // A text database without the chosen language's column.
