@@ -25,21 +25,26 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 [ -n "$win" ] || { echo "no window appeared"; cat "$work/game.log"; exit 1; }
+# The middle of the screen, where the main button is and the window it opens appears; the corners hold
+# animations of their own (the chest breathes) that would count as change.
+shoot() { import -window root -crop 640x400+320+160 +repage "$1"; }
 # Wait until the menu has settled: two pictures a moment apart that are the same.
-import -window root "$work/before.png"
+shoot "$work/before.png"
 for _ in $(seq 60); do
   sleep 0.25
-  import -window root "$work/settled.png"
+  shoot "$work/settled.png"
   same=$(compare -metric AE "$work/before.png" "$work/settled.png" /dev/null 2>&1 || true)
   mv "$work/settled.png" "$work/before.png"
-  [ "${same%%.*}" = "0" ] && break
+  # Settled, and drawn: a blank screen is the same twice too.
+  colours=$(convert "$work/before.png" -format %k info:)
+  [ "${same%%.*}" = "0" ] && [ "$colours" -gt 50 ] && break
 done
-# The main button sits 80 px below the middle of a 1280 x 720 window.
-xdotool mousemove --window "$win" 640 440 click 1
+# The main button, "Play with bots", sits 40 px above the middle of a 1280 x 720 window.
+xdotool mousemove --window "$win" 640 320 click 1
 changed=0
 for _ in $(seq 40); do
   sleep 0.25
-  import -window root "$work/after.png"
+  shoot "$work/after.png"
   changed=$(compare -metric AE "$work/before.png" "$work/after.png" /dev/null 2>&1 || true)
   [ "${changed%%.*}" -gt 200 ] && break
 done
