@@ -4,11 +4,13 @@
 
 #include "core/global.h"
 #include "core/global_component.h"
+#include "core/l10n/localization_manager.h"
 #include "core/windows/window.h"
 #include "data/data_manager.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "net/hub_client.h"
@@ -85,10 +87,28 @@ void AuthWindow::LateUpdate() {
     show("loginEmailCheck", loginEmailCheck);
     show("loginEmailWrong", loginEmailWrong);
     show("loginPasswordWrong", loginPasswordWrong);
+    // A button that may not be pressed is grey, its caption in the disabled colour.
     auto enable = [this](const char* name, bool on) {
-        if (auto* object = Owner().FindDescendant(name))
-            if (auto* button = object->Get<engine::Button>()) button->interactable = on;
+        auto* object = Owner().FindDescendant(name);
+        if (!object) return;
+        if (auto* button = object->Get<engine::Button>()) button->interactable = on;
+        auto* grey = object->Get<engine::Greyscale>();
+        if (!grey) grey = &object->Add<engine::Greyscale>();
+        grey->SetEnabled(!on);
+        if (auto* text = object->FindChild("Text"))
+            if (auto* label = text->Get<engine::Label>())
+                label->color = on ? buttonTextEnabled : buttonTextDisabled;
     };
+    // The tab caption: changing the name once registered, else registering.
+    if (auto* title = Owner().FindDescendant("Title"))
+        if (auto* label = title->Get<engine::Label>()) {
+            const std::string key = isAuthorized ? "nick_change" : "registration";
+            if (titleKey_ != key) {
+                titleKey_ = key;
+                if (auto* global = G::Try(); global && global->L10n)
+                    label->SetText(global->L10n->GetText(key));
+            }
+        }
     enable("buttonRename", buttonRenameEnabled);
     enable("regButton", regIsFormReady);
     enable("loginButton", regIsFormReady);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/geometry.h"
+#include "kit/theme.h"
 
 namespace engine {
 class SceneObject;
@@ -37,6 +39,8 @@ class AuthWindow : public engine::Component {
          regPasswordNotMatch = false, loginEmailCheck = false, loginEmailWrong = false,
          loginPasswordWrong = false;
     bool regIsFormReady = false;  // the visible form (register or login) passed its checks
+    // The captions of a button that may and may not be pressed.
+    engine::Color buttonTextEnabled = kit::colors::kWalnutDark, buttonTextDisabled = kit::colors::kQuiet;
 
     void ShowLogin();
     void ShowRename();
@@ -60,6 +64,7 @@ class AuthWindow : public engine::Component {
     void Send(const std::string& action, std::vector<std::pair<std::string, std::string>> fields);
     void CloseAfterSuccess();
     OnlineContext* context_ = nullptr;
+    std::string titleKey_;  // the text key the tab caption shows
 };
 
 // The template "AuthWindow".

@@ -8,7 +8,9 @@
 
 #include "../lobby/online_rig.h"
 #include "../menus/menus_fixture.h"
+#include "core/l10n/localization_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "screens/account/auth_window.h"
 
@@ -97,7 +99,13 @@ TEST(AuthWindowView, TypingAnAddressShowsItsMarkAndAnUnfinishedFormStaysShut) {
     phone->Run(0.1);
     EXPECT_TRUE(auth->regEmailCheck);
     EXPECT_TRUE(phone->Visible(window->FindDescendant("regEmailCheck")->Path()));
-    EXPECT_FALSE(window->FindDescendant("regButton")->Get<engine::Button>()->interactable);
+    auto* regButton = window->FindDescendant("regButton");
+    EXPECT_FALSE(regButton->Get<engine::Button>()->interactable);
+    // A shut button is grey with its caption in the disabled colour; the caption names the tab's job.
+    ASSERT_NE(regButton->Get<engine::Greyscale>(), nullptr);
+    EXPECT_TRUE(regButton->Get<engine::Greyscale>()->Enabled());
+    EXPECT_EQ(regButton->FindChild("Text")->Get<engine::Label>()->color, auth->buttonTextDisabled);
+    EXPECT_EQ(phone->Text(window->FindDescendant("Title")->Path()), phone.G().L10n->GetText("registration"));
     EXPECT_EQ(phone->Faults(), 0);
 }
 
