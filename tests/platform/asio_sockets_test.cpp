@@ -155,10 +155,11 @@ TEST(AsioSockets, ConnectsByNameSendsAndReceives) {
 TEST(AsioSockets, ReadsAtMostTheReadSizeAndReportsWhenAWriteIsDone) {
     Peer peer(Peer::Mode::Echo);
     Recorder recorder;
+    // Before the sockets: the sockets' thread, which fills it, is joined before it goes.
+    Inbox<std::string> written;
     AsioSockets sockets;
     auto socket = sockets.Connect("127.0.0.1", peer.Port(), recorder.Callbacks());
     ASSERT_TRUE(recorder.Expect<Connected>().ok);
-    Inbox<std::string> written;
     const std::string big(50'000, 'z');
     socket->Send(big, [&](const std::string& error) { written.Push("big:" + error); });
     EXPECT_EQ(written.Next(5s), std::optional<std::string>("big:"));
