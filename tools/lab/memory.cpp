@@ -42,6 +42,20 @@ void Count(const engine::SceneObject& object, Census& census) {
     for (auto& child : object.Children()) Count(*child, census);
 }
 
+// The stand-in ports hold each request until told to answer it and keep every request, sound and link
+// they were given, for tests to read. Here every request is answered as with no server, as the real
+// transport would, and the records are emptied, so only the game's own memory is measured.
+void Settle(tarvik::Device& device) {
+    auto& ports = device.Ports();
+    ports.http->Flush();
+    device.Step();
+    ports.http->sent.clear();
+    ports.http->sent.shrink_to_fit();
+    ports.audio->played.clear();
+    ports.audio->played.shrink_to_fit();
+    ports.links->opened.clear();
+}
+
 Census Take(engine::World& world, const platform::Atlas& atlas) {
     Census census;
     for (auto& root : world.Roots()) Count(*root, census);
@@ -75,6 +89,7 @@ int Memory(const MemoryOptions& options) {
             for (int i = 1; i <= options.loads; ++i) {
                 world.LoadScene(scene);
                 device.Run(0.25);
+                Settle(device);
                 if (i == 10) warm = Take(world, *atlas);
             }
             last = Take(world, *atlas);
@@ -111,6 +126,7 @@ int Memory(const MemoryOptions& options) {
                     if (window) window->Destroy();
                 }
                 device.Run(0.05);
+                Settle(device);
                 if (i == 10) warm = Take(world, *atlas);
             }
             if (!isWindow || !warm.objects) continue;
