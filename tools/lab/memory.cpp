@@ -23,6 +23,16 @@ namespace lab {
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 long ResidentKiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -87,6 +97,8 @@ int Memory(const MemoryOptions& options) {
             if (scene == tarvik::kStartScene || scene == tarvik::kMainScene) continue;
             Census warm, last;
             for (int i = 1; i <= options.loads; ++i) {
+                // The same draws each time (the bots' companions, the deal), so the loads are alike.
+                world.Rand().Seed(1);
                 world.LoadScene(scene);
                 device.Run(0.25);
                 Settle(device);
@@ -148,8 +160,10 @@ int Memory(const MemoryOptions& options) {
             "end\n",
             startKiB, warmKiB, endKiB);
         // The allocator keeps some pages; a leak of a few kilobytes a load over hundreds of loads shows well
-        // above this.
-        if (endKiB - warmKiB > options.growthKiB)
+        // above this. AddressSanitizer keeps freed memory in its quarantine, so there the lives alone count.
+        if (kAddressSanitizer)
+            std::printf("resident set not judged: AddressSanitizer's quarantine holds freed memory\n");
+        else if (endKiB - warmKiB > options.growthKiB)
             report.Fault(
                 "the resident set grew by " + std::to_string(endKiB - warmKiB) + " KiB over the loads",
                 replay);
