@@ -30,6 +30,9 @@ class ImagePort {
     virtual bool Exists(const std::string& path) = 0;
     // A picture made at run time (a companion's render), replaced when the name is used again.
     virtual ImageRegion Upload(const std::string& name, int width, int height, const std::uint8_t* rgba) = 0;
+    // The same picture in shades of grey, for what is locked or may not be pressed; one made at run time
+    // keeps its colours.
+    virtual ImageRegion Grey(const std::string& path) { return Image(path); }
 };
 
 enum class FontFace { Body, Bold, Title };

@@ -29,6 +29,20 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
 }
 }  // namespace
 
+namespace {
+// A PNG file as RGBA rows; empty when it cannot be read.
+std::vector<std::uint8_t> ReadRgba(const std::string& file, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    return rgba;
+}
+}  // namespace
+
 engine::ImageRegion SdlImages::Decode(const std::string& file, Atlas& atlas) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -42,9 +56,11 @@ engine::ImageRegion SdlImages::Decode(const std::string& file, Atlas& atlas) {
         return atlas.Commit(room);
     }
     // Larger than a page: decoded whole, then scaled to fit.
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
-    return atlas.Add(width, height, rgba.data(), width * 4);
+    png_image_free(&image);
+    int w = 0, h = 0;
+    auto rgba = ReadRgba(file, w, h);
+    if (rgba.empty()) return {};
+    return atlas.Add(w, h, rgba.data(), w * 4);
 }
 
 SdlImages::SdlImages(std::shared_ptr<Atlas> atlas, std::string imageFolder)
@@ -180,6 +196,22 @@ engine::ImageRegion SdlImages::Upload(const std::string& name, int width, int he
     }
     auto region = atlas_->Add(width, height, rgba, width * 4);
     loaded_[name] = region;
+    return region;
+}
+
+engine::ImageRegion SdlImages::Grey(const std::string& path) {
+    const std::string key = "grey:" + path;  // no picture path holds a colon
+    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+    int width = 0, height = 0;
+    auto rgba = ReadRgba(folder_ + "/" + path + ".png", width, height);
+    if (rgba.empty()) return Image(path);  // made at run time, or missing: as it is
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const float y = 0.3f * rgba[i] + 0.59f * rgba[i + 1] + 0.11f * rgba[i + 2];
+        const auto grey = static_cast<std::uint8_t>(std::min(255.f, y + 0.5f));
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = grey;
+    }
+    auto region = atlas_->Add(width, height, rgba.data(), width * 4);
+    loaded_[key] = region;
     return region;
 }
 

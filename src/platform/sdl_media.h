@@ -43,6 +43,8 @@ class SdlImages : public engine::ImagePort {
     bool Exists(const std::string& path) override;
     engine::ImageRegion Upload(const std::string& name, int width, int height,
                                const std::uint8_t* rgba) override;
+    // Decoded again and turned grey by its luminance, then kept beside the picture in colour.
+    engine::ImageRegion Grey(const std::string& path) override;
     // Paths asked for that had no picture, for the lab's fault list.
     const std::map<std::string, int>& Missing() const { return missing_; }
     // A PNG file decoded into the atlas; not found when it cannot be read.

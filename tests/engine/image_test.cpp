@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/draw.h"
@@ -88,4 +90,17 @@ TEST(Image, AMirroredSlicedPictureKeepsEachBorderOnItsMirroredSide) {
     // The right border (10) is now on the left, the left one (30) on the right.
     EXPECT_NEAR(xs[1] - xs[0], 10 * unit, 1e-3f);
     EXPECT_NEAR(xs[3] - xs[2], 30 * unit, 1e-3f);
+}
+
+// A picture under a Greyscale, or marked grey itself, is drawn from its grey twin; the others keep theirs.
+TEST(Image, AGreyedPictureIsDrawnFromItsGreyTwin) {
+    uitest::UiFixture f;
+    auto& shut = f.root.AddChild("shut");
+    shut.Add<Greyscale>();
+    shut.AddChild("inside").Add<Image>("under");
+    f.root.AddChild("marked").Add<Image>("marked").greyscale = true;
+    f.root.AddChild("plain").Add<Image>("plain");
+    DrawList list;
+    f.world.Draw(list);
+    EXPECT_EQ(f.ports.images->grey, (std::set<std::string>{"under", "marked"}));
 }

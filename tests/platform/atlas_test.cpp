@@ -179,6 +179,47 @@ TEST(Atlas, PicturesDecodedAheadAreTheSameAsPicturesDecodedOnUse) {
     std::filesystem::remove_all(folder);
 }
 
+// The grey twin of a picture holds its luminance in each colour and its alpha as it was; it is made once,
+// and a picture made at run time, which has no file, keeps its colours.
+TEST(Atlas, AGreyTwinKeepsLuminanceAndAlpha) {
+    const auto folder = std::filesystem::temp_directory_path() / ("atlas-grey-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    WritePicture(folder / "alpha.png", 5, 3, SDL_PIXELFORMAT_ABGR8888);
+    auto atlas = std::make_shared<platform::Atlas>();
+    platform::SdlImages images(atlas, folder.string());
+    auto pixel = [&](const engine::ImageRegion& region, int x, int y) {
+        const int x0 = static_cast<int>(std::lround(region.u0 * platform::Atlas::kPageSize)),
+                  y0 = static_cast<int>(std::lround(region.v0 * platform::Atlas::kPageSize));
+        return &atlas->Pages()[region.page]
+                    .rgba[(static_cast<std::size_t>(y0 + y) * platform::Atlas::kPageSize + x0 + x) * 4];
+    };
+    const auto colour = images.Image("alpha"), grey = images.Grey("alpha");
+    ASSERT_TRUE(grey.found);
+    EXPECT_EQ(grey.size, colour.size);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const std::uint8_t* c = pixel(colour, x, y);
+            const std::uint8_t* g = pixel(grey, x, y);
+            const float luminance = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+            EXPECT_NEAR(g[0], luminance, 0.5f) << x << "," << y;
+            EXPECT_EQ(g[1], g[0]);
+            EXPECT_EQ(g[2], g[0]);
+            EXPECT_EQ(g[3], c[3]);
+        }
+    const auto again = images.Grey("alpha");
+    EXPECT_EQ(again.page, grey.page);
+    EXPECT_EQ(again.u0, grey.u0);
+    EXPECT_EQ(again.v0, grey.v0);
+
+    const std::uint8_t red[4] = {255, 0, 0, 255};
+    const auto made = images.Upload("made", 1, 1, red);
+    const auto madeGrey = images.Grey("made");
+    EXPECT_EQ(madeGrey.page, made.page);
+    EXPECT_EQ(madeGrey.u0, made.u0);
+    EXPECT_FALSE(images.Grey("absent").found);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Atlas, TheManifestNamesThePicturesOfAFolder) {
     const auto manifest = std::filesystem::temp_directory_path() / ("atlas-list-" + std::to_string(getpid()));
     {

@@ -21,7 +21,12 @@ class Images : public ImagePort {
     ImageRegion Image(const std::string& path) override;
     bool Exists(const std::string& path) override { return !missing.contains(path); }
     ImageRegion Upload(const std::string& name, int width, int height, const std::uint8_t*) override;
+    ImageRegion Grey(const std::string& path) override {
+        grey.insert(path);
+        return Image(path);
+    }
     std::set<std::string> missing;
+    std::set<std::string> grey;  // pictures asked for in grey
     std::map<std::string, Vec2> sizes;
     std::set<std::string> requested;
 };

@@ -50,7 +50,7 @@ void Image::Draw(DrawContext& ctx) {
     Color c = Tinted(ctx);
     if (c.a <= 0.002f) return;
     auto& images = *ctx.world->GetPorts().images;
-    ImageRegion region = images.Image(sprite);
+    ImageRegion region = greyscale || ctx.greyscale ? images.Grey(sprite) : images.Image(sprite);
     if (!region.found) region = images.Image("");  // a missing picture shows as a plain colour
     Rect r = Owner().LocalRect();
     if (r.w <= 0 || r.h <= 0) return;
