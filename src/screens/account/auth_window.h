@@ -40,7 +40,8 @@ class AuthWindow : public engine::Component {
          loginPasswordWrong = false;
     bool regIsFormReady = false;  // the visible form (register or login) passed its checks
     // The captions of a button that may and may not be pressed.
-    engine::Color buttonTextEnabled = kit::colors::kWalnutDark, buttonTextDisabled = kit::colors::kQuiet;
+    engine::Color buttonTextEnabled = kit::colors::kWalnutDark,
+                  buttonTextDisabled = kit::colors::kWalnutDark.WithAlpha(0.6f);
 
     void ShowLogin();
     void ShowRename();
