@@ -181,7 +181,7 @@ void SceneObject::Doom() {
     if (!IsAlive()) return;
     bool wasActive = ActiveInHierarchy();
     // Disable and destroy components while the tree is still whole, children first.
-    for (auto& child : children_) child->Doom();
+    DoomEach(children_);
     for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
         auto* c = it->get();
         if (!c->IsAlive()) continue;
@@ -199,10 +199,23 @@ void SceneObject::Doom() {
     world_->TreeChanged();
 }
 
+void SceneObject::DoomEach(std::vector<std::unique_ptr<SceneObject>>& list, bool spareSurvivors) {
+    for (bool doomed = true; doomed;) {
+        doomed = false;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            SceneObject* object = list[i].get();
+            if (!object->IsAlive() || (spareSurvivors && object->Survives())) continue;
+            object->Doom();
+            doomed = true;
+        }
+    }
+}
+
 void SceneObject::Destroy() {
     if (!IsAlive()) return;
+    // What the callbacks destroy meanwhile is freed with the rest once this is done, not under its feet.
+    World::Batch batch(*world_);
     Doom();
-    if (!world_->Deferring()) world_->EndOfFrame();
 }
 
 void SceneObject::DestroyComponent(Component& component) {
@@ -220,8 +233,8 @@ void SceneObject::DestroyComponent(Component& component) {
 }
 
 void SceneObject::DestroyChildren() {
-    for (auto& c : children_) c->Doom();
-    if (!world_->Deferring()) world_->EndOfFrame();
+    World::Batch batch(*world_);
+    DoomEach(children_);
 }
 
 void SceneObject::ReapDead() {

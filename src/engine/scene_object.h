@@ -142,6 +142,10 @@ class SceneObject : public Object {
     friend class Component;
     void Attach(std::unique_ptr<Component> component);
     void Doom();
+    // Dooms each object of a list (an object's children, a world's roots), sparing those that survive scene
+    // loads when asked. The components' OnDisable and OnDestroy may add, move or reorder objects meanwhile,
+    // so the list is walked by index, again until none of it is left to doom.
+    static void DoomEach(std::vector<std::unique_ptr<SceneObject>>& list, bool spareSurvivors = false);
     void ActivationChanged(bool nowActive);
     void AwakeComponents();
     Rect ParentRect() const;

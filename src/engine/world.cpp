@@ -52,7 +52,9 @@ World::World(Ports ports, std::uint64_t seed)
 
 World::~World() {
     Scope scope(*this);
-    for (auto& root : roots_) root->Doom();
+    // Nothing is freed while the tree is torn down: a destroy in a component's callback only dooms.
+    stepping_ = true;
+    SceneObject::DoomEach(roots_);
     roots_.clear();
 }
 
@@ -108,8 +110,7 @@ void World::LoadScene(const std::string& name) {
 void World::DoLoadScene(const std::string& name) {
     input_->CancelDrag();
     TreeChanged();
-    for (auto& root : roots_)
-        if (!root->Survives()) root->Doom();
+    SceneObject::DoomEach(roots_, true);
     std::erase_if(roots_, [](auto& r) { return !r->IsAlive(); });
     for (auto& r : roots_) r->ReapDead();
     doomedAny_ = false;

@@ -200,3 +200,50 @@ TEST(World, ASceneReplacedMidDragOrMidRoutineEndsThemCleanly) {
     EXPECT_EQ(stepsAfterLoad, 0);
     EXPECT_EQ(f.world.ExceptionCount(), 0);
 }
+
+// Components that, as they go, destroy objects elsewhere in the tree (as a store takes its models away) and
+// leave a new object beside their own: however the tree is torn down (the world ending, a destroy outside a
+// step, a scene load), nothing is freed or moved under the walk, and every object is destroyed once.
+TEST(World, ObjectsDestroyedOrMadeWhileATreeIsTornDownAreDestroyedOnce) {
+    struct TidiesUp : Component {
+        std::vector<Ref<SceneObject>> others;
+        std::vector<std::string>* log = nullptr;
+        void OnDisable() override {
+            for (auto& other : others)
+                if (other) other->Destroy();
+        }
+        void OnDestroy() override {
+            if (Owner().Parent()) Owner().Parent()->AddChild("left behind").Add<Recorder>(log);
+        }
+    };
+    enum class Ending { World, Destroy, SceneLoad };
+    for (Ending ending : {Ending::World, Ending::Destroy, Ending::SceneLoad}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        std::vector<std::string> log;
+        {
+            Fixture f;
+            f.world.RegisterScene("Next", [](SceneObject&) {});
+            f.world.RegisterScene("Table", [&](SceneObject& root) {
+                std::vector<SceneObject*> made;
+                for (const char* name : {"a", "b", "c", "d"}) {
+                    auto& o = root.AddChild(name);
+                    o.Add<Recorder>(&log);
+                    for (int i = 0; i < 3; ++i) o.AddChild("part").Add<Recorder>(&log);
+                    made.push_back(&o);
+                }
+                // b tidies away its siblings c and d and a part of a.
+                auto& tidy = made[1]->Add<TidiesUp>();
+                tidy.log = &log;
+                tidy.others = {Ref<SceneObject>(made[2]), Ref<SceneObject>(made[3]),
+                               Ref<SceneObject>(made[0]->Children()[1].get())};
+            });
+            f.world.LoadScene("Table");
+            f.world.Step(0.016);
+            log.clear();
+            if (ending == Ending::Destroy) f.world.FindPath("Table")->Destroy();
+            if (ending == Ending::SceneLoad) f.world.LoadScene("Next");
+        }
+        // The 16 objects made with the scene and the one left behind.
+        EXPECT_EQ(std::count(log.begin(), log.end(), "destroy"), 17);
+    }
+}
