@@ -36,6 +36,32 @@ std::string Decimal(std::int64_t value) {
     return std::to_string(value);
 }
 
+// A won game moves a quest of wins, of wins or draws, or of a run of them.
+void CountWin(PlayerData& player, const DictTypes::achievements& quest) {
+    switch (static_cast<QuestType>(quest.type)) {
+        case QuestType::WinOrDraw:
+        case QuestType::Win:
+        case QuestType::WinOrDrawStreak:
+            player.recordAction(quest.type, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+// A drawn game moves a quest of wins or draws, or of a run of them.
+void CountDraw(PlayerData& player, const DictTypes::achievements& quest) {
+    if (quest.type == static_cast<int>(QuestType::WinOrDraw) ||
+        quest.type == static_cast<int>(QuestType::WinOrDrawStreak))
+        player.recordAction(quest.type, 1);
+}
+
+// A lost game sets the progress of the quests of wins or draws back to 0.
+void CountLoss(PlayerData& player) {
+    player.recordAction(QuestType::WinOrDraw, 0, true);
+    player.recordAction(QuestType::WinOrDrawStreak, 0, true);
+}
+
 }  // namespace
 
 void PlayerData::SendGameStart(bool network, bool solitaire, std::optional<bool> isBot) {
@@ -96,15 +122,7 @@ void PlayerData::singleGameWon() {
     metrics.UpdateRowData(row);
 
     const auto quest = getCurrentQuest();
-    switch (static_cast<QuestType>(quest.type)) {
-        case QuestType::WinOrDraw:
-        case QuestType::Win:
-        case QuestType::WinOrDrawStreak:
-            recordAction(quest.type, 1);
-            break;
-        default:
-            break;
-    }
+    CountWin(*this, quest);
     engine::Debug("LEVEL CONDITIONS :{} === {}", quest.type, quest.game_type);
     if (quest.type == static_cast<int>(QuestType::WinVariant) && quest.game_type == gameTypeID)
         recordAction(QuestType::WinVariant, 1);
@@ -121,9 +139,7 @@ void PlayerData::singleGameNeutral() {
     row->neutrals += 1;
     metrics.UpdateRowData(row);
     const auto quest = getCurrentQuest();
-    if (quest.type == static_cast<int>(QuestType::WinOrDraw) ||
-        quest.type == static_cast<int>(QuestType::WinOrDrawStreak))
-        recordAction(quest.type, 1);
+    CountDraw(*this, quest);
     transaction.Commit();
 }
 
@@ -134,8 +150,7 @@ void PlayerData::singleGameLose() {
     row->loses += 1;
     row->winrow = 0;
     metrics.UpdateRowData(row);
-    recordAction(QuestType::WinOrDraw, 0, true);
-    recordAction(QuestType::WinOrDrawStreak, 0, true);
+    CountLoss(*this);
     transaction.Commit();
 }
 
@@ -145,15 +160,7 @@ void PlayerData::networkGameWon() {
         recordAction(QuestType::OnlineWin, 1);
         if (playersCount == 4) recordAction(QuestType::FourSeatWin, 1);
         const auto quest = getCurrentQuest();
-        switch (static_cast<QuestType>(quest.type)) {
-            case QuestType::WinOrDraw:
-            case QuestType::Win:
-            case QuestType::WinOrDrawStreak:
-                recordAction(quest.type, 1);
-                break;
-            default:
-                break;
-        }
+        CountWin(*this, quest);
         transaction.Commit();
     }
     Send("lobby", {{"action", "iWinNetworkGame"}, {"id", Decimal(id)}, {"lobby_id", Decimal(lobbyId)}}, true);
@@ -161,15 +168,12 @@ void PlayerData::networkGameWon() {
 
 void PlayerData::networkGameNeutral() {
     const auto quest = getCurrentQuest();
-    if (quest.type == static_cast<int>(QuestType::WinOrDraw) ||
-        quest.type == static_cast<int>(QuestType::WinOrDrawStreak))
-        recordAction(quest.type, 1);
+    CountDraw(*this, quest);
 }
 
 void PlayerData::networkGameLose() {
     DataManager::Transaction transaction(Metrics());
-    recordAction(QuestType::WinOrDraw, 0, true);
-    recordAction(QuestType::WinOrDrawStreak, 0, true);
+    CountLoss(*this);
     transaction.Commit();
 }
 

@@ -76,7 +76,8 @@ struct ChildRun {
     std::string error;
 };
 
-ChildRun Spawn(const std::vector<std::string>& args) {
+// Starts a program with its output thrown away; 0 when it cannot be started.
+pid_t SpawnQuiet(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -84,12 +85,17 @@ ChildRun Spawn(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    ChildRun run;
     pid_t pid = 0;
-    auto start = Clock::now();
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
     posix_spawn_file_actions_destroy(&actions);
-    if (failed) {
+    return pid;
+}
+
+ChildRun Spawn(const std::vector<std::string>& args) {
+    ChildRun run;
+    auto start = Clock::now();
+    const pid_t pid = SpawnQuiet(args);
+    if (!pid) {
         run.error = "cannot start " + args[0];
         return run;
     }
@@ -112,15 +118,7 @@ class Display {
         const std::string name = ":" + std::to_string(number);
         std::vector<std::string> args = {"/usr/bin/Xvfb", name,        "-screen", "0",
                                          "1920x1080x24",  "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = SpawnQuiet(args);
         if (!pid_) return;
         const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
         for (int i = 0; i < 100 && !fs::exists(socket); ++i)

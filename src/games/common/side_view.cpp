@@ -71,6 +71,14 @@ engine::Label& SideText(engine::SceneObject& parent, const std::string& name, co
                       .shadow = !quiet});
 }
 
+CardLayers AddCardLayers(engine::SceneObject& desk) {
+    auto& cards = desk.AddChild("Cards");
+    cards.Fill();
+    auto& dragged = desk.AddChild("Dragged");
+    dragged.Fill();
+    return {&cards, &dragged};
+}
+
 engine::Vec2 LiftCards(engine::SceneObject& dragLayer, const std::vector<engine::SceneObject*>& cards,
                        engine::Vec2 pointer) {
     dragLayer.SetLocalPosition({0, 0});

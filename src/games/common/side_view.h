@@ -33,6 +33,12 @@ engine::Label& SideText(engine::SceneObject& parent, const std::string& name, co
                         engine::Vec2 size, engine::Vec2 position, float fontSize, bool quiet = false,
                         bool title = false);
 
+// The solitaires' two layers over the whole desk: the cards', and above it the dragged cards'.
+struct CardLayers {
+    engine::SceneObject* cards = nullptr;
+    engine::SceneObject* dragged = nullptr;
+};
+CardLayers AddCardLayers(engine::SceneObject& desk);
 // The solitaires' dragged cards: lifted under a layer that follows the pointer, keeping where they are,
 // and put back under the cards' layer where they are when the drag ends (the layout then sends them to
 // their pile). Lifting returns the pointer's place in the layer's parent, the offset to follow with.

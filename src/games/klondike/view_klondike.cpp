@@ -57,12 +57,9 @@ void BuildKlondikeScene(engine::SceneObject& root) {
     for (int i = 0; i < klondike::kColumns; ++i)
         manager.columns[i] = &Pile(desk, "Column" + std::to_string(i), {(i - 3) * kPitch, kColumnTop});
 
-    auto& cards = desk.AddChild("Cards");
-    cards.Fill();
-    manager.cardsLayer = &cards;
-    auto& dragged = desk.AddChild("Dragged");
-    dragged.Fill();
-    manager.dragLayer = &dragged;
+    const CardLayers layers = AddCardLayers(desk);
+    manager.cardsLayer = layers.cards;
+    manager.dragLayer = layers.dragged;
     auto& highlight = desk.AddChild("PlaceHolderHighliter");
     highlight.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCard + engine::Vec2{20, 20});
     highlight.Add<engine::Image>("ui/card-glow");

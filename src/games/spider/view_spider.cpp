@@ -74,12 +74,9 @@ void BuildSpiderScene(engine::SceneObject& root) {
     stock.Add<engine::Image>("", engine::Color(0, 0, 0, 0)).raycastTarget = true;
     manager.addBlock = &stock;
 
-    auto& cards = desk.AddChild("Cards");
-    cards.Fill();
-    manager.cardsLayer = &cards;
-    auto& dragged = desk.AddChild("Dragged");
-    dragged.Fill();
-    manager.dragLayer = &dragged;
+    const CardLayers layers = AddCardLayers(desk);
+    manager.cardsLayer = layers.cards;
+    manager.dragLayer = layers.dragged;
 
     auto& popups = canvas.AddChild("PopupLayer");
     popups.Fill();
