@@ -67,7 +67,6 @@ struct Affine {
     }
     // Length of the image of a unit x vector: the uniform scale when there is no shear.
     float ScaleX() const { return std::sqrt(a * a + b * b); }
-    float ScaleY() const { return std::sqrt(c * c + d * d); }
 };
 
 inline float Lerp(float a, float b, float t) {

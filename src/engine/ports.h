@@ -52,7 +52,6 @@ class FontPort {
     virtual ~FontPort() = default;
     virtual GlyphInfo Glyph(FontFace face, int pixelSize, char32_t codepoint) = 0;
     virtual FontMetrics Metrics(FontFace face, int pixelSize) = 0;
-    virtual float Kerning(FontFace, int pixelSize, char32_t left, char32_t right) { return 0; }
 };
 
 class AudioPort {

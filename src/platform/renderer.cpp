@@ -100,7 +100,6 @@ void Renderer::Render(const engine::DrawList& list, engine::Vec2 layout, engine:
     SDL_Rect full{static_cast<int>(f.ox), static_cast<int>(f.oy),
                   static_cast<int>(std::ceil(layout.x * f.scale)),
                   static_cast<int>(std::ceil(layout.y * f.scale))};
-    drawCalls_ = 0;
     for (const auto& batch : list.batches) {
         if (batch.indexCount == 0) continue;
         if (batch.clipped) {
@@ -119,7 +118,6 @@ void Renderer::Render(const engine::DrawList& list, engine::Vec2 layout, engine:
         SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()),
                            reinterpret_cast<const int*>(list.indices.data() + batch.firstIndex),
                            static_cast<int>(batch.indexCount));
-        ++drawCalls_;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -26,7 +26,6 @@ class Renderer : public Atlas::Sink {
     void Render(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target);
     // Where a point of the output lands in the scene's layout (for the pointer).
     static engine::Vec2 ToLayout(engine::Vec2 targetPoint, engine::Vec2 layout, engine::Vec2 target);
-    int LastDrawCalls() const { return drawCalls_; }
 
     void Copy(int page, int x, int y, int width, int height, const std::uint8_t* rgba, int pitch) override;
 
@@ -37,7 +36,6 @@ class Renderer : public Atlas::Sink {
     std::shared_ptr<Atlas> atlas_;
     std::vector<SDL_Texture*> textures_;
     std::vector<int> versions_;
-    int drawCalls_ = 0;
 };
 
 // A software target for pictures of the screen without a display.

@@ -104,7 +104,6 @@ class StringEvent {
     }
     void RemoveListener(Token token) { signal_.Remove(token); }
     void Invoke(const std::string& text) { signal_.Invoke(text); }
-    std::size_t ListenerCount() const { return signal_.Count(); }
 
   private:
     engine::Signal<const std::string&> signal_;

@@ -42,7 +42,6 @@ class BasicWindow : public Base {
     // The close handling: acts only on the completed fade-out of this window's own object.
     void OnClose(const std::string& transitionName, engine::SceneObject* obj);
 
-    bool IsOpening() const { return opening_.Running(); }
     bool IsClosing() const { return closeToken_ != 0; }
 
   protected:

@@ -49,7 +49,6 @@ class Raster {
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    int IdAt(int x, int y) const { return ids_[Index(x, y)]; }
     float DepthAt(int x, int y) const;  // the eye distance, or infinity where nothing was drawn
 
   private:

@@ -67,7 +67,6 @@ class Animator : public Component {
     bool TriggerSet(const std::string& trigger) const { return triggers_.contains(trigger); }
 
     const std::string& State() const { return state_; }
-    float StateTime() const { return time_; }
     // False once a clip that does not loop has reached its end.
     bool IsPlaying() const { return !state_.empty() && !ended_; }
 

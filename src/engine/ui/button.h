@@ -21,7 +21,6 @@ class Button : public Component {
         return *this;
     }
     bool IsPressed() const { return pressed_; }
-    bool IsHovered() const { return hovered_; }
 
     void OnPointerDown(PointerData&) override;
     void OnPointerUp(PointerData&) override;

@@ -20,7 +20,6 @@ class Label : public Graphic {
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
-    float FontSize() const { return size_; }
     void SetFontSize(float size);
     void SetFace(FontFace face);
     FontFace Face() const { return face_; }

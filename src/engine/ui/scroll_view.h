@@ -43,7 +43,6 @@ class ScrollView : public Component {
     void SetHorizontalPosition(float x) { SetNormalizedPosition({x, NormalizedPosition().y}); }
     Vec2 Velocity() const { return velocity_; }
     void StopMovement() { velocity_ = {0, 0}; }
-    bool IsDragging() const { return dragging_; }
     // Raised with the normalized position whenever the content moves.
     Signal<Vec2> onScroll;
 

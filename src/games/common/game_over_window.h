@@ -80,7 +80,6 @@ class GameOverWindow : public engine::Component {
 
     // Rows shown in the records list, for tests.
     int RecordRows() const;
-    bool Booked() const { return booked_; }
 
   private:
     void ShowKeys(const KeyAward& award);

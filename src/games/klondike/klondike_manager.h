@@ -52,7 +52,6 @@ class Card : public engine::Component {
 
     void Initialize(klondike::Ranks r, klondike::Suits s);
     void ShowFace(bool faceUp);
-    bool FaceUp() const { return faceUp_; }
     // While it flies in the deal the card shows its back whatever side it lies on, and lets the pointer
     // through to the pile under it.
     void SetInFlight(bool flying);

@@ -68,10 +68,6 @@ class GameManagerMultiplayer : public GameManager {
     double TurnSeconds() const { return timerArmed_ ? turnSeconds_ : 0; }
     double TurnStartedAt() const { return turnStartedAt_; }
     float PenaltySeconds(int localSeat) const;
-    // The server's record of a local seat (empty before the seat data).
-    const OnlineSeat& SeatRecord(int localSeat) const {
-        return records_.at(static_cast<std::size_t>(localSeat - 1));
-    }
 
     // The person's move, as the card input makes it; ignored unless seat 1 moves and it is legal.
     bool PlayPersonMove(const Move& move) { return PlayMove(move); }

@@ -166,7 +166,6 @@ class GameManager : public engine::Component {
     // The draws of the rules' steps; the online table draws them from its own shared-seed generator.
     virtual RandomInt Draws() const;
     TableHost& Host() const;
-    int GamesShown() const { return gamesShown_; }
 
   protected:
     void Awake() override;
@@ -204,7 +203,6 @@ class GameManager : public engine::Component {
     engine::Routine BotTurn();
     void FindLayout();
     void BuildSeats();
-    void OpenPersonCard(int id);
     void LayOutTable(float seconds);
 
     engine::SceneObject* gui_ = nullptr;

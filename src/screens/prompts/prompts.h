@@ -28,8 +28,6 @@ class FreeKeyWindow : public Window {
     void getOrdinaryDailyBonus();
     void OnButtonClosePress();
     void OnAdsCallback(AdsStatus status);
-    bool Granted() const { return granted_; }
-    bool Listening() const { return adsToken_ != 0; }
 
   protected:
     void Start() override;
