@@ -48,11 +48,6 @@ Raster::Raster(int width, int height) : width_(std::max(1, width)), height_(std:
     ink_.assign(n, 0);
 }
 
-float Raster::DepthAt(int x, int y) const {
-    float inv = inverseDepth_[Index(x, y)];
-    return inv > 0 ? 1 / inv : std::numeric_limits<float>::infinity();
-}
-
 template <class Visit>
 void Raster::Scan(const Corner (&c)[3], Visit visit) {
     float area = Edge(c[0].at, c[1].at, c[2].at);

@@ -49,7 +49,6 @@ class Raster {
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    float DepthAt(int x, int y) const;  // the eye distance, or infinity where nothing was drawn
 
   private:
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }

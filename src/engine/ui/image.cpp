@@ -13,14 +13,6 @@ Vec2 Image::NativeSize() const {
     return images.Image(sprite).size;
 }
 
-void Image::SetNativeSize() {
-    Owner().SetSize(NativeSize());
-}
-
-bool Image::HasSprite() const {
-    return !sprite.empty() && GetWorld().GetPorts().images->Exists(sprite);
-}
-
 namespace {
 // Mirrors a part of the picture inside the whole rectangle: the part moves to the other side and its
 // texture coordinates run the other way.

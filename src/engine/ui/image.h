@@ -33,8 +33,6 @@ class Image : public Graphic {
 
     // The picture's own size in pixels (0 when it is missing).
     Vec2 NativeSize() const;
-    void SetNativeSize();
-    bool HasSprite() const;
 
     void Draw(DrawContext& ctx) override;
 };
