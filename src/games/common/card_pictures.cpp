@@ -49,8 +49,8 @@ CardPicture MakeCardPicture(engine::SceneObject& parent, const std::string& name
     auto& shadow = card.AddChild("Shadow");
     shadow.Fill(-size.x * 0.03f + 2.5f, -size.y * 0.02f - 3.5f, -size.x * 0.03f - 2.5f,
                 -size.y * 0.02f + 3.5f);
-    auto& shade = shadow.Add<engine::Image>("ui/card-slot", engine::Color(0, 0, 0, 0.32f));
-    shade.greyscale = true;
+    // The slot's shape tinted black: a shadow needs no grey picture of its own.
+    shadow.Add<engine::Image>("ui/card-slot", engine::Color(0, 0, 0, 0.32f));
     out.shadow = &shadow;
 
     auto& face = card.AddChild("Face");
