@@ -13,10 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <type_traits>
 #include <vector>
 
 #include <spdlog/spdlog.h>
+
+#include "platform/runtime_library.h"
 
 namespace platform {
 
@@ -341,17 +342,13 @@ struct MixerLibrary {
     // Null when the library or one of its functions is missing. The library stays loaded for the rest of
     // the run: the libraries under it may have left exit handlers behind.
     static std::unique_ptr<MixerLibrary> Load() {
-        void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            spdlog::warn("no sound library ({}); the game plays silently", dlerror());
+        RuntimeLibrary library("libSDL2_mixer-2.0.so.0");
+        if (!library.Opened()) {
+            spdlog::warn("no sound library ({}); the game plays silently", library.Error());
             return nullptr;
         }
         auto mixer = std::make_unique<MixerLibrary>();
-        bool ok = true;
-        auto bind = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-            ok = ok && function != nullptr;
-        };
+        auto bind = [&](auto& function, const char* name) { library.Bind(function, name); };
         bind(mixer->Init, "Mix_Init");
         bind(mixer->OpenAudio, "Mix_OpenAudio");
         bind(mixer->AllocateChannels, "Mix_AllocateChannels");
@@ -367,7 +364,7 @@ struct MixerLibrary {
         bind(mixer->VolumeMusic, "Mix_VolumeMusic");
         bind(mixer->PlayMusic, "Mix_PlayMusic");
         bind(mixer->PlayingMusic, "Mix_PlayingMusic");
-        if (!ok) {
+        if (!library.Complete()) {
             spdlog::warn("the sound library lacks a function; the game plays silently");
             return nullptr;
         }

@@ -111,6 +111,12 @@ struct SideSceneFixture {
         o.WorldCorners(c);
         return (c[0] + c[2]) * 0.5f;
     }
+    // The object's height on the screen.
+    static float Height(const engine::SceneObject& o) {
+        engine::Vec2 c[4];
+        o.WorldCorners(c);
+        return c[2].y - c[0].y;
+    }
     // The object the pointer would reach at a point.
     engine::SceneObject* HitAt(engine::Vec2 at) { return world->Input().HitTest(at); }
     void TapAt(engine::Vec2 at) { device->TapAt(at); }

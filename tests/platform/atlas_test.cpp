@@ -77,6 +77,14 @@ void WritePicture(const std::filesystem::path& file, int width, int height, Uint
     SDL_FreeSurface(rgba);
 }
 
+// The stored pixel at (x, y) of a picture's room; -1 and the size reach into its padding.
+const std::uint8_t* Stored(const platform::Atlas& atlas, const engine::ImageRegion& region, int x, int y) {
+    const int x0 = static_cast<int>(std::lround(region.u0 * platform::Atlas::kPageSize)),
+              y0 = static_cast<int>(std::lround(region.v0 * platform::Atlas::kPageSize));
+    return &atlas.Pages()[region.page]
+                .rgba[(static_cast<std::size_t>(y0 + y) * platform::Atlas::kPageSize + x0 + x) * 4];
+}
+
 }  // namespace
 
 // Pictures are decoded straight into their room: the pixels, with and without alpha, must be those of the
@@ -113,19 +121,13 @@ TEST(Atlas, PicturesAreDecodedIntoTheirRoomWithTheirEdgesRepeated) {
         SDL_FreeSurface(loaded);
         ASSERT_NE(expected, nullptr);
         EXPECT_EQ(region.size, engine::Vec2(expected->w, expected->h));
-        const auto& page = atlas->Pages()[region.page];
-        const int x0 = static_cast<int>(std::lround(region.u0 * platform::Atlas::kPageSize)),
-                  y0 = static_cast<int>(std::lround(region.v0 * platform::Atlas::kPageSize));
-        auto stored = [&](int x, int y) {
-            return &page.rgba[(static_cast<std::size_t>(y0 + y) * platform::Atlas::kPageSize + x0 + x) * 4];
-        };
         auto file = [&](int x, int y) {
             x = std::clamp(x, 0, expected->w - 1), y = std::clamp(y, 0, expected->h - 1);
             return static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch + x * 4;
         };
         for (int y = -1; y <= expected->h; ++y)
             for (int x = -1; x <= expected->w; ++x)
-                ASSERT_EQ(std::memcmp(stored(x, y), file(x, y), 4), 0) << x << "," << y;
+                ASSERT_EQ(std::memcmp(Stored(*atlas, region, x, y), file(x, y), 4), 0) << x << "," << y;
         SDL_FreeSurface(expected);
     }
     EXPECT_FALSE(images.Image("broken").found);
@@ -157,18 +159,10 @@ TEST(Atlas, PicturesDecodedAheadAreTheSameAsPicturesDecodedOnUse) {
             auto expected = onUse.Image(name), got = ahead.Image(name);
             ASSERT_TRUE(got.found) << name;
             EXPECT_EQ(got.size, expected.size);
-            const int x0 = static_cast<int>(std::lround(got.u0 * platform::Atlas::kPageSize)) - 1,
-                      y0 = static_cast<int>(std::lround(got.v0 * platform::Atlas::kPageSize)) - 1;
-            const int ex = static_cast<int>(std::lround(expected.u0 * platform::Atlas::kPageSize)) - 1,
-                      ey = static_cast<int>(std::lround(expected.v0 * platform::Atlas::kPageSize)) - 1;
             const auto row = static_cast<std::size_t>(got.size.x + 2) * 4;
-            for (int y = 0; y < static_cast<int>(got.size.y) + 2; ++y) {
-                const auto* a =
-                    &atlas->Pages()[got.page]
-                         .rgba[(static_cast<std::size_t>(y0 + y) * platform::Atlas::kPageSize + x0) * 4];
-                const auto* b =
-                    &onUseAtlas->Pages()[expected.page]
-                         .rgba[(static_cast<std::size_t>(ey + y) * platform::Atlas::kPageSize + ex) * 4];
+            for (int y = -1; y <= static_cast<int>(got.size.y); ++y) {
+                const auto* a = Stored(*atlas, got, -1, y);
+                const auto* b = Stored(*onUseAtlas, expected, -1, y);
                 ASSERT_EQ(std::memcmp(a, b, row), 0) << name << " row " << y;
             }
         }
@@ -187,19 +181,13 @@ TEST(Atlas, AGreyTwinKeepsLuminanceAndAlpha) {
     WritePicture(folder / "alpha.png", 5, 3, SDL_PIXELFORMAT_ABGR8888);
     auto atlas = std::make_shared<platform::Atlas>();
     platform::SdlImages images(atlas, folder.string());
-    auto pixel = [&](const engine::ImageRegion& region, int x, int y) {
-        const int x0 = static_cast<int>(std::lround(region.u0 * platform::Atlas::kPageSize)),
-                  y0 = static_cast<int>(std::lround(region.v0 * platform::Atlas::kPageSize));
-        return &atlas->Pages()[region.page]
-                    .rgba[(static_cast<std::size_t>(y0 + y) * platform::Atlas::kPageSize + x0 + x) * 4];
-    };
     const auto colour = images.Image("alpha"), grey = images.Grey("alpha");
     ASSERT_TRUE(grey.found);
     EXPECT_EQ(grey.size, colour.size);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) {
-            const std::uint8_t* c = pixel(colour, x, y);
-            const std::uint8_t* g = pixel(grey, x, y);
+            const std::uint8_t* c = Stored(*atlas, colour, x, y);
+            const std::uint8_t* g = Stored(*atlas, grey, x, y);
             const float luminance = 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
             EXPECT_NEAR(g[0], luminance, 0.5f) << x << "," << y;
             EXPECT_EQ(g[1], g[0]);

@@ -1,7 +1,6 @@
 #include "platform/net/curl_http.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <deque>
@@ -9,11 +8,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <type_traits>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/net/form_encoding.h"
+#include "platform/runtime_library.h"
 
 namespace platform {
 
@@ -41,17 +40,13 @@ struct CurlLibrary {
     // Null, with the reason, when the library or one of its functions is missing. The library stays loaded
     // for the rest of the run: the TLS libraries under it keep exit handlers.
     static std::unique_ptr<CurlLibrary> Load(std::string& error) {
-        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            error = std::string("no HTTP library (") + dlerror() + ")";
+        RuntimeLibrary library("libcurl.so.4");
+        if (!library.Opened()) {
+            error = "no HTTP library (" + library.Error() + ")";
             return nullptr;
         }
         auto curl = std::make_unique<CurlLibrary>();
-        bool ok = true;
-        auto bind = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-            ok = ok && function != nullptr;
-        };
+        auto bind = [&](auto& function, const char* name) { library.Bind(function, name); };
         bind(curl->global_init, "curl_global_init");
         bind(curl->global_cleanup, "curl_global_cleanup");
         bind(curl->easy_init, "curl_easy_init");
@@ -69,7 +64,7 @@ struct CurlLibrary {
         bind(curl->multi_wakeup, "curl_multi_wakeup");
         bind(curl->slist_append, "curl_slist_append");
         bind(curl->slist_free_all, "curl_slist_free_all");
-        if (!ok) {
+        if (!library.Complete()) {
             error = "the HTTP library lacks a function";
             return nullptr;
         }

@@ -171,9 +171,7 @@ TEST(SceneKlondike, ADropAnywhereOverAColumnLandsThere) {
     table.Manager().Prepare(game);
     table.Step();
     auto& slot = table.Get("Column2");
-    engine::Vec2 corners[4];
-    slot.WorldCorners(corners);
-    const float height = corners[2].y - corners[0].y;
+    const float height = SideSceneFixture::Height(slot);
     struct Case {
         const char* where;
         float below;  // slot heights below the slot's centre

@@ -109,9 +109,7 @@ TEST(SceneSpider, ADropAnywhereOverAColumnLandsThere) {
     table.Manager().Prepare(game);
     table.Step();
     auto& slot = table.Get("Column0");
-    engine::Vec2 corners[4];
-    slot.WorldCorners(corners);
-    const float height = corners[2].y - corners[0].y;
+    const float height = SideSceneFixture::Height(slot);
     for (float below : {0.f, 0.8f, 1.6f}) {
         table.Drag(SideSceneFixture::Center(table.CardAt(1, 1)),
                    SideSceneFixture::Center(slot) - engine::Vec2{0, below * height});
