@@ -454,3 +454,26 @@ TEST(Sync, DeliveryGivesLevelKeysCrystalsAndGadgets) {
     EXPECT_EQ(gadgets[1]->number, 2);
     EXPECT_EQ(f.world.ExceptionCount(), 0);
 }
+
+// A member whose row cannot be written (its `Variables` row is gone) costs only itself: the rest of the reply
+// and its delivery are applied in the same commit, and the fault is still raised.
+TEST(Sync, TheDeliveryIsBookedEvenWhenAnotherMemberCannotBeStored) {
+    Sync f;
+    auto declared = PlayerVariables();
+    std::erase_if(declared, [](const DataVariableInitializer& v) { return v.name == "cup_stage"; });
+    f.metrics.reset();
+    f.metrics = std::make_unique<DataManager>(DataManagerSettings{.path = f.MetricsPath(),
+                                                                  .dataTypesNamespace = "MetricsTypes",
+                                                                  .enableDataCaching = true,
+                                                                  .dataVariablesDeclaration = declared});
+    f.global->Metrics = f.metrics.get();
+    json reply = ProfileReply();
+    reply["delivery"] = {
+        {"level", "0"}, {"keys", "5"}, {"crystals", "0"}, {"skill_type", "0"}, {"skill_count", "0"}};
+    const auto keys = f.Number("keys");
+    f.Deliver(reply);
+    EXPECT_EQ(f.Number("keys"), keys + 5);
+    EXPECT_EQ(f.Number("division"), 2);
+    EXPECT_EQ(f.Number("position3_2048"), 3);
+    EXPECT_EQ(f.world.ExceptionCount(), 1);
+}
