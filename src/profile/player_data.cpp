@@ -7,6 +7,7 @@
 
 #include "core/global.h"
 #include "core/global_component.h"
+#include "core/windows/window.h"
 #include "data/data_manager.h"
 #include "data/metrics_types.h"
 #include "engine/log.h"
@@ -176,20 +177,31 @@ engine::SceneObject* FirstCanvas(const engine::World& world) {
 
 }  // namespace
 
-void PlayerData::OpenWindow(const std::string& path, bool popupLayerFirst) {
+engine::SceneObject* PlayerData::OpenWindow(const std::string& path, bool popupLayerFirst) {
     engine::World& world = GetWorld();
     if (!world.HasTemplate(path)) {
         engine::Warn("window {} is not registered; not opened", path);
-        return;
+        return nullptr;
     }
     engine::SceneObject* parent = popupLayerFirst ? world.Find("PopupLayer") : nullptr;
     if (!parent) parent = FirstCanvas(world);
     if (!parent) {
         engine::Debug("no layer for window {}; not opened", path);
-        return;
+        return nullptr;
     }
     engine::SceneObject& window = world.Instantiate(path, *parent);
     if (hooks.openWindow) hooks.openWindow(window);
+    return &window;
+}
+
+void PlayerData::OpenDivisionPopup(const std::string& path) {
+    // A pop-up on its way out no longer counts as open.
+    const auto* open = divisionPopup_ ? divisionPopup_->Get<Window>() : nullptr;
+    if (divisionPopup_ && !(open && open->IsClosing())) {
+        engine::Debug("a division pop-up is open; {} is not opened again", path);
+        return;
+    }
+    divisionPopup_ = OpenWindow(path, true);
 }
 
 void PlayerData::Send(const std::string& method, const RequestData& fields, bool toProfileHandler) {

@@ -144,8 +144,8 @@ class PlayerData : public engine::Component {
     static void dummyListener(const ResponseData&) {}
 
     // Instantiates a window template under "PopupLayer" (when asked and present) or the scene's first
-    // canvas and opens it; a template that is not registered, or no parent, is logged and skipped.
-    void OpenWindow(const std::string& path, bool popupLayerFirst);
+    // canvas and opens it; a template that is not registered, or no parent, is logged and skipped (null).
+    engine::SceneObject* OpenWindow(const std::string& path, bool popupLayerFirst);
 
   protected:
     void Start() override { LoadAtStart(); }
@@ -162,7 +162,11 @@ class PlayerData : public engine::Component {
     void PublishLevelUp(int newLevel);
     std::string Text(const std::string& key) const;
     void SendGameStart(bool network, bool solitaire, std::optional<bool> isBot);
-    void ApplyProfile(const std::string& data);
+    // Opens a division pop-up unless one is open already: replies can come twice for one request.
+    void OpenDivisionPopup(const std::string& path);
+
+    class ProfileReply;
+    engine::Ref<engine::SceneObject> divisionPopup_;
 };
 
 }  // namespace tarvik

@@ -1,5 +1,8 @@
 #include "profile/profile_rules.h"
 
+#include <utf8.h>
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cmath>
 
@@ -67,6 +70,31 @@ std::vector<Notification> NotificationPlan(std::int64_t nextTournament, std::int
 int UnbookedLosses(int games, int wins, int neutrals, int loses) {
     const int missing = games - wins - neutrals;
     return loses < missing ? missing - loses : 0;
+}
+
+bool IsPlayerName(const std::string& name) {
+    constexpr std::size_t kMaxLength = 32;
+    if (!utf8::is_valid(name.begin(), name.end())) return false;
+    std::size_t length = 0;
+    bool blank = true;
+    for (auto it = name.begin(); it != name.end();) {
+        const char32_t cp = utf8::next(it, name.end());
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
+        if (cp != U' ') blank = false;
+        if (++length > kMaxLength) return false;
+    }
+    return !blank;
+}
+
+bool IsCupsArray(const std::string& text) {
+    const auto cups = nlohmann::json::parse(text, nullptr, false);
+    if (!cups.is_object()) return false;
+    for (const auto& [kind, count] : cups.items()) {
+        if (kind.size() != 1 || kind[0] < '1' || kind[0] > '6') return false;
+        const auto number = wire::AsInt(count);
+        if (!number || *number < 0) return false;
+    }
+    return true;
 }
 
 bool ParseDecimal(const std::string& text, std::int64_t& out) {

@@ -1,6 +1,7 @@
 #pragma once
 // The profile's rules as plain functions over values: the daily-bonus date rule, the division pop-up, the
-// notification plan, local calendar arithmetic and the booking of unfinished games.
+// notification plan, local calendar arithmetic, the booking of unfinished games and what a server's name
+// and cups may be.
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,13 @@ std::vector<Notification> NotificationPlan(std::int64_t nextTournament, std::int
 
 // Started card games that reached no result and are not yet booked as lost (0 when none).
 int UnbookedLosses(int games, int wins, int neutrals, int loses);
+
+// A player's name as the server keeps it: 1 to 32 characters of valid UTF-8, not only spaces, with no
+// control characters.
+bool IsPlayerName(const std::string& name);
+
+// The cups won of each kind: a JSON object whose members "1" to "6" (each may be missing) are counts.
+bool IsCupsArray(const std::string& text);
 
 // A decimal integer with nothing else around it; false for anything else.
 bool ParseDecimal(const std::string& text, std::int64_t& out);

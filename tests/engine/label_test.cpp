@@ -132,3 +132,33 @@ TEST(Label, LiteralTextShowsTagsAsTyped) {
     f.label.SetText("<b>" + Label::Escape("<b>") + "</b>");
     EXPECT_EQ(f.Glyphs().size(), 3u);
 }
+
+// Names and chat come from outside: every malformed sequence is one U+FFFD, never the character it imitates,
+// and what follows it is read on its own.
+TEST(Label, TextFromOutsideIsDecodedStrictly) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::u32string decoded;
+    };
+    const Case cases[] = {
+        {"well formed, one to four bytes", "a\xD0\x81\xE2\x82\xAC\xF0\x9F\x83\x8F",
+         U"a\u0401\u20AC\U0001F0CF"},
+        {"overlong NUL", "a\xC0\x80z", U"a\uFFFDz"},
+        {"overlong slash in three bytes", "\xE0\x80\xAF", U"\uFFFD"},
+        {"overlong in four bytes", "\xF0\x82\x82\xAC", U"\uFFFD"},
+        {"high surrogate", "\xED\xA0\x80!", U"\uFFFD!"},
+        {"low surrogate", "\xED\xBF\xBF", U"\uFFFD"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD"},
+        {"no lead byte can start F8 or FF", "\xF8\xFF", U"\uFFFD\uFFFD"},
+        {"a lone continuation byte", "\x80x", U"\uFFFDx"},
+        {"a sequence cut by a letter", "\xE2\x28\xA1", U"\uFFFD(\uFFFD"},
+        {"a sequence cut by the end", "ok\xE2\x82", U"ok\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToUtf32(c.bytes), c.decoded) << c.what;
+        // What the label writes back is valid again: the replacement, not the bytes.
+        EXPECT_EQ(Utf8ToUtf32(Utf32ToUtf8(Utf8ToUtf32(c.bytes))), c.decoded) << c.what;
+    }
+    EXPECT_EQ(Utf32ToUtf8(U"\xD800\x110000"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}

@@ -89,6 +89,9 @@ struct ProfileFixture {
         content = std::make_unique<DataManager>(DataManagerSettings{
             .path = folder.File("content.db"), .dataTypesNamespace = "DictTypes", .enableDataCaching = true});
         for (auto quest : quests) content->AddRowData(quest);
+        // The shipped content's four gadgets.
+        for (int gadget = 1; gadget <= 4; ++gadget)
+            content->AddRowData(DictTypes::gadgets{.id = gadget, .pic = std::to_string(gadget)});
         metrics =
             std::make_unique<DataManager>(DataManagerSettings{.path = MetricsPath(),
                                                               .dataTypesNamespace = "MetricsTypes",

@@ -2,6 +2,10 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "engine/ui/label.h"
 #include "profile/profile_rules.h"
@@ -21,7 +25,7 @@ json ProfileReply() {
                   {"online_users4", 8},
                   {"online_users_total", 20},
                   {"cup_stage", 2},
-                  {"cup_current", 7},
+                  {"cup_current", 2},
                   {"cup_ends", 600},
                   {"next_tournament", 3600},
                   {"server_date", 20251229},
@@ -33,7 +37,7 @@ json ProfileReply() {
                           {"tournament_wins", 4},
                           {"games_new", 30},
                           {"wins_new", 11},
-                          {"cups_array", "[1,2]"},
+                          {"cups_array", R"({"1": 1, "2": 2, "3": 3, "6": 1})"},
                           {"is_authorized", 1},
                           {"name", "Mila"},
                           {"division", 2},
@@ -93,111 +97,238 @@ TEST(Sync, AProfileReplyIsAppliedInOneTransaction) {
     EXPECT_EQ(f.player->LeaderBlocks_4, 400);
     EXPECT_EQ(f.Number("position3_2048"), 3);
     EXPECT_EQ(f.player->divisionThreshold2, 7);
-    EXPECT_EQ(f.metrics->GetVariable("cups_array").text, "[1,2]");
+    EXPECT_EQ(f.metrics->GetVariable("cups_array").text, R"({"1": 1, "2": 2, "3": 3, "6": 1})");
     bool owned = false;
     f.metrics->GetRowData<MetricsTypes::purchased_companions>(4, owned);
     EXPECT_TRUE(owned);
 }
 
-// A reply from outside whose members are missing or of the wrong type: nothing is thrown, a member that
-// ends the handling keeps what came before it, and a number that is not one leaves its stored value.
-TEST(Sync, BadRepliesNeverThrowAndKeepWhatIsStored) {
-    // The second reply changes every value the table looks at, and delivers 5 keys.
+namespace {
+
+// Answers what is sent and steps frame after frame for a while, so a reply that starts a loop of requests
+// shows as hundreds of them.
+void Serve(ProfileFixture& f, double seconds) {
+    for (double t = 0; t < seconds; t += 0.016) f.Answer();
+}
+
+std::string Gadgets(ProfileFixture& f) {
+    std::string out;
+    for (const auto& gadget : f.metrics->GetTableData<MetricsTypes::gadgets>())
+        out += std::to_string(gadget->dict_gadget_id) + ":" + std::to_string(gadget->number) + " ";
+    return out;
+}
+
+// What a profile reply can change, stored and in memory, as text.
+std::map<std::string, std::string> Watched(ProfileFixture& f) {
+    std::map<std::string, std::string> out;
+    for (const char* key : {"cups1", "online_games", "onlinetotal", "is_authorized", "division",
+                            "division_games", "division_threshold1", "cup_current", "cup_stage", "cup_end",
+                            "position_2048", "level", "keys", "crystals"})
+        out[key] = std::to_string(f.metrics->GetVariable(key).Integer());
+    out["username"] = f.metrics->GetVariable("username").text.value_or("");
+    out["cups_array"] = f.metrics->GetVariable("cups_array").text.value_or("");
+    out["gadgets"] = Gadgets(f);
+    out["tournament notice"] = f.ports.notifications->scheduled.empty()
+                                   ? "none"
+                                   : std::to_string(f.ports.notifications->scheduled[0].delay);
+    // The profile's own fields, which the scenes read.
+    const PlayerData& p = *f.player;
+    out["username in memory"] = p.username;
+    out["division in memory"] = std::to_string(p.division);
+    out["cup_current in memory"] = std::to_string(p.cupCurrent);
+    out["is_authorized in memory"] = std::to_string(p.is_authorized);
+    out["keys in memory"] = std::to_string(p.keys);
+    return out;
+}
+
+}  // namespace
+
+// Each member is read on its own and held to the range that the game gives it: one that cannot be read or
+// lies outside keeps its stored value and is logged, while the rest of the reply and its delivery apply.
+TEST(Sync, EachMemberIsReadOnItsOwnAndHeldToItsRange) {
+    // The second reply changes every watched value and delivers a level, keys, crystals and a gadget.
     json next = ProfileReply();
-    next["user_data"]["cup1"] = 11;
-    next["user_data"]["name"] = "Nora";
-    next["user_data"]["division"] = 3;
+    next["user_data"].update({{"cup1", 11},
+                              {"games_new", 31},
+                              {"cups_array", R"({"1": 2})"},
+                              {"is_authorized", 0},
+                              {"name", "НораНораНораНораНораНораНораНора"},
+                              {"division", 3},
+                              {"division_games", 6}});
+    next.update({{"online_users_total", 40},
+                 {"cup_current", 3},
+                 {"cup_stage", 4},
+                 {"cup_ends", 900},
+                 {"next_tournament", 7200},
+                 {"2048_position", 6}});
     next["division_data"]["hold_limit"] = 4;
-    next["online_users_total"] = 40;
     next["delivery"] = {
-        {"level", "0"}, {"keys", "5"}, {"crystals", "0"}, {"skill_type", "0"}, {"skill_count", "0"}};
+        {"level", "2"}, {"keys", "5"}, {"crystals", "3"}, {"skill_type", "3"}, {"skill_count", "2"}};
+    using Spoil = std::function<void(json&)>;
+    auto user = [](const char* member, json value) -> Spoil {
+        return [=](json& r) { r["user_data"][member] = value; };
+    };
+    auto top = [](const char* member, json value) -> Spoil { return [=](json& r) { r[member] = value; }; };
+    auto delivered = [](const char* member, json value) -> Spoil {
+        return [=](json& r) { r["delivery"][member] = value; };
+    };
+    const std::set<std::string> kUserSection = {"cups1",         "online_games", "cups_array",    "username",
+                                                "is_authorized", "division",     "division_games"};
     struct Case {
         const char* what;
-        std::function<void(json&)> spoil;
-        int cups1;
-        const char* name;
-        int division, hold, online, keysGiven;
+        Spoil spoil;
+        std::set<std::string> kept;  // "*": everything; a key keeps its field in memory as well
     };
     const Case cases[] = {
-        {"as sent", [](json&) {}, 11, "Nora", 3, 4, 40, 5},
-        {"name a number", [](json& r) { r["user_data"]["name"] = 5; }, 11, "Mila", 2, 3, 40, 0},
-        {"name missing", [](json& r) { r["user_data"].erase("name"); }, 11, "Mila", 2, 3, 40, 0},
-        {"cups_array null", [](json& r) { r["user_data"]["cups_array"] = nullptr; }, 11, "Mila", 2, 3, 40, 0},
-        {"cup1 null", [](json& r) { r["user_data"]["cup1"] = nullptr; }, 1, "Nora", 3, 4, 40, 5},
-        {"cup1 a word", [](json& r) { r["user_data"]["cup1"] = "x"; }, 1, "Nora", 3, 4, 40, 5},
-        {"division beyond an int", [](json& r) { r["user_data"]["division"] = 1e300; }, 11, "Nora", 2, 4, 40,
-         5},
-        {"online total an object", [](json& r) { r["online_users_total"] = json::object(); }, 11, "Nora", 3,
-         4, 20, 5},
-        {"user_data a text", [](json& r) { r["user_data"] = "x"; }, 1, "Mila", 2, 3, 20, 0},
-        {"user_data a list",
-         [](json& r) {
-             r["user_data"] = json::array({1, "a"});
-         },
-         1, "Mila", 2, 3, 20, 0},
-        {"action a number", [](json& r) { r["action"] = -1; }, 1, "Mila", 2, 3, 20, 0},
-        {"division_data a list", [](json& r) { r["division_data"] = json::array(); }, 11, "Nora", 3, 3, 40,
-         5},
-        {"cup_ends and dates wrong",
-         [](json& r) {
-             r["cup_ends"] = "soon";
-             r["server_date"] = nullptr;
-             r["next_tournament"] = json::object();
-         },
-         11, "Nora", 3, 4, 40, 5},
-        {"delivery keys null", [](json& r) { r["delivery"]["keys"] = nullptr; }, 11, "Nora", 3, 4, 40, 0},
-        {"delivery keys beyond the counter", [](json& r) { r["delivery"]["keys"] = "99999999999"; }, 11,
-         "Nora", 3, 4, 40, 0},
-        {"delivery a text", [](json& r) { r["delivery"] = "x"; }, 11, "Nora", 3, 4, 40, 0},
+        {"as sent", [](json&) {}, {}},
+        {"name a number", user("name", 5), {"username"}},
+        {"no name", [](json& r) { r["user_data"].erase("name"); }, {"username"}},
+        {"a name of 33 characters", user("name", "НораНораНораНораНораНораНораНораа"), {"username"}},
+        {"a name of 5,000 characters", user("name", std::string(5000, 'W')), {"username"}},
+        {"an empty name", user("name", ""), {"username"}},
+        {"a name of spaces", user("name", "   "), {"username"}},
+        {"a name with a control character", user("name", "No\x07ra"), {"username"}},
+        {"no cups_array", [](json& r) { r["user_data"].erase("cups_array"); }, {"cups_array"}},
+        {"cups_array null", user("cups_array", nullptr), {"cups_array"}},
+        {"cups_array a list", user("cups_array", "[1,2]"), {"cups_array"}},
+        {"cups_array with a seventh cup", user("cups_array", R"({"7": 1})"), {"cups_array"}},
+        {"cups_array with a negative count", user("cups_array", R"({"1": -1})"), {"cups_array"}},
+        {"cups_array cut", user("cups_array", R"({"1": )"), {"cups_array"}},
+        {"cup1 a word", user("cup1", "x"), {"cups1"}},
+        {"cup1 null", user("cup1", nullptr), {"cups1"}},
+        {"is_authorized 7", user("is_authorized", 7), {"is_authorized"}},
+        {"division 99", user("division", 99), {"division"}},
+        {"division 0", user("division", 0), {"division"}},
+        {"division beyond an int", user("division", 1e300), {"division"}},
+        {"negative online games", user("games_new", -1), {"online_games"}},
+        {"negative division games", user("division_games", -3), {"division_games"}},
+        {"online total an object", top("online_users_total", json::object()), {"onlinetotal"}},
+        {"online total below 0", top("online_users_total", -1), {"onlinetotal"}},
+        {"cup_current 42", top("cup_current", 42), {"cup_current"}},
+        {"cup_stage 9", top("cup_stage", 9), {"cup_stage"}},
+        {"cup_stage -1", top("cup_stage", -1), {"cup_stage"}},
+        {"cup_ends a word", top("cup_ends", "soon"), {"cup_end"}},
+        {"cup_ends in the past", top("cup_ends", -5), {"cup_end"}},
+        {"next_tournament below 0", top("next_tournament", -1), {"tournament notice"}},
+        {"a position below 0", top("2048_position", -1), {"position_2048"}},
+        {"a hold limit below 0",
+         [](json& r) { r["division_data"]["hold_limit"] = -1; },
+         {"division_threshold1"}},
+        {"division_data a list", top("division_data", json::array()), {"division_threshold1"}},
+        {"user_data a text", top("user_data", "x"), kUserSection},
+        {"user_data a list", top("user_data", json::array({1, "a"})), kUserSection},
+        {"delivered keys null", delivered("keys", nullptr), {"keys"}},
+        {"delivered keys beyond 32 bits", delivered("keys", "99999999999"), {"keys"}},
+        {"a level above the ladder", delivered("level", "4"), {"level"}},
+        {"a gadget the content lacks", delivered("skill_type", "9"), {"gadgets"}},
+        {"a gadget count that would go below 0", delivered("skill_count", "-3"), {"gadgets"}},
+        {"delivery a text", top("delivery", "x"), {"level", "keys", "crystals", "gadgets"}},
+        {"action a number", top("action", -1), {"*"}},
         {"data a list",
          [](json& r) {
              r = json::array({1, 2});
          },
-         1, "Mila", 2, 3, 20, 0},
+         {"*"}},
     };
+    std::map<std::string, std::string> asSent;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Sync f;
+        f.metrics->AddRowData(MetricsTypes::gadgets{.dict_gadget_id = 3, .number = 1});
         f.Deliver(ProfileReply());
-        const auto cupEnd = f.player->cupEnd;
-        const auto keys = f.player->keys;
+        const auto first = Watched(f);
         json reply = next;
         c.spoil(reply);
         f.ports.device->unixTime += 60;
+        f.log.clear();
         f.Deliver(reply);
-        SCOPED_TRACE(c.what);
+        const auto after = Watched(f);
         EXPECT_EQ(f.world.ExceptionCount(), 0);
-        EXPECT_EQ(f.Number("cups1"), c.cups1);
-        EXPECT_EQ(f.player->cupsCount1, c.cups1);
-        EXPECT_EQ(f.metrics->GetVariable("username").text, c.name);
-        EXPECT_EQ(f.player->username, c.name);
-        EXPECT_EQ(f.Number("division"), c.division);
-        EXPECT_EQ(f.Number("division_threshold1"), c.hold);
-        EXPECT_EQ(f.Number("onlinetotal"), c.online);
-        EXPECT_EQ(f.player->keys, keys + c.keysGiven);
-        EXPECT_EQ(f.Number("keys"), keys + c.keysGiven);
-        if (c.what == std::string("cup_ends and dates wrong")) {
-            EXPECT_EQ(f.player->cupEnd, cupEnd);
-            EXPECT_EQ(f.ports.notifications->scheduled.size(), 16u);  // the first reply's plan stays
+        if (asSent.empty()) {
+            asSent = after;
+            // Every watched value moves, so a value kept by mistake shows.
+            for (const auto& [key, value] : asSent) EXPECT_NE(value, first.at(key)) << key;
+            EXPECT_FALSE(f.Logged("profile reply:"));
+            continue;
         }
+        for (const auto& [key, value] : after) {
+            const bool kept = c.kept.contains("*") || c.kept.contains(key.substr(0, key.find(" in memory")));
+            EXPECT_EQ(value, kept ? first.at(key) : asSent.at(key)) << key;
+        }
+        if (!c.kept.contains("*")) EXPECT_TRUE(f.Logged("profile reply:"));
     }
 }
 
-// An id that cannot be read is no id: the next profile request registers again.
-TEST(Sync, ARegistrationReplyWithoutANumberIdLeavesThePlayerUnregistered) {
-    for (const json& id : {json("x"), json(nullptr), json::object(), json(1e300)}) {
+// Whatever else a reply lacks, the prize that the server marked as given with it is booked once, and no reply
+// starts a loop of requests: a registration refused waits for the next request that would register.
+TEST(Sync, ThePrizeIsBookedOnceAndNoReplyLoops) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* lastDailyBonus;
+        std::optional<json> firstId;  // set: a new player, whose first registration is answered with it
+    };
+    auto none = [](json&) {};
+    const Case cases[] = {
+        {"no cups_array", [](json& r) { r["user_data"].erase("cups_array"); }, "0", std::nullopt},
+        {"no name", [](json& r) { r["user_data"].erase("name"); }, "0", std::nullopt},
+        {"a stored last_daily_bonus that is no decimal", none, "yesterday", std::nullopt},
+        {"registration id 0", none, "0", json(0)},
+        {"registration id 1", none, "0", json(1)},
+        {"registration id -7", none, "0", json(-7)},
+        {"registration id a word", none, "0", json("x")},
+        {"registration id null", none, "0", json(nullptr)},
+        {"registration id beyond 32 bits", none, "0", json(4294967298)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ProfileFixture f;
+        f.ports.device->unixTime = kNow;
+        if (!c.firstId) f.metrics->SetVariable("id", 77);
+        f.metrics->SetVariable("last_daily_bonus", std::string(c.lastDailyBonus));
         f.Step();
-        f.ports.http->responder = [id](const engine::HttpRequest&) {
-            return Envelope({{"action", "registerUser"}, {"id", id}});
+        // The server's way: one prize waits, and the reply that carries it marks it as given.
+        int registrations = 0;
+        bool given = false;
+        f.ports.http->responder = [&](const engine::HttpRequest& request) {
+            if (FieldOf(request, "action") == "registerUser")
+                return Envelope(
+                    {{"action", "registerUser"}, {"id", registrations++ == 0 ? *c.firstId : json(42)}});
+            json reply = ProfileReply();
+            c.spoil(reply);
+            if (!std::exchange(given, true))
+                reply["delivery"] = {{"level", "0"},
+                                     {"keys", "5"},
+                                     {"crystals", "2"},
+                                     {"skill_type", "0"},
+                                     {"skill_count", "0"}};
+            return Envelope(reply);
         };
+        const auto keys = f.player->keys;
+        const auto crystals = f.player->crystals;
         f.player->getPlayerData(true);
-        f.Answer();
-        SCOPED_TRACE(id.dump());
+        Serve(f, 5);
+        if (c.firstId) {
+            EXPECT_EQ(f.Sent("registerUser").size(), 1u);
+            EXPECT_TRUE(f.Sent("getUserData").empty());
+            EXPECT_EQ(f.player->id, 0);
+            EXPECT_EQ(f.Number("id"), 0);
+            EXPECT_TRUE(f.Logged("stays unregistered"));
+            // The main menu's next start asks again, and this time the server gives an id.
+            f.player->getPlayerData(true);
+            Serve(f, 5);
+            EXPECT_EQ(f.Sent("registerUser").size(), 2u);
+            EXPECT_EQ(f.player->id, 42);
+        }
+        EXPECT_EQ(f.Sent("getUserData").size(), 1u);
+        EXPECT_EQ(f.ports.http->sent.size(), c.firstId ? 3u : 1u);
+        EXPECT_EQ(f.player->keys, keys + 5);
+        EXPECT_EQ(f.Number("keys"), keys + 5);
+        EXPECT_EQ(f.player->crystals, crystals + 2);
+        // The rest of the reply applied as well.
+        EXPECT_EQ(f.Number("division"), 2);
+        EXPECT_EQ(f.Number("onlinetotal"), 20);
         EXPECT_EQ(f.world.ExceptionCount(), 0);
-        EXPECT_EQ(f.player->id, 0);
-        EXPECT_EQ(f.Number("id"), 0);
-        EXPECT_TRUE(f.Sent("getUserData").empty());
-        EXPECT_TRUE(f.Logged("stays unregistered"));
     }
 }
 
@@ -305,9 +436,9 @@ TEST(Sync, DeliveryGivesLevelKeysCrystalsAndGadgets) {
     f.Deliver(
         {{"action", "getUserData"},
          {"delivery",
-          {{"level", "4"}, {"keys", "-5"}, {"crystals", "-5"}, {"skill_type", "3"}, {"skill_count", "2"}}}});
-    EXPECT_EQ(f.player->level, 4);
-    EXPECT_EQ(f.levelUps, std::vector<int>{4});
+          {{"level", "3"}, {"keys", "-5"}, {"crystals", "-5"}, {"skill_type", "3"}, {"skill_count", "2"}}}});
+    EXPECT_EQ(f.player->level, 3);
+    EXPECT_EQ(f.levelUps, std::vector<int>{3});
     EXPECT_EQ(f.player->keys, keys);
     EXPECT_EQ(f.player->crystals, 3);
     EXPECT_EQ(f.metrics->GetTableData<MetricsTypes::gadgets>()[0]->number, 3);
@@ -322,4 +453,27 @@ TEST(Sync, DeliveryGivesLevelKeysCrystalsAndGadgets) {
     EXPECT_EQ(gadgets[1]->dict_gadget_id, 2);
     EXPECT_EQ(gadgets[1]->number, 2);
     EXPECT_EQ(f.world.ExceptionCount(), 0);
+}
+
+// A member whose row cannot be written (its `Variables` row is gone) costs only itself: the rest of the reply
+// and its delivery are applied in the same commit, and the fault is still raised.
+TEST(Sync, TheDeliveryIsBookedEvenWhenAnotherMemberCannotBeStored) {
+    Sync f;
+    auto declared = PlayerVariables();
+    std::erase_if(declared, [](const DataVariableInitializer& v) { return v.name == "cup_stage"; });
+    f.metrics.reset();
+    f.metrics = std::make_unique<DataManager>(DataManagerSettings{.path = f.MetricsPath(),
+                                                                  .dataTypesNamespace = "MetricsTypes",
+                                                                  .enableDataCaching = true,
+                                                                  .dataVariablesDeclaration = declared});
+    f.global->Metrics = f.metrics.get();
+    json reply = ProfileReply();
+    reply["delivery"] = {
+        {"level", "0"}, {"keys", "5"}, {"crystals", "0"}, {"skill_type", "0"}, {"skill_count", "0"}};
+    const auto keys = f.Number("keys");
+    f.Deliver(reply);
+    EXPECT_EQ(f.Number("keys"), keys + 5);
+    EXPECT_EQ(f.Number("division"), 2);
+    EXPECT_EQ(f.Number("position3_2048"), 3);
+    EXPECT_EQ(f.world.ExceptionCount(), 1);
 }

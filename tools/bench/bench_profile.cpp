@@ -39,7 +39,7 @@ std::vector<DataVariableInitializer> Declared() {
 }
 
 // A reply as the server sends it again and again: a few counters moved. With `everything`, every value
-// differs from the stored one.
+// differs from the stored one (values with a short range go round it, so each still moves every round).
 std::string ProfileReply(int round, bool everything) {
     const int shift = everything ? round : 0;
     nlohmann::json reply = {
@@ -47,8 +47,8 @@ std::string ProfileReply(int round, bool everything) {
         {"online_users2", 12 + round % 7 + shift},
         {"online_users4", 8 + shift},
         {"online_users_total", 20 + round % 7 + shift},
-        {"cup_stage", 2 + shift},
-        {"cup_current", 7 + shift},
+        {"cup_stage", 2 + shift % 7},
+        {"cup_current", shift % 4},
         {"cup_ends", 600 + shift},
         {"next_tournament", 3600},
         {"server_date", 20251229},
@@ -61,10 +61,10 @@ std::string ProfileReply(int round, bool everything) {
                           {"tournament_wins", 4 + shift},
                           {"games_new", 30 + round},
                           {"wins_new", 11 + shift},
-                          {"cups_array", "[1,2," + std::to_string(shift) + "]"},
-                          {"is_authorized", 1 + shift % 2},
+                          {"cups_array", R"({"1": 1, "2": )" + std::to_string(shift) + "}"},
+                          {"is_authorized", shift % 2},
                           {"name", "Mila" + std::to_string(shift)},
-                          {"division", 2 + shift},
+                          {"division", 1 + shift % 6},
                           {"division_games", shift % 10},
                           {"division_wins", shift % 5}};
     for (const char* board : {"2048", "blocks"}) {

@@ -2,69 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#include <utf8.h>
 
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
 namespace engine {
 
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Text reaches labels from outside (names, chat from peers), so it is decoded strictly: an overlong form, a
+// surrogate, a code point beyond U+10FFFF or a cut sequence is one U+FFFD, never the character it imitates.
 std::u32string Utf8ToUtf32(const std::string& s) {
+    std::string valid;
+    valid.reserve(s.size());
+    utf8::replace_invalid(s.begin(), s.end(), std::back_inserter(valid), kReplacement);
     std::u32string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        char32_t cp = 0xFFFD;
-        int extra = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 6) {
-            cp = c & 0x1F, extra = 1;
-        } else if ((c >> 4) == 14) {
-            cp = c & 0x0F, extra = 2;
-        } else if ((c >> 3) == 30) {
-            cp = c & 0x07, extra = 3;
-        } else {
-            ++i;
-            out.push_back(0xFFFD);
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) >> 6) != 2) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += 1 + extra;
-    }
+    out.reserve(valid.size());
+    utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(out));
     return out;
 }
 
+// A code point that UTF-8 cannot carry is written as U+FFFD, so that the text stays valid.
 std::string Utf32ToUtf8(const std::u32string& s) {
     std::string out;
+    out.reserve(s.size());
     for (char32_t cp : s) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        const bool encodable = cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        utf8::append(encodable ? cp : kReplacement, std::back_inserter(out));
     }
     return out;
 }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include "core/companions/companion_view.h"
 #include "data/metrics_types.h"
@@ -164,4 +167,73 @@ TEST(DivisionPopups, HelpWithoutEnoughCrystalsDoesNothing) {
     EXPECT_EQ(phone.P().crystals, 19);
     auto actions = phone.Actions();
     EXPECT_EQ(std::count(actions.begin(), actions.end(), "helpDivision"), 0);
+}
+
+// With regional routing the profile is asked for twice, through the proxy the second time, and both replies
+// report ten division games: the player meets one pop-up, and its answer goes to the server once.
+TEST(DivisionPopups, TwoProfileRepliesOpenOnePopupAndItsAnswerGoesOnce) {
+    using nlohmann::json;
+    int divisionGames = 10;
+    auto envelope = [](const json& data) {
+        return engine::HttpResponse{
+            .code = 200, .body = json{{"result", 1}, {"data", data.dump()}}.dump(), .connected = true};
+    };
+    auto field = [](const engine::HttpRequest& request, const std::string& name) {
+        for (const auto& [key, value] : request.fields)
+            if (key == name) return value;
+        return std::string();
+    };
+    auto server = [&](const engine::HttpRequest& request) {
+        if (field(request, "use_url") == "json/")
+            return engine::HttpResponse{.code = 200, .body = R"({"countryCode": "RU"})", .connected = true};
+        const std::string action = field(request, "action");
+        if (action == "checkRuProxy")
+            return envelope({{"action", action}, {"ru_proxy", "http://proxy.test/"}});
+        if (action == "registerUser") return envelope({{"action", action}, {"id", 42}});
+        if (action == "updateDivision") divisionGames = 0;
+        if (action != "getUserData") return envelope({{"action", action}});
+        return envelope({{"action", action},
+                         {"user_data",
+                          {{"name", "Mila"},
+                           {"cups_array", "{}"},
+                           {"division", 2},
+                           {"division_games", divisionGames},
+                           {"division_wins", 5}}},
+                         {"division_data", {{"hold_limit", 3}, {"levelup_limit", 7}, {"cup_limit", 9}}}});
+    };
+    tarvik::Device device(
+        {.dataFolder = menus_test::FreshFolder("division-twice"),
+         .language = "Russian",
+         .preparePorts = [&](engine::headless::HeadlessPorts& ports) { ports.http->responder = server; }});
+    auto sent = [&](const std::string& action) {
+        const auto& requests = device.Ports().http->sent;
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const engine::HttpRequest& r) { return field(r, "action") == action; });
+    };
+    auto popups = [&] {
+        std::vector<engine::SceneObject*> out;
+        if (auto* layer = device.Find(menus_test::kPopups))
+            for (const auto& child : layer->Children())
+                if (child->IsAlive() && child->Name() == "DivisionsStay") out.push_back(child.get());
+        return out;
+    };
+    ASSERT_TRUE(device.RunUntil(
+        [&] {
+            const auto& requests = device.Ports().http->sent;
+            return std::any_of(requests.begin(), requests.end(), [&](const engine::HttpRequest& r) {
+                return r.url.starts_with("http://proxy.test/") && field(r, "action") == "getUserData";
+            });
+        },
+        10));
+    device.RunUntil([] { return false; }, 2);  // every reply in
+    ASSERT_GE(sent("getUserData"), 2);
+    ASSERT_EQ(popups().size(), 1u);
+
+    const std::string path = popups()[0]->Path();
+    device.Tap(path + "/Content/Panel/Body/ButtonOk");
+    ASSERT_TRUE(device.RunUntil([&] { return popups().empty(); }, 5));
+    device.RunUntil([] { return false; }, 2);
+    EXPECT_EQ(sent("updateDivision"), 1);
+    EXPECT_TRUE(popups().empty());  // the settled division opens none
+    EXPECT_EQ(device.Faults(), 0);
 }
