@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace server {
 
 class Store;
+class SideRanks;
 
 // A request's form fields by name (the first value when a name repeats).
 using Fields = std::map<std::string, std::string, std::less<>>;
@@ -41,9 +43,13 @@ struct Reply {
 class Api {
   public:
     Api(Store& store, ApiOptions options);
+    ~Api();
+    Api(const Api&) = delete;
+    Api& operator=(const Api&) = delete;
 
     // `method` is the API method name without ".php": "user_data", "lobby", "game_stats", "feedback".
-    // Safe to call from several threads; requests are served one at a time, each in one transaction.
+    // Safe to call from several threads. Writes are made one request at a time, each request's in one
+    // transaction; reads run side by side.
     Reply Handle(std::string_view method, const Fields& fields);
 
     // The body of the country lookup: {"countryCode":"<setting>"}.
@@ -54,7 +60,8 @@ class Api {
   private:
     Store& store_;
     ApiOptions options_;
-    std::mutex mutex_;
+    std::unique_ptr<SideRanks> ranks_;
+    std::mutex writeMutex_;
 };
 
 }  // namespace server

@@ -3,12 +3,15 @@
 // Private to the server library.
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/core/api.h"
+#include "server/core/side_ranks.h"
 #include "server/core/store.h"
 
 namespace server::detail {
@@ -27,6 +30,11 @@ struct Context {
     const ApiOptions& options;
     const Fields& fields;
     std::int64_t now;
+    SideRanks& ranks;
+    // What the write phase leaves for memory once its transaction has committed.
+    std::vector<std::function<void()>> afterCommit;
+    // A password digest made before the write phase, so that hashing holds no lock.
+    std::string digest;
 
     // A decimal integer field within [min, max].
     std::int64_t Int(std::string_view name, std::int64_t min, std::int64_t max) const;
@@ -45,10 +53,14 @@ struct Context {
 bool IsCleanText(std::string_view text, std::size_t maxChars);
 std::string Dump(const Json& json);
 
-// Actions. Each returns the reply's data document; "action" is added by the caller.
+// Actions. Each returns the reply's data document; "action" is added by the caller. An action that
+// both writes and reads much is served in two phases: its writes under the lock, its reads beside
+// the other requests' reads.
 Json RegisterUser(Context& c);
+Json RecordVisit(Context& c);
 Json GetUserData(Context& c);
 Json RenameUser(Context& c);
+Json PrepareAccount(Context& c);
 Json AuthorizeUser(Context& c);
 Json LoginUser(Context& c);
 Json SetAdid(Context& c);

@@ -42,30 +42,6 @@ CupView ViewCup(SQLite::Database& db, std::int64_t player, std::int64_t now) {
     return {slot.cup, 0, slot.start - now};
 }
 
-struct SideRank {
-    std::int64_t position = 0;
-    std::int64_t leader = 0;
-};
-
-// The player's place among the best scores of a side game (diff 0: all sizes together) and the top score.
-SideRank RankSideGame(SQLite::Database& db, std::string_view game, int diff, std::int64_t player) {
-    const std::string name(game);
-    SideRank rank;
-    rank.leader = QueryInt(db, "SELECT MAX(score) FROM side_scores WHERE game = ? AND (? = 0 OR diff = ?)",
-                           name, diff, diff);
-    SQLite::Statement own(
-        db, "SELECT MAX(score) FROM side_scores WHERE game = ? AND player_id = ? AND (? = 0 OR diff = ?)");
-    BindAll(own, name, player, diff, diff);
-    if (!own.executeStep() || own.getColumn(0).isNull()) return rank;
-    const std::int64_t best = own.getColumn(0).getInt64();
-    rank.position =
-        1 + QueryInt(db,
-                     "SELECT COUNT(*) FROM (SELECT MAX(score) AS best FROM side_scores WHERE game = ? "
-                     "AND (? = 0 OR diff = ?) GROUP BY player_id) WHERE best > ?",
-                     name, diff, diff, best);
-    return rank;
-}
-
 std::string Lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
@@ -114,9 +90,11 @@ Json RegisterUser(Context& c) {
     return data;
 }
 
-Json GetUserData(Context& c) {
+// The first phase of the profile: what the device reports about itself, the time of the visit, and the
+// prize the reply is to carry.
+Json RecordVisit(Context& c) {
     const std::int64_t id = c.PlayerId();
-    // What the device reports about itself; a field it leaves out keeps its stored value.
+    // A field the device leaves out keeps its stored value.
     struct Number {
         const char* field;
         const char* column;
@@ -139,6 +117,28 @@ Json GetUserData(Context& c) {
     }
     Exec(c.db, "UPDATE players SET last_seen = ? WHERE id = ?", c.now, id);
 
+    // One prize a reply, oldest first; it is marked as given with the reply that carries it.
+    Json data = Json::object();
+    SQLite::Statement delivery(c.db,
+                               "SELECT id, level, keys, crystals, skill_type, skill_count FROM deliveries "
+                               "WHERE player_id = ? AND delivered = 0 ORDER BY id LIMIT 1");
+    BindAll(delivery, id);
+    if (delivery.executeStep()) {
+        Json given;
+        given["level"] = std::to_string(delivery.getColumn(1).getInt64());
+        given["keys"] = std::to_string(delivery.getColumn(2).getInt64());
+        given["crystals"] = std::to_string(delivery.getColumn(3).getInt64());
+        given["skill_type"] = std::to_string(delivery.getColumn(4).getInt64());
+        given["skill_count"] = std::to_string(delivery.getColumn(5).getInt64());
+        data["delivery"] = std::move(given);
+        Exec(c.db, "UPDATE deliveries SET delivered = 1 WHERE id = ?", delivery.getColumn(0).getInt64());
+    }
+    return data;
+}
+
+// The second phase of the profile: everything it shows, read beside other requests.
+Json GetUserData(Context& c) {
+    const std::int64_t id = c.PlayerId();
     SQLite::Statement player(
         c.db,
         "SELECT name, is_authorized, division, division_games, division_wins, registered "
@@ -184,13 +184,13 @@ Json GetUserData(Context& c) {
     data["next_tournament"] = NextCupSlotAfter(c.now).start - c.now;
 
     for (const char* game : {"2048", "blocks"}) {
-        const SideRank all = RankSideGame(c.db, game, 0, id);
+        const SideRank all = c.ranks.Rank(game, SideRanks::kAllSizes, id);
         data[std::string(game) + "_position"] = all.position;
         data[std::string(game) + "_leader"] = all.leader;
     }
     for (const char* game : {"2048", "blocks"}) {
         for (int size = 1; size <= 4; ++size) {
-            const SideRank rank = RankSideGame(c.db, game, size, id);
+            const SideRank rank = c.ranks.Rank(game, size, id);
             data[std::string(game) + "_position" + std::to_string(size)] = rank.position;
             data[std::string(game) + "_leader" + std::to_string(size)] = rank.leader;
         }
@@ -202,21 +202,6 @@ Json GetUserData(Context& c) {
     data["division_data"] = {
         {"hold_limit", limits.hold}, {"levelup_limit", limits.levelUp}, {"cup_limit", limits.cup}};
 
-    // One prize a reply, oldest first; it is marked as given when the reply is made.
-    SQLite::Statement delivery(c.db,
-                               "SELECT id, level, keys, crystals, skill_type, skill_count FROM deliveries "
-                               "WHERE player_id = ? AND delivered = 0 ORDER BY id LIMIT 1");
-    BindAll(delivery, id);
-    if (delivery.executeStep()) {
-        Json given;
-        given["level"] = std::to_string(delivery.getColumn(1).getInt64());
-        given["keys"] = std::to_string(delivery.getColumn(2).getInt64());
-        given["crystals"] = std::to_string(delivery.getColumn(3).getInt64());
-        given["skill_type"] = std::to_string(delivery.getColumn(4).getInt64());
-        given["skill_count"] = std::to_string(delivery.getColumn(5).getInt64());
-        data["delivery"] = std::move(given);
-        Exec(c.db, "UPDATE deliveries SET delivered = 1 WHERE id = ?", delivery.getColumn(0).getInt64());
-    }
     return data;
 }
 
@@ -232,11 +217,18 @@ Json RenameUser(Context& c) {
 // Results of the account actions, as the account window reads them.
 enum class AccountResult : int { Done = 1, WrongPassword = -1, EmailTaken = -2, AlreadyRegistered = -3 };
 
+// Checks the account's fields and makes the password's digest before any lock is taken.
+Json PrepareAccount(Context& c) {
+    EmailField(c);
+    c.Text("username", kMaxName);
+    c.digest = HashPassword(PasswordField(c), c.options.passwordCost);
+    return Json::object();
+}
+
 Json AuthorizeUser(Context& c) {
     const std::int64_t id = c.PlayerId();
     const std::string email = EmailField(c);
     const std::string name = c.Text("username", kMaxName);
-    const std::string password = PasswordField(c);
     Json data;
     if (QueryInt(c.db, "SELECT is_authorized FROM players WHERE id = ?", id) != 0) {
         data["result"] = static_cast<int>(AccountResult::AlreadyRegistered);
@@ -244,7 +236,7 @@ Json AuthorizeUser(Context& c) {
         data["result"] = static_cast<int>(AccountResult::EmailTaken);
     } else {
         Exec(c.db, "UPDATE players SET email = ?, name = ?, password = ?, is_authorized = 1 WHERE id = ?",
-             email, name, HashPassword(password, c.options.passwordCost), id);
+             email, name, c.digest, id);
         data["result"] = static_cast<int>(AccountResult::Done);
     }
     return data;

@@ -109,46 +109,76 @@ Json GameStartStats(Context& c) {
     return Json::object();
 }
 
+// Only each player's best of a game and board size is kept: that is all the ranks show.
 Json SideGameScore(Context& c, std::string_view game) {
     const std::int64_t player = c.PlayerId();
     const std::int64_t diff = c.Int("diff", 0, 100);
     const std::int64_t score = c.Int("score", 0, INT64_C(1000000000000));
-    Exec(c.db, "INSERT INTO side_scores(player_id, game, diff, score, at) VALUES(?, ?, ?, ?, ?)", player,
-         std::string(game), diff, score, c.now);
+    std::string name(game);
+    Exec(c.db,
+         "INSERT INTO side_bests(game, diff, player_id, score, at) VALUES(?, ?, ?, ?, ?) "
+         "ON CONFLICT(game, diff, player_id) DO UPDATE SET score = excluded.score, at = excluded.at "
+         "WHERE excluded.score > side_bests.score",
+         name, diff, player, score, c.now);
+    c.afterCommit.emplace_back([&ranks = c.ranks, name = std::move(name), diff, player, score] {
+        ranks.Offer(name, diff, player, score);
+    });
     return Json::object();
 }
 
+namespace {
+
+Json BestResultRow(SQLite::Statement& query, std::int64_t position) {
+    Json row;
+    row["player_id"] = std::to_string(query.getColumn(0).getInt64());
+    row["name"] = query.getColumn(1).getString();
+    row["level_new"] = query.getColumn(2).getInt64();
+    row["position"] = position;
+    row["date"] = query.getColumn(3).getInt64();
+    row["moves"] = query.getColumn(4).getInt64();
+    row["time"] = query.getColumn(5).getInt64();
+    return row;
+}
+
+}  // namespace
+
+// Each player's best deal of a solitaire is kept (shortest time, then fewest moves, then earliest).
 Json SolitaireStat(Context& c) {
     const std::int64_t player = c.PlayerId();
     const std::int64_t time = c.Int("time", 0, 100000000);
     const std::int64_t moves = c.Int("moves", 0, 100000000);
     const std::int64_t type = c.Int("type", 0, 1000);
-    Exec(c.db, "INSERT INTO solitaire_results(player_id, type, time, moves, at) VALUES(?, ?, ?, ?, ?)",
-         player, type, time, moves, c.now);
+    Exec(c.db,
+         "INSERT INTO solitaire_bests(type, player_id, time, moves, at) VALUES(?, ?, ?, ?, ?) "
+         "ON CONFLICT(type, player_id) DO UPDATE SET time = excluded.time, moves = excluded.moves, "
+         "at = excluded.at WHERE (excluded.time, excluded.moves) < (solitaire_bests.time, "
+         "solitaire_bests.moves)",
+         type, player, time, moves, c.now);
 
-    // Each player's best deal of this solitaire (shortest time, then fewest moves, then earliest).
-    SQLite::Statement query(
-        c.db,
-        "SELECT r.player_id, p.name, p.level, r.at, r.moves, r.time FROM solitaire_results r "
-        "JOIN players p ON p.id = r.player_id WHERE r.type = ? AND r.id = (SELECT b.id FROM "
-        "solitaire_results b WHERE b.type = r.type AND b.player_id = r.player_id "
-        "ORDER BY b.time, b.moves, b.at, b.id LIMIT 1) ORDER BY r.time, r.moves, r.at, r.id");
-    BindAll(query, type);
+    constexpr const char* kColumns =
+        "SELECT r.player_id, p.name, p.level, r.at, r.moves, r.time FROM solitaire_bests r "
+        "JOIN players p ON p.id = r.player_id WHERE r.type = ? ";
+    SQLite::Statement first(c.db, std::string(kColumns) +
+                                      "ORDER BY r.time, r.moves, r.at, r.player_id LIMIT " +
+                                      std::to_string(kBestResults));
+    BindAll(first, type);
     Json best = Json::array();
-    int position = 0;
-    while (query.executeStep()) {
-        ++position;
-        const std::int64_t who = query.getColumn(0).getInt64();
-        if (position > kBestResults && who != player) continue;
-        Json row;
-        row["player_id"] = std::to_string(who);
-        row["name"] = query.getColumn(1).getString();
-        row["level_new"] = query.getColumn(2).getInt64();
-        row["position"] = position;
-        row["date"] = query.getColumn(3).getInt64();
-        row["moves"] = query.getColumn(4).getInt64();
-        row["time"] = query.getColumn(5).getInt64();
-        best.push_back(std::move(row));
+    bool listed = false;
+    while (first.executeStep()) {
+        listed = listed || first.getColumn(0).getInt64() == player;
+        best.push_back(BestResultRow(first, static_cast<std::int64_t>(best.size()) + 1));
+    }
+    if (!listed) {
+        SQLite::Statement own(c.db, std::string(kColumns) + "AND r.player_id = ?");
+        BindAll(own, type, player);
+        own.executeStep();
+        const std::int64_t ahead = QueryInt(
+            c.db,
+            "SELECT COUNT(*) FROM solitaire_bests b, solitaire_bests o WHERE o.type = ?1 AND o.player_id = "
+            "?2 "
+            "AND b.type = ?1 AND (b.time, b.moves, b.at, b.player_id) < (o.time, o.moves, o.at, o.player_id)",
+            type, player);
+        best.push_back(BestResultRow(own, ahead + 1));
     }
     Json data;
     data["best_results"] = std::move(best);
