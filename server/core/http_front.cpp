@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "server/core/accept_loop.h"
@@ -269,6 +270,7 @@ struct HttpFront::Impl {
     Workers workers;
     std::thread thread;
     std::uint16_t port = 0;
+    std::unordered_set<Connection*> open;  // touched by the io thread, or by Stop once it has ended
 
     explicit Impl(Api& owner)
         : api(owner),
@@ -310,7 +312,12 @@ struct HttpFront::Impl {
         bool closed = false;
 
         Connection(Impl& owner, tcp::socket accepted)
-            : front(owner), socket(std::move(accepted)), deadline(owner.io) {}
+            : front(owner), socket(std::move(accepted)), deadline(owner.io) {
+            front.open.insert(this);
+        }
+        ~Connection() { front.open.erase(this); }
+        Connection(const Connection&) = delete;
+        Connection& operator=(const Connection&) = delete;
 
         void Start() {
             Arm(kKeepAliveTime);
@@ -425,6 +432,9 @@ void HttpFront::Stop() {
     impl_->io.stop();
     impl_->thread.join();
     impl_->workers.Stop();
+    std::error_code ignored;
+    impl_->acceptor.close(ignored);
+    for (Impl::Connection* connection : impl_->open) connection->Close();
 }
 
 }  // namespace server

@@ -1,0 +1,85 @@
+// The score reports keep only what the ranks and records show, so that play does not grow the database,
+// and a database from before that keeps its players' bests.
+
+#include <gtest/gtest.h>
+
+#include "api_fixture.h"
+#include "temp_folder.h"
+
+namespace {
+
+using tarvik_test::ApiFixture;
+
+TEST_F(ApiFixture, ScoreReportsKeepOneBestPerPlayerGameAndSize) {
+    const std::string a = Register(), b = Register(), c = Register();
+    const auto score = [&](const std::string& id, const char* diff, const char* points) {
+        User("send2048stat", {{"id", id}, {"diff", diff}, {"score", points}});
+    };
+    for (int i = 0; i < 50; ++i) score(a, "1", std::to_string(100 + i).c_str());
+    score(a, "1", "10");  // a worse game keeps the best
+    score(b, "1", "149");
+    score(c, "2", "149");
+    EXPECT_EQ(QueryString("SELECT COUNT(*) FROM side_bests"), "3");
+    EXPECT_EQ(QueryString("SELECT score FROM side_bests WHERE player_id = " + a), "149");
+
+    // Equal bests share a place; over all sizes c's 149 ties too.
+    for (const std::string& id : {a, b, c}) {
+        const auto profile = Profile(id);
+        EXPECT_EQ(profile["2048_position"], 1) << id;
+        EXPECT_EQ(profile["2048_leader"], 149);
+    }
+    score(c, "3", "150");
+    EXPECT_EQ(Profile(a)["2048_position"], 2);
+    EXPECT_EQ(Profile(a)["2048_position1"], 1);
+    EXPECT_EQ(Profile(c)["2048_position2"], 1);
+}
+
+TEST_F(ApiFixture, SolitaireReportsKeepOneBestDealAPlayer) {
+    const std::string a = Register();
+    for (const auto& [time, moves] : {std::pair{300, 90}, {250, 120}, {250, 95}, {400, 10}})
+        User("solitaireStat",
+             {{"id", a}, {"time", std::to_string(time)}, {"moves", std::to_string(moves)}, {"type", "1"}});
+    EXPECT_EQ(QueryString("SELECT COUNT(*) || ':' || time || ':' || moves FROM solitaire_bests"), "1:250:95");
+}
+
+TEST(ServerStore, AnOlderDatabaseMovesItsScoreReportsToBests) {
+    const tarvik::testing::TempFolder folder;
+    const std::string path = folder.Path() + "/server.db";
+    {
+        SQLite::Database old(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec(
+            "CREATE TABLE side_scores(player_id INTEGER NOT NULL, game TEXT NOT NULL, diff INTEGER NOT NULL, "
+            "score INTEGER NOT NULL, at INTEGER NOT NULL);"
+            "INSERT INTO side_scores VALUES(2, '2048', 1, 500, 10), (2, '2048', 1, 800, 20), "
+            "(3, '2048', 1, 600, 30), (3, 'blocks', 2, 40, 40);"
+            "CREATE TABLE solitaire_results(id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, "
+            "type INTEGER NOT NULL, time INTEGER NOT NULL, moves INTEGER NOT NULL, at INTEGER NOT NULL);"
+            "INSERT INTO solitaire_results(player_id, type, time, moves, at) VALUES(2, 1, 300, 80, 5), "
+            "(2, 1, 200, 99, 6), (2, 1, 200, 90, 7);");
+    }
+    server::Store store(path);
+    server::Api api(store, {.passwordCost = server::PasswordCost::Minimal});
+    const auto rows = [&](const char* sql) {
+        std::string out;
+        SQLite::Statement query(store.Db(), sql);
+        while (query.executeStep()) {
+            for (int i = 0; i < query.getColumnCount(); ++i) out += query.getColumn(i).getString() + " ";
+            out += "| ";
+        }
+        return out;
+    };
+    EXPECT_EQ(rows("SELECT game, diff, player_id, score, at FROM side_bests ORDER BY game, player_id"),
+              "2048 1 2 800 20 | 2048 1 3 600 30 | blocks 2 3 40 40 | ");
+    EXPECT_EQ(rows("SELECT type, player_id, time, moves, at FROM solitaire_bests"), "1 2 200 90 7 | ");
+    EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name IN ('side_scores', 'solitaire_results')"), "");
+
+    // The ranks read the moved bests at once.
+    for (int i = 0; i < 2; ++i) api.Handle("user_data", {{"action", "registerUser"}});
+    const auto profile = nlohmann::json::parse(
+        *api.Handle("user_data", {{"action", "getUserData"}, {"id", "3"}}).envelope.data);
+    EXPECT_EQ(profile["2048_position1"], 2);
+    EXPECT_EQ(profile["2048_leader1"], 800);
+    EXPECT_EQ(profile["blocks_position2"], 1);
+}
+
+}  // namespace
