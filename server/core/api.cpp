@@ -129,7 +129,7 @@ struct Route {
 
 constexpr Route kRoutes[] = {
     {"user_data", "registerUser", detail::RegisterUser},
-    {"user_data", "getUserData", detail::RecordVisit, detail::GetUserData},
+    {"user_data", "getUserData", detail::RecordVisit, detail::GetUserData, detail::PrepareVisit},
     {"user_data", "gameStartStats", detail::GameStartStats},
     {"user_data", "send2048stat", [](Context& c) { return detail::SideGameScore(c, "2048"); }},
     {"user_data", "sendBlocksStat", [](Context& c) { return detail::SideGameScore(c, "blocks"); }},
@@ -168,9 +168,13 @@ std::int64_t SystemNow() {
 }  // namespace
 
 Api::Api(Store& store, ApiOptions options)
-    : store_(store), options_(std::move(options)), ranks_(std::make_unique<SideRanks>()) {
+    : store_(store),
+      options_(std::move(options)),
+      ranks_(std::make_unique<SideRanks>()),
+      presence_(std::make_unique<Presence>(detail::kOnlineWindow)) {
     if (!options_.clock) options_.clock = SystemNow;
     ranks_->Load(store_.Db());
+    presence_->Load(store_.Db(), options_.clock());
 }
 
 Api::~Api() = default;
@@ -189,11 +193,11 @@ Reply Api::Handle(std::string_view method, const Fields& fields) {
 
     Store::Lease lease = store_.Borrow();
     SQLite::Database& db = lease.Db();
-    Context context{db, options_, fields, options_.clock(), *ranks_, {}, {}};
+    Context context{db, options_, fields, options_.clock(), *ranks_, *presence_, {}, {}, false};
     try {
         if (route->prepare != nullptr) route->prepare(context);
         Json written = Json::object();
-        if (route->write != nullptr) {
+        if (route->write != nullptr && !context.skipWrite) {
             std::lock_guard lock(writeMutex_);
             SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
             written = route->write(context);

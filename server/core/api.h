@@ -16,6 +16,7 @@ namespace server {
 
 class Store;
 class SideRanks;
+class Presence;
 
 // A request's form fields by name (the first value when a name repeats).
 using Fields = std::map<std::string, std::string, std::less<>>;
@@ -61,6 +62,7 @@ class Api {
     Store& store_;
     ApiOptions options_;
     std::unique_ptr<SideRanks> ranks_;
+    std::unique_ptr<Presence> presence_;
     std::mutex writeMutex_;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/core/api.h"
+#include "server/core/presence.h"
 #include "server/core/side_ranks.h"
 #include "server/core/store.h"
 
@@ -31,10 +32,13 @@ struct Context {
     const Fields& fields;
     std::int64_t now;
     SideRanks& ranks;
+    Presence& presence;
     // What the write phase leaves for memory once its transaction has committed.
     std::vector<std::function<void()>> afterCommit;
     // A password digest made before the write phase, so that hashing holds no lock.
     std::string digest;
+    // Set before the write phase when it would change nothing.
+    bool skipWrite = false;
 
     // A decimal integer field within [min, max].
     std::int64_t Int(std::string_view name, std::int64_t min, std::int64_t max) const;
@@ -57,6 +61,7 @@ std::string Dump(const Json& json);
 // both writes and reads much is served in two phases: its writes under the lock, its reads beside
 // the other requests' reads.
 Json RegisterUser(Context& c);
+Json PrepareVisit(Context& c);
 Json RecordVisit(Context& c);
 Json GetUserData(Context& c);
 Json RenameUser(Context& c);
@@ -89,6 +94,9 @@ void CountOnlineGame(Context& c, std::int64_t playerId, bool isBot);
 
 // Lobby status codes as the seat data reports them.
 enum class LobbyStatus : int { Waiting = 0, Full = 1, Aborted = 2 };
+
+// A player counts as online for this long after a visit.
+inline constexpr std::int64_t kOnlineWindow = 5 * 60;
 
 // A waiting lobby is closed when it has not filled within this many seconds.
 inline constexpr std::int64_t kPublicLobbyLife = 5 * 60;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <optional>
 
 #include "server/core/api_internal.h"
 #include "server/core/passwords.h"
@@ -12,8 +14,6 @@ namespace server::detail {
 
 namespace {
 
-// A player counts as online for this long after a request.
-constexpr std::int64_t kOnlineWindow = 5 * 60;
 // A table counts towards the players online by seats while it is this young.
 constexpr std::int64_t kTableWindow = 10 * 60;
 
@@ -85,37 +85,84 @@ Json CupsArray(SQLite::Database& db, std::int64_t playerId) {
 Json RegisterUser(Context& c) {
     const std::int64_t id = std::max<std::int64_t>(QueryInt(c.db, "SELECT MAX(id) FROM players"), 1) + 1;
     Exec(c.db, "INSERT INTO players(id, registered, last_seen) VALUES(?, ?, ?)", id, c.now, c.now);
+    c.afterCommit.emplace_back([&presence = c.presence, id, at = c.now] { presence.Visit(id, at); });
     Json data;
     data["id"] = id;
     return data;
+}
+
+// What the device reports about itself on a visit; a field it leaves out keeps its stored value.
+struct VisitFields {
+    std::optional<std::int64_t> numbers[5];  // avatar, keys, level, companion, chest_open
+    std::optional<std::string> texts[3];     // platform, version, game_version
+
+    explicit VisitFields(const Context& c) {
+        struct Number {
+            const char* field;
+            std::int64_t min, max;
+        };
+        static constexpr Number kNumbers[] = {{"avatar", 0, 1000000},
+                                              {"keys", -1000000000, 1000000000},
+                                              {"level", 0, 100000},
+                                              {"companion", 0, 1000000},
+                                              {"chest_open", 0, 1000000000}};
+        for (std::size_t i = 0; i < std::size(kNumbers); ++i)
+            if (c.Has(kNumbers[i].field))
+                numbers[i] = c.Int(kNumbers[i].field, kNumbers[i].min, kNumbers[i].max);
+        static constexpr const char* kTexts[] = {"platform", "version", "game_version"};
+        for (std::size_t i = 0; i < std::size(kTexts); ++i)
+            if (c.Has(kTexts[i])) texts[i] = c.TextOr(kTexts[i], kMaxTag);
+    }
+
+    // Binds the eight values, a null for each one left out, to parameters 1 to 8.
+    void Bind(SQLite::Statement& query) const {
+        int index = 1;
+        for (const auto& number : numbers) number ? query.bind(index++, *number) : query.bind(index++);
+        for (const auto& text : texts) text ? query.bind(index++, *text) : query.bind(index++);
+    }
+};
+
+// The stored "last seen" moves on only in steps of this size; the players online are counted in memory.
+constexpr std::int64_t kSeenStep = 60;
+
+// Before the profile's write phase: a visit that changes nothing stored (the device's fields as they are,
+// "last seen" recent, no prize waiting) needs no write and so waits for no lock.
+Json PrepareVisit(Context& c) {
+    const std::int64_t id = c.PlayerId();
+    SQLite::Statement same(
+        c.db,
+        "SELECT avatar IS COALESCE(?1, avatar) AND keys IS COALESCE(?2, keys) AND "
+        "level IS COALESCE(?3, level) AND companion IS COALESCE(?4, companion) AND "
+        "chest_open IS COALESCE(?5, chest_open) AND platform IS COALESCE(?6, platform) AND "
+        "version IS COALESCE(?7, version) AND game_version IS COALESCE(?8, game_version) AND "
+        "last_seen > ?9 AND last_seen <= ?10 AND NOT EXISTS (SELECT 1 FROM deliveries "
+        "WHERE player_id = ?11 AND delivered = 0) FROM players WHERE id = ?11");
+    VisitFields(c).Bind(same);
+    same.bind(9, c.now - kSeenStep);
+    same.bind(10, c.now);
+    same.bind(11, id);
+    if (same.executeStep() && same.getColumn(0).getInt() == 1) {
+        c.skipWrite = true;
+        c.presence.Visit(id, c.now);
+    }
+    return Json::object();
 }
 
 // The first phase of the profile: what the device reports about itself, the time of the visit, and the
 // prize the reply is to carry.
 Json RecordVisit(Context& c) {
     const std::int64_t id = c.PlayerId();
-    // A field the device leaves out keeps its stored value.
-    struct Number {
-        const char* field;
-        const char* column;
-        std::int64_t min, max;
-    };
-    static constexpr Number kNumbers[] = {{"avatar", "avatar", 0, 1000000},
-                                          {"keys", "keys", -1000000000, 1000000000},
-                                          {"level", "level", 0, 100000},
-                                          {"companion", "companion", 0, 1000000},
-                                          {"chest_open", "chest_open", 0, 1000000000}};
-    for (const Number& number : kNumbers) {
-        if (!c.Has(number.field)) continue;
-        const std::string sql = std::string("UPDATE players SET ") + number.column + " = ? WHERE id = ?";
-        Exec(c.db, sql.c_str(), c.Int(number.field, number.min, number.max), id);
-    }
-    for (const char* text : {"platform", "version", "game_version"}) {
-        if (!c.Has(text)) continue;
-        const std::string sql = std::string("UPDATE players SET ") + text + " = ? WHERE id = ?";
-        Exec(c.db, sql.c_str(), c.TextOr(text, kMaxTag), id);
-    }
-    Exec(c.db, "UPDATE players SET last_seen = ? WHERE id = ?", c.now, id);
+    SQLite::Statement visit(c.db,
+                            "UPDATE players SET avatar = COALESCE(?1, avatar), keys = COALESCE(?2, keys), "
+                            "level = COALESCE(?3, level), companion = COALESCE(?4, companion), "
+                            "chest_open = COALESCE(?5, chest_open), platform = COALESCE(?6, platform), "
+                            "version = COALESCE(?7, version), game_version = COALESCE(?8, game_version), "
+                            "last_seen = ?9 WHERE id = ?10");
+    VisitFields(c).Bind(visit);
+    visit.bind(9, c.now);
+    visit.bind(10, id);
+    visit.exec();
+    c.afterCommit.emplace_back([&presence = c.presence, id, at = c.now] { presence.Visit(id, at); });
 
     // One prize a reply, oldest first; it is marked as given with the reply that carries it.
     Json data = Json::object();
@@ -174,8 +221,7 @@ Json GetUserData(Context& c) {
     };
     data["online_users2"] = seatedRecently(2);
     data["online_users4"] = seatedRecently(4);
-    data["online_users_total"] =
-        QueryInt(c.db, "SELECT COUNT(*) FROM players WHERE last_seen >= ?", c.now - kOnlineWindow);
+    data["online_users_total"] = c.presence.Count(c.now);
 
     const CupView cup = ViewCup(c.db, id, c.now);
     data["cup_stage"] = cup.stage;

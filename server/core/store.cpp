@@ -1,7 +1,9 @@
 #include "server/core/store.h"
 
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace server {
@@ -127,6 +129,11 @@ void CheckShape(SQLite::Database& db, const std::string& path) {
     }
 }
 
+// SQLite counts the memory it holds under one lock for the whole process, which would make every
+// connection of every thread take turns; the server never reads the count. This holds only before the
+// library's first use, and is harmless after it.
+const bool kNoMemoryCount = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+
 }  // namespace
 
 Store::Store(const std::string& path) : path_(path), primary_(Open()) {
@@ -139,9 +146,34 @@ Store::Store(const std::string& path) : path_(path), primary_(Open()) {
     if (HasTable(db, "solitaire_results")) db.exec(kSolitaireMigration);
     db.exec(kIndexes);
     transaction.commit();
+    if (!IsMemory()) checkpoints_ = std::thread([this] { Checkpoint(); });
 }
 
-Store::~Store() = default;
+Store::~Store() {
+    if (!checkpoints_.joinable()) return;
+    {
+        std::lock_guard lock(poolMutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    checkpoints_.join();
+}
+
+// Moves committed pages from the log into the file now and then, beside the requests (a passive
+// checkpoint waits for nobody). A busy file is left for the next round.
+void Store::Checkpoint() {
+    const auto db = Open();
+    std::unique_lock lock(poolMutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, std::chrono::milliseconds(500));
+        lock.unlock();
+        try {
+            db->exec("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const SQLite::Exception&) {
+        }
+        lock.lock();
+    }
+}
 
 bool Store::IsMemory() const {
     return path_ == ":memory:";
@@ -152,6 +184,8 @@ std::unique_ptr<SQLite::Database> Store::Open() const {
     db->setBusyTimeout(5000);
     // In WAL a commit without a sync can be lost to a power cut but never corrupts the file.
     db->exec("PRAGMA synchronous=NORMAL");
+    // A checkpoint syncs the file; the store's own thread makes them, so that no request waits for one.
+    if (!IsMemory()) db->exec("PRAGMA wal_autocheckpoint=0");
     return db;
 }
 

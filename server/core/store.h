@@ -5,10 +5,12 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,12 +55,16 @@ class Store {
     bool IsMemory() const;
     std::unique_ptr<SQLite::Database> Open() const;
     void Return(SQLite::Database* db);
+    void Checkpoint();
 
     std::string path_;
     std::unique_ptr<SQLite::Database> primary_;
     std::mutex memoryTurn_;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<SQLite::Database>> pool_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread checkpoints_;
 };
 
 // Binds the arguments to the statement's parameters 1, 2, ... in order.

@@ -42,6 +42,26 @@ TEST_F(ApiFixture, SolitaireReportsKeepOneBestDealAPlayer) {
     EXPECT_EQ(QueryString("SELECT COUNT(*) || ':' || time || ':' || moves FROM solitaire_bests"), "1:250:95");
 }
 
+TEST_F(ApiFixture, AVisitThatChangesNothingWritesNothingYetEveryChangeIsKept) {
+    const std::string a = Register();
+    const auto visit = [&](const char* avatar) { User("getUserData", {{"id", a}, {"avatar", avatar}}); };
+    const auto stored = [&] {
+        return QueryString("SELECT avatar || ':' || last_seen FROM players WHERE id = " + a);
+    };
+    visit("7");
+    const std::string first = "7:" + std::to_string(now);
+    EXPECT_EQ(stored(), first);
+    now += 30;
+    visit("7");
+    EXPECT_EQ(stored(), first);  // "last seen" moves in steps of a minute
+    EXPECT_EQ(Profile(a)["online_users_total"], 1);
+    visit("8");
+    EXPECT_EQ(stored(), "8:" + std::to_string(now));
+    now += 61;
+    visit("8");
+    EXPECT_EQ(stored(), "8:" + std::to_string(now));
+}
+
 TEST(ServerStore, AnOlderDatabaseMovesItsScoreReportsToBests) {
     const tarvik::testing::TempFolder folder;
     const std::string path = folder.Path() + "/server.db";
