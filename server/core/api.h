@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/core/turn_lock.h"
 #include "wire/api_envelope.h"
 
 namespace server {
@@ -63,7 +64,7 @@ class Api {
     ApiOptions options_;
     std::unique_ptr<SideRanks> ranks_;
     std::unique_ptr<Presence> presence_;
-    std::mutex writeMutex_;
+    TurnLock writeMutex_;
 };
 
 }  // namespace server

@@ -52,6 +52,7 @@ constexpr std::size_t kMaxHead = 16 * 1024;
 constexpr auto kRequestTime = std::chrono::seconds(10);
 constexpr auto kKeepAliveTime = std::chrono::seconds(5);
 constexpr auto kWriteTime = std::chrono::seconds(10);
+constexpr int kByteThreads = 4;
 
 using asio::ip::tcp;
 
@@ -268,19 +269,27 @@ struct HttpFront::Impl {
     tcp::acceptor acceptor{io};
     AcceptLoop accepting;
     Workers workers;
-    std::thread thread;
+    std::vector<std::thread> threads;
     std::uint16_t port = 0;
-    std::unordered_set<Connection*> open;  // touched by the io thread, or by Stop once it has ended
+    std::mutex openMutex;
+    std::unordered_set<Connection*> open;
 
     explicit Impl(Api& owner)
         : api(owner),
           accepting(acceptor, [this](tcp::socket socket) { Open(std::move(socket)); }),
           workers(std::max<std::size_t>(16, 2 * std::thread::hardware_concurrency())) {}
 
-    void Open(tcp::socket socket) {
+    // Each connection gets a strand of its own: its handlers run one at a time on whichever of the
+    // byte-moving threads is free.
+    void Open(tcp::socket accepted) {
         std::error_code ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<Connection>(*this, std::move(socket))->Start();
+        accepted.set_option(tcp::no_delay(true), ignored);
+        const auto strand = asio::make_strand(io);
+        const auto protocol = accepted.local_endpoint(ignored).protocol();
+        tcp::socket socket(strand);
+        socket.assign(protocol, accepted.release(ignored), ignored);
+        auto connection = std::make_shared<Connection>(*this, std::move(socket));
+        asio::dispatch(strand, [connection] { connection->Start(); });
     }
 
     // Runs on a worker: the reply's status and body.
@@ -312,10 +321,14 @@ struct HttpFront::Impl {
         bool closed = false;
 
         Connection(Impl& owner, tcp::socket accepted)
-            : front(owner), socket(std::move(accepted)), deadline(owner.io) {
+            : front(owner), socket(std::move(accepted)), deadline(socket.get_executor()) {
+            std::lock_guard lock(front.openMutex);
             front.open.insert(this);
         }
-        ~Connection() { front.open.erase(this); }
+        ~Connection() {
+            std::lock_guard lock(front.openMutex);
+            front.open.erase(this);
+        }
         Connection(const Connection&) = delete;
         Connection& operator=(const Connection&) = delete;
 
@@ -368,7 +381,7 @@ struct HttpFront::Impl {
             front.workers.Submit([self = shared_from_this(), head = std::move(head), body = std::move(body)] {
                 auto [status, reply] = self->front.Answer(head, body);
                 auto bytes = std::make_shared<std::string>(Response(status, reply, head.keepAlive));
-                asio::post(self->front.io,
+                asio::post(self->socket.get_executor(),
                            [self, bytes, keep = head.keepAlive] { self->Send(bytes, keep, true); });
             });
         }
@@ -422,15 +435,17 @@ std::uint16_t HttpFront::Port() const {
 }
 
 void HttpFront::Start() {
-    impl_->thread = std::thread([this] { impl_->io.run(); });
+    // A few threads, so that one a busy machine holds back does not hold back every connection.
+    for (int i = 0; i < kByteThreads; ++i) impl_->threads.emplace_back([this] { impl_->io.run(); });
 }
 
 // Stops at once however many clients are connected: the byte-moving thread ends, the requests under
 // way on the workers finish and their replies are dropped.
 void HttpFront::Stop() {
-    if (!impl_->thread.joinable()) return;
+    if (impl_->threads.empty()) return;
     impl_->io.stop();
-    impl_->thread.join();
+    for (auto& thread : impl_->threads) thread.join();
+    impl_->threads.clear();
     impl_->workers.Stop();
     std::error_code ignored;
     impl_->acceptor.close(ignored);
