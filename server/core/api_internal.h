@@ -90,7 +90,9 @@ Json Feedback(Context& c);
 // Pieces used by more than one file.
 Json CupsArray(SQLite::Database& db, std::int64_t playerId);
 void ExpireLobbies(Context& c);
-void CountOnlineGame(Context& c, std::int64_t playerId, bool isBot);
+void CountOnlineGame(Context& c, std::int64_t playerId);
+// Adds to the player's row of every leaderboard period now running.
+void AddToStandings(Context& c, std::int64_t playerId, int games, int wins, int cups);
 
 // Lobby status codes as the seat data reports them.
 enum class LobbyStatus : int { Waiting = 0, Full = 1, Aborted = 2 };

@@ -202,8 +202,12 @@ Json GetUserData(Context& c) {
     user["cup3"] = cups["3"];
     user["tournament_wins"] =
         QueryInt(c.db, "SELECT COUNT(*) FROM online_wins WHERE player_id = ? AND cup > 0", id);
-    user["games_new"] = QueryInt(c.db, "SELECT COUNT(*) FROM online_games WHERE player_id = ?", id);
-    user["wins_new"] = QueryInt(c.db, "SELECT COUNT(*) FROM online_wins WHERE player_id = ?", id);
+    SQLite::Statement total(
+        c.db, "SELECT games, wins FROM standings WHERE period = ? AND start = 0 AND player_id = ?");
+    BindAll(total, static_cast<int>(Period::Total), id);
+    const bool played = total.executeStep();
+    user["games_new"] = played ? total.getColumn(0).getInt64() : 0;
+    user["wins_new"] = played ? total.getColumn(1).getInt64() : 0;
     user["cups_array"] = Dump(cups);
     user["is_authorized"] = player.getColumn(1).getInt();
     user["name"] = player.getColumn(0).getString();

@@ -25,7 +25,7 @@ void Report(Context& c, std::int64_t player, const char* kind, std::int64_t game
          c.now);
 }
 
-Json BoardSince(Context& c, std::int64_t since) {
+Json Board(Context& c, Period period) {
     struct Row {
         std::int64_t player, games, wins, cups, level, division, avatar;
         std::string name;
@@ -33,16 +33,17 @@ Json BoardSince(Context& c, std::int64_t since) {
             return games > 0 ? std::min<std::int64_t>(100, (wins * 100 + games / 2) / games) : 0;
         }
     };
+    // The index gives the rows by wins; only the ties at the hundredth row's wins need sorting further.
     SQLite::Statement query(
         c.db,
-        "SELECT p.id, "
-        "(SELECT COUNT(*) FROM online_games g WHERE g.player_id = p.id AND g.at >= ?1), "
-        "(SELECT COUNT(*) FROM online_wins w WHERE w.player_id = p.id AND w.at >= ?1), "
-        "(SELECT COUNT(*) FROM cup_wins k WHERE k.player_id = p.id AND k.at >= ?1), "
-        "p.level, p.division, p.avatar, p.name FROM players p WHERE "
-        "EXISTS (SELECT 1 FROM online_games g WHERE g.player_id = p.id AND g.at >= ?1) OR "
-        "EXISTS (SELECT 1 FROM online_wins w WHERE w.player_id = p.id AND w.at >= ?1)");
-    query.bind(1, since);
+        "SELECT s.player_id, s.games, s.wins, s.cups, p.level, p.division, p.avatar, p.name "
+        "FROM standings s JOIN players p ON p.id = s.player_id WHERE s.period = ? AND "
+        "s.start = ? AND (s.games > 0 OR s.wins > 0) AND s.wins >= COALESCE((SELECT wins "
+        "FROM standings WHERE period = ?1 AND start = ?2 AND (games > 0 OR wins > 0) "
+        "ORDER BY wins DESC LIMIT 1 OFFSET ?3), 0) ORDER BY s.wins DESC");
+    query.bind(1, static_cast<int>(period));
+    query.bind(2, PeriodStart(period, c.now));
+    query.bind(3, kLeaderboardRows - 1);
     std::vector<Row> rows;
     while (query.executeStep())
         rows.push_back({query.getColumn(0).getInt64(), query.getColumn(1).getInt64(),
@@ -77,9 +78,21 @@ Json BoardSince(Context& c, std::int64_t since) {
 
 }  // namespace
 
-void CountOnlineGame(Context& c, std::int64_t playerId, bool isBot) {
-    Exec(c.db, "INSERT INTO online_games(player_id, is_bot, at) VALUES(?, ?, ?)", playerId, isBot ? 1 : 0,
-         c.now);
+void AddToStandings(Context& c, std::int64_t playerId, int games, int wins, int cups) {
+    for (const auto period : {Period::Day, Period::Week, Period::Month, Period::Total}) {
+        const std::int64_t start = PeriodStart(period, c.now);
+        // A period that has ended is shown no more.
+        Exec(c.db, "DELETE FROM standings WHERE period = ? AND start < ?", static_cast<int>(period), start);
+        Exec(c.db,
+             "INSERT INTO standings(period, start, player_id, games, wins, cups) VALUES(?, ?, ?, ?, ?, ?) "
+             "ON CONFLICT(period, start, player_id) DO UPDATE SET games = games + excluded.games, "
+             "wins = wins + excluded.wins, cups = cups + excluded.cups",
+             static_cast<int>(period), start, playerId, games, wins, cups);
+    }
+}
+
+void CountOnlineGame(Context& c, std::int64_t playerId) {
+    AddToStandings(c, playerId, 1, 0, 0);
     Exec(c.db, "UPDATE players SET division_games = division_games + 1 WHERE id = ?", playerId);
 }
 
@@ -95,7 +108,7 @@ Json GameStats(Context& c) {
     Report(c, player, "start", gameType, difficulty, players, network, solitaire, bot, 0);
     // Only the lobby's report of an online start carries "is_bot"; the table's own start report of the
     // same game (the bot game is played at the single-player table) must not count it twice.
-    if (network == 1 && c.Has("is_bot")) CountOnlineGame(c, player, bot == 1);
+    if (network == 1 && c.Has("is_bot")) CountOnlineGame(c, player);
     return Json::object();
 }
 
@@ -188,10 +201,10 @@ Json SolitaireStat(Context& c) {
 Json GetLeaderboards(Context& c) {
     c.PlayerId();
     Json data;
-    data["day"] = BoardSince(c, DayStart(c.now));
-    data["week"] = BoardSince(c, WeekStart(c.now));
-    data["month"] = BoardSince(c, MonthStart(c.now));
-    data["total"] = BoardSince(c, 0);
+    data["day"] = Board(c, Period::Day);
+    data["week"] = Board(c, Period::Week);
+    data["month"] = Board(c, Period::Month);
+    data["total"] = Board(c, Period::Total);
     return data;
 }
 

@@ -1,9 +1,12 @@
 #include "server/core/store.h"
 
+#include "server/core/schedule.h"
+
 #include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 
 namespace server {
@@ -51,7 +54,9 @@ CREATE TABLE IF NOT EXISTS seats(
   PRIMARY KEY(lobby_id, seat));
 CREATE TABLE IF NOT EXISTS members(
   lobby_id INTEGER NOT NULL, player_id INTEGER NOT NULL, PRIMARY KEY(lobby_id, player_id));
-CREATE TABLE IF NOT EXISTS online_games(player_id INTEGER NOT NULL, is_bot INTEGER NOT NULL, at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS standings(
+  period INTEGER NOT NULL, start INTEGER NOT NULL, player_id INTEGER NOT NULL, games INTEGER NOT NULL,
+  wins INTEGER NOT NULL, cups INTEGER NOT NULL, PRIMARY KEY(period, start, player_id)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS online_wins(
   lobby_id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, cup INTEGER NOT NULL, at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS cup_runs(
@@ -80,7 +85,7 @@ CREATE TABLE IF NOT EXISTS feedback(
 constexpr const char* kIndexes = R"sql(
 CREATE INDEX IF NOT EXISTS lobbies_waiting ON lobbies(status, is_private, game_type, seats, cup);
 CREATE INDEX IF NOT EXISTS seats_player ON seats(player_id);
-CREATE INDEX IF NOT EXISTS online_games_player ON online_games(player_id, at);
+CREATE INDEX IF NOT EXISTS standings_order ON standings(period, start, wins DESC);
 CREATE INDEX IF NOT EXISTS online_wins_player ON online_wins(player_id, at);
 CREATE INDEX IF NOT EXISTS solitaire_best_order ON solitaire_bests(type, time, moves, at, player_id);
 CREATE INDEX IF NOT EXISTS players_seen ON players(last_seen);
@@ -95,6 +100,17 @@ constexpr const char* kSideMigration = R"sql(
 INSERT OR IGNORE INTO side_bests(game, diff, player_id, score, at)
   SELECT game, diff, player_id, MAX(score), at FROM side_scores GROUP BY game, diff, player_id;
 DROP TABLE side_scores;
+)sql";
+
+// Online games were once kept one row each; the standings of the periods shown take their place.
+constexpr const char* kStandingsMigration = R"sql(
+INSERT INTO standings(period, start, player_id, games, wins, cups)
+  SELECT p.period, p.start, x.player_id, SUM(x.games), SUM(x.wins), SUM(x.cups) FROM (
+    SELECT player_id, at, 1 AS games, 0 AS wins, 0 AS cups FROM online_games
+    UNION ALL SELECT player_id, at, 0, 1, 0 FROM online_wins
+    UNION ALL SELECT player_id, at, 0, 0, 1 FROM cup_wins) x
+  JOIN periods p ON x.at >= p.start GROUP BY p.period, p.start, x.player_id;
+DROP TABLE online_games;
 )sql";
 
 constexpr const char* kSolitaireMigration = R"sql(
@@ -144,6 +160,14 @@ Store::Store(const std::string& path) : path_(path), primary_(Open()) {
     CheckShape(db, path_);
     if (HasTable(db, "side_scores")) db.exec(kSideMigration);
     if (HasTable(db, "solitaire_results")) db.exec(kSolitaireMigration);
+    if (HasTable(db, "online_games")) {
+        const std::int64_t now = std::time(nullptr);
+        db.exec("CREATE TEMP TABLE periods(period INTEGER, start INTEGER)");
+        for (const auto period : {Period::Day, Period::Week, Period::Month, Period::Total})
+            Exec(db, "INSERT INTO periods VALUES(?, ?)", static_cast<int>(period), PeriodStart(period, now));
+        db.exec(kStandingsMigration);
+        db.exec("DROP TABLE temp.periods");
+    }
     db.exec(kIndexes);
     transaction.commit();
     if (!IsMemory()) checkpoints_ = std::thread([this] { Checkpoint(); });

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "api_fixture.h"
 #include "temp_folder.h"
 
@@ -62,6 +64,17 @@ TEST_F(ApiFixture, AVisitThatChangesNothingWritesNothingYetEveryChangeIsKept) {
     EXPECT_EQ(stored(), "8:" + std::to_string(now));
 }
 
+TEST_F(ApiFixture, OnlineGamesKeepARowAPlayerForEachPeriodShown) {
+    const std::string a = Register();
+    const auto rows = [&] { return QueryString("SELECT COUNT(*) || ':' || SUM(games) FROM standings"); };
+    for (int i = 0; i < 5; ++i) StartOnline(a);
+    EXPECT_EQ(rows(), "4:20");  // day, week, month and all time, five games each
+    now += 86400;               // Thursday: the day's row of Wednesday goes
+    StartOnline(a);
+    EXPECT_EQ(rows(), "4:19");
+    EXPECT_EQ(Profile(a)["user_data"]["games_new"], 6);
+}
+
 TEST(ServerStore, AnOlderDatabaseMovesItsScoreReportsToBests) {
     const tarvik::testing::TempFolder folder;
     const std::string path = folder.Path() + "/server.db";
@@ -75,7 +88,20 @@ TEST(ServerStore, AnOlderDatabaseMovesItsScoreReportsToBests) {
             "CREATE TABLE solitaire_results(id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, "
             "type INTEGER NOT NULL, time INTEGER NOT NULL, moves INTEGER NOT NULL, at INTEGER NOT NULL);"
             "INSERT INTO solitaire_results(player_id, type, time, moves, at) VALUES(2, 1, 300, 80, 5), "
-            "(2, 1, 200, 99, 6), (2, 1, 200, 90, 7);");
+            "(2, 1, 200, 99, 6), (2, 1, 200, 90, 7);"
+            "CREATE TABLE online_games(player_id INTEGER NOT NULL, is_bot INTEGER NOT NULL, at INTEGER NOT "
+            "NULL);"
+            "CREATE TABLE online_wins(lobby_id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, "
+            "cup INTEGER NOT NULL, at INTEGER NOT NULL);");
+        // Two games long ago and one now, of which one won long ago.
+        const std::int64_t today = std::time(nullptr);
+        SQLite::Statement games(old, "INSERT INTO online_games VALUES(2, 0, ?)");
+        for (const std::int64_t at : {std::int64_t{1000}, std::int64_t{2000}, today}) {
+            games.bind(1, at);
+            games.exec();
+            games.reset();
+        }
+        old.exec("INSERT INTO online_wins VALUES(7, 2, 0, 1500)");
     }
     server::Store store(path);
     server::Api api(store, {.passwordCost = server::PasswordCost::Minimal});
@@ -91,7 +117,12 @@ TEST(ServerStore, AnOlderDatabaseMovesItsScoreReportsToBests) {
     EXPECT_EQ(rows("SELECT game, diff, player_id, score, at FROM side_bests ORDER BY game, player_id"),
               "2048 1 2 800 20 | 2048 1 3 600 30 | blocks 2 3 40 40 | ");
     EXPECT_EQ(rows("SELECT type, player_id, time, moves, at FROM solitaire_bests"), "1 2 200 90 7 | ");
-    EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name IN ('side_scores', 'solitaire_results')"), "");
+    EXPECT_EQ(rows("SELECT period, games, wins FROM standings WHERE player_id = 2 AND period IN (0, 3) "
+                   "ORDER BY period"),
+              "0 1 0 | 3 3 1 | ");
+    EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name IN ('side_scores', 'solitaire_results', "
+                   "'online_games')"),
+              "");
 
     // The ranks read the moved bests at once.
     for (int i = 0; i < 2; ++i) api.Handle("user_data", {{"action", "registerUser"}});
