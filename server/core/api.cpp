@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "server/core/api_internal.h"
+#include "server/core/write_queue.h"
 
 namespace server {
 
@@ -171,7 +172,8 @@ Api::Api(Store& store, ApiOptions options)
     : store_(store),
       options_(std::move(options)),
       ranks_(std::make_unique<SideRanks>()),
-      presence_(std::make_unique<Presence>(detail::kOnlineWindow)) {
+      presence_(std::make_unique<Presence>(detail::kOnlineWindow)),
+      writes_(std::make_unique<WriteQueue>(store)) {
     if (!options_.clock) options_.clock = SystemNow;
     ranks_->Load(store_.Db());
     presence_->Load(store_.Db(), options_.clock());
@@ -198,11 +200,12 @@ Reply Api::Handle(std::string_view method, const Fields& fields) {
         if (route->prepare != nullptr) route->prepare(context);
         Json written = Json::object();
         if (route->write != nullptr && !context.skipWrite) {
-            std::lock_guard lock(writeMutex_);
-            SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
-            written = route->write(context);
-            transaction.commit();
-            for (const auto& apply : context.afterCommit) apply();
+            writes_->Run(db, [&](SQLite::Database& writer) {
+                Context writing{writer,     options_, fields,         context.now, *ranks_,
+                                *presence_, {},       context.digest, false};
+                written = route->write(writing);
+                return std::move(writing.afterCommit);
+            });
         }
         Json read = Json::object();
         if (route->read != nullptr) {

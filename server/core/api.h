@@ -6,11 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
-#include "server/core/turn_lock.h"
 #include "wire/api_envelope.h"
 
 namespace server {
@@ -18,6 +16,7 @@ namespace server {
 class Store;
 class SideRanks;
 class Presence;
+class WriteQueue;
 
 // A request's form fields by name (the first value when a name repeats).
 using Fields = std::map<std::string, std::string, std::less<>>;
@@ -64,7 +63,7 @@ class Api {
     ApiOptions options_;
     std::unique_ptr<SideRanks> ranks_;
     std::unique_ptr<Presence> presence_;
-    TurnLock writeMutex_;
+    std::unique_ptr<WriteQueue> writes_;
 };
 
 }  // namespace server

@@ -154,7 +154,7 @@ const bool kNoMemoryCount = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 
 
 Store::Store(const std::string& path) : path_(path), primary_(Open()) {
     SQLite::Database& db = *primary_;
-    if (!IsMemory()) db.exec("PRAGMA journal_mode=WAL");
+    if (!InMemory()) db.exec("PRAGMA journal_mode=WAL");
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     db.exec(kTables);
     CheckShape(db, path_);
@@ -170,7 +170,7 @@ Store::Store(const std::string& path) : path_(path), primary_(Open()) {
     }
     db.exec(kIndexes);
     transaction.commit();
-    if (!IsMemory()) checkpoints_ = std::thread([this] { Checkpoint(); });
+    if (!InMemory()) checkpoints_ = std::thread([this] { Checkpoint(); });
 }
 
 Store::~Store() {
@@ -199,7 +199,7 @@ void Store::Checkpoint() {
     }
 }
 
-bool Store::IsMemory() const {
+bool Store::InMemory() const {
     return path_ == ":memory:";
 }
 
@@ -209,13 +209,13 @@ std::unique_ptr<SQLite::Database> Store::Open() const {
     // In WAL a commit without a sync can be lost to a power cut but never corrupts the file.
     db->exec("PRAGMA synchronous=NORMAL");
     // A checkpoint syncs the file; the store's own thread makes them, so that no request waits for one.
-    if (!IsMemory()) db->exec("PRAGMA wal_autocheckpoint=0");
+    if (!InMemory()) db->exec("PRAGMA wal_autocheckpoint=0");
     return db;
 }
 
 Store::Lease Store::Borrow() {
     // A database in memory lives in its one connection, which requests then take in turn.
-    if (IsMemory()) return Lease(*this, primary_.get(), std::unique_lock(memoryTurn_));
+    if (InMemory()) return Lease(*this, primary_.get(), std::unique_lock(memoryTurn_));
     std::lock_guard lock(poolMutex_);
     if (pool_.empty()) return Lease(*this, Open().release(), {});
     SQLite::Database* db = pool_.back().release();

@@ -51,8 +51,10 @@ class Store {
     };
     Lease Borrow();
 
+    // A database in memory, whose one connection every lease shares.
+    bool InMemory() const;
+
   private:
-    bool IsMemory() const;
     std::unique_ptr<SQLite::Database> Open() const;
     void Return(SQLite::Database* db);
     void Checkpoint();
