@@ -9,9 +9,10 @@ namespace server {
 
 namespace {
 
-// Each digest takes tens of megabytes for a tenth of a second; a few at once bound the memory that many
+// Each digest maps tens of megabytes for a tenth of a second and unmaps them again, which stalls every
+// other thread of the process for a moment; two at a time bound both that and the memory that many
 // simultaneous logins can take.
-std::counting_semaphore<> hashingTurns(4);
+std::counting_semaphore<> hashingTurns(2);
 
 struct HashingTurn {
     HashingTurn() { hashingTurns.acquire(); }

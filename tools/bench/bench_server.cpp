@@ -50,7 +50,7 @@ struct Options {
     int reports = 1000000;
     int seconds = 10;
     int clients = 64;
-    std::string only;  // "profile": the profile figures alone
+    std::string only;  // "profile", "slow" or "relay": those figures alone
 };
 
 // --- The database -------------------------------------------------------------------------------------
@@ -410,14 +410,12 @@ int main(int argc, char** argv) {
     }
     std::uint16_t port = 0;
     if (read(toParent[0], &port, sizeof port) != sizeof port) return 1;
-    ProfileLoad(port, options, false);
-    ProfileLoad(port, options, true);
-    if (options.only == "profile") {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        return 0;
+    const auto wanted = [&](const char* part) { return options.only.empty() || options.only == part; };
+    if (wanted("profile")) {
+        ProfileLoad(port, options, false);
+        ProfileLoad(port, options, true);
     }
-    SlowClients(port, options);
+    if (wanted("slow")) SlowClients(port, options);
 
     // A stop while clients hang mid-request.
     std::vector<int> hanging;
@@ -433,6 +431,6 @@ int main(int argc, char** argv) {
     for (int fd : hanging) ::close(fd);
     std::printf("stop with %zu clients hanging mid-request: %.1f ms\n", hanging.size(), stopMs);
 
-    RelayOutOfDescriptors(options);
+    if (wanted("relay")) RelayOutOfDescriptors(options);
     return 0;
 }
