@@ -294,8 +294,8 @@ void RelayOutOfDescriptors(const Options& options) {
     constexpr int kLimit = 1024;
     constexpr int kConnections = 1100;
     constexpr int kTables = 50;  // two seats each, opened first
-    int toParent[2];
-    if (pipe(toParent) != 0) return;
+    int toParent[2], toChild[2];
+    if (pipe(toParent) != 0 || pipe(toChild) != 0) return;
     const pid_t child = fork();
     if (child == 0) {
         const rlimit limit{kLimit, kLimit};
@@ -304,6 +304,10 @@ void RelayOutOfDescriptors(const Options& options) {
         relay.Start();
         const std::uint16_t port = relay.Port();
         if (write(toParent[1], &port, sizeof port) != sizeof port) _exit(1);
+        char ask = 0;
+        if (read(toChild[0], &ask, 1) != 1) _exit(1);
+        const auto open = static_cast<long>(relay.Connections());
+        if (write(toParent[1], &open, sizeof open) != sizeof open) _exit(1);
         for (;;) pause();
     }
     std::uint16_t port = 0;
@@ -340,7 +344,7 @@ void RelayOutOfDescriptors(const Options& options) {
         if (Clock::now() >= nextSend) {
             for (int t = 0; t < kTables; ++t) {
                 const double at = MsSince(start);
-                SendAll(seats[static_cast<std::size_t>(2 * t)],
+                SendAll(seats[2 * static_cast<std::size_t>(t)],
                         wire::PublishFrame("{\"at\":" + std::to_string(at) + "}"));
                 ++sent;
             }
@@ -365,10 +369,13 @@ void RelayOutOfDescriptors(const Options& options) {
         static_cast<double>(CpuTicks(child) - ticksBefore) / static_cast<double>(sysconf(_SC_CLK_TCK));
     std::sort(delays.begin(), delays.end());
     const double p99 = delays.empty() ? 0 : delays[std::min(delays.size() - 1, delays.size() * 99 / 100)];
+    long accepted = 0;
+    if (write(toChild[1], "x", 1) != 1 || read(toParent[0], &accepted, sizeof accepted) != sizeof accepted)
+        accepted = -1;
     std::printf(
-        "relay, %zu connections under a limit of %d descriptors: %d tables relayed %ld of %ld frames, "
-        "p99 %.2f ms; relay CPU %.1f %% of a core\n",
-        seats.size() + crowd.size(), kLimit, kTables, received, sent, p99, 100 * cpu / wall);
+        "relay, %zu connections under a limit of %d descriptors (%ld accepted, the rest queued): %d "
+        "tables relayed %ld of %ld frames, p99 %.2f ms; relay CPU %.1f %% of a core\n",
+        seats.size() + crowd.size(), kLimit, accepted, kTables, received, sent, p99, 100 * cpu / wall);
     for (int fd : seats) ::close(fd);
     for (int fd : crowd) ::close(fd);
     kill(child, SIGTERM);
