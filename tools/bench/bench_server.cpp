@@ -45,7 +45,7 @@ double MsSince(Clock::time_point start) {
 }
 
 struct Options {
-    std::string db = "/tmp/tarvik-bench-server.db";
+    std::string db = (std::filesystem::temp_directory_path() / "tarvik-bench-server.db").string();
     int players = 100000;
     int reports = 1000000;
     int seconds = 10;
