@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "server/core/api_internal.h"
+#include "server/core/write_queue.h"
 
 namespace server {
 
@@ -116,28 +117,33 @@ using detail::Json;
 
 using Handler = Json (*)(Context&);
 
+// The phases of an action, each optional, run in this order: `prepare` outside any transaction and
+// lock (slow work such as hashing), `write` in a transaction under the write lock, `read` in a read
+// transaction beside other requests.
 struct Route {
     std::string_view method;
     std::string_view action;  // empty for the methods that carry no action
-    Handler handler;
+    Handler write = nullptr;
+    Handler read = nullptr;
+    Handler prepare = nullptr;
 };
 
 constexpr Route kRoutes[] = {
     {"user_data", "registerUser", detail::RegisterUser},
-    {"user_data", "getUserData", detail::GetUserData},
+    {"user_data", "getUserData", detail::RecordVisit, detail::GetUserData, detail::PrepareVisit},
     {"user_data", "gameStartStats", detail::GameStartStats},
     {"user_data", "send2048stat", [](Context& c) { return detail::SideGameScore(c, "2048"); }},
     {"user_data", "sendBlocksStat", [](Context& c) { return detail::SideGameScore(c, "blocks"); }},
     {"user_data", "solitaireStat", detail::SolitaireStat},
-    {"user_data", "getNode", detail::GetNode},
-    {"user_data", "checkRuProxy", detail::CheckRuProxy},
+    {"user_data", "getNode", nullptr, detail::GetNode},
+    {"user_data", "checkRuProxy", nullptr, detail::CheckRuProxy},
     {"user_data", "renameUser", detail::RenameUser},
-    {"user_data", "authorizeUser", detail::AuthorizeUser},
-    {"user_data", "loginUser", detail::LoginUser},
+    {"user_data", "authorizeUser", detail::AuthorizeUser, nullptr, detail::PrepareAccount},
+    {"user_data", "loginUser", nullptr, detail::LoginUser},
     {"user_data", "setADID", detail::SetAdid},
     {"user_data", "updateDivision", [](Context& c) { return detail::UpdateDivision(c, false); }},
     {"user_data", "helpDivision", [](Context& c) { return detail::UpdateDivision(c, true); }},
-    {"user_data", "getLeaderboards", detail::GetLeaderboards},
+    {"user_data", "getLeaderboards", nullptr, detail::GetLeaderboards},
     {"lobby", "findOpponent", detail::FindOpponent},
     {"lobby", "getGameData", detail::GetGameData},
     {"lobby", "abortGame", detail::AbortGame},
@@ -162,9 +168,18 @@ std::int64_t SystemNow() {
 
 }  // namespace
 
-Api::Api(Store& store, ApiOptions options) : store_(store), options_(std::move(options)) {
+Api::Api(Store& store, ApiOptions options)
+    : store_(store),
+      options_(std::move(options)),
+      ranks_(std::make_unique<SideRanks>()),
+      presence_(std::make_unique<Presence>(detail::kOnlineWindow)),
+      writes_(std::make_unique<WriteQueue>(store)) {
     if (!options_.clock) options_.clock = SystemNow;
+    ranks_->Load(store_.Db());
+    presence_->Load(store_.Db(), options_.clock());
 }
+
+Api::~Api() = default;
 
 Reply Api::Handle(std::string_view method, const Fields& fields) {
     const auto actionIt = fields.find("action");
@@ -178,16 +193,30 @@ Reply Api::Handle(std::string_view method, const Fields& fields) {
     }
     if (route == nullptr) return Refuse("unknown method or action");
 
-    std::lock_guard lock(mutex_);
-    SQLite::Database& db = store_.Db();
-    Context context{db, options_, fields, options_.clock()};
+    Store::Lease lease = store_.Borrow();
+    SQLite::Database& db = lease.Db();
+    Context context{db, options_, fields, options_.clock(), *ranks_, *presence_, {}, {}, false};
     try {
-        SQLite::Transaction transaction(db);
-        Json data = route->handler(context);
-        transaction.commit();
+        if (route->prepare != nullptr) route->prepare(context);
+        Json written = Json::object();
+        if (route->write != nullptr && !context.skipWrite) {
+            writes_->Run(db, [&](SQLite::Database& writer) {
+                Context writing{writer,     options_, fields,         context.now, *ranks_,
+                                *presence_, {},       context.digest, false};
+                written = route->write(writing);
+                return std::move(writing.afterCommit);
+            });
+        }
+        Json read = Json::object();
+        if (route->read != nullptr) {
+            SQLite::Transaction transaction(db, SQLite::TransactionBehavior::DEFERRED);
+            read = route->read(context);
+            transaction.commit();
+        }
         Json reply;
         reply["action"] = route->action.empty() ? route->method : route->action;
-        for (auto& [key, value] : data.items()) reply[key] = std::move(value);
+        for (Json* part : {&read, &written})
+            for (auto& [key, value] : part->items()) reply[key] = std::move(value);
         return {200, {1, detail::Dump(reply)}};
     } catch (const detail::BadInput& bad) {
         return Refuse(bad.what());

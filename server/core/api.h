@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +14,9 @@
 namespace server {
 
 class Store;
+class SideRanks;
+class Presence;
+class WriteQueue;
 
 // A request's form fields by name (the first value when a name repeats).
 using Fields = std::map<std::string, std::string, std::less<>>;
@@ -41,9 +44,13 @@ struct Reply {
 class Api {
   public:
     Api(Store& store, ApiOptions options);
+    ~Api();
+    Api(const Api&) = delete;
+    Api& operator=(const Api&) = delete;
 
     // `method` is the API method name without ".php": "user_data", "lobby", "game_stats", "feedback".
-    // Safe to call from several threads; requests are served one at a time, each in one transaction.
+    // Safe to call from several threads. Writes are made one request at a time, each request's in one
+    // transaction; reads run side by side.
     Reply Handle(std::string_view method, const Fields& fields);
 
     // The body of the country lookup: {"countryCode":"<setting>"}.
@@ -54,7 +61,9 @@ class Api {
   private:
     Store& store_;
     ApiOptions options_;
-    std::mutex mutex_;
+    std::unique_ptr<SideRanks> ranks_;
+    std::unique_ptr<Presence> presence_;
+    std::unique_ptr<WriteQueue> writes_;
 };
 
 }  // namespace server

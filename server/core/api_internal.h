@@ -3,12 +3,16 @@
 // Private to the server library.
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/core/api.h"
+#include "server/core/presence.h"
+#include "server/core/side_ranks.h"
 #include "server/core/store.h"
 
 namespace server::detail {
@@ -27,6 +31,14 @@ struct Context {
     const ApiOptions& options;
     const Fields& fields;
     std::int64_t now;
+    SideRanks& ranks;
+    Presence& presence;
+    // What the write phase leaves for memory once its transaction has committed.
+    std::vector<std::function<void()>> afterCommit;
+    // A password digest made before the write phase, so that hashing holds no lock.
+    std::string digest;
+    // Set before the write phase when it would change nothing.
+    bool skipWrite = false;
 
     // A decimal integer field within [min, max].
     std::int64_t Int(std::string_view name, std::int64_t min, std::int64_t max) const;
@@ -45,10 +57,15 @@ struct Context {
 bool IsCleanText(std::string_view text, std::size_t maxChars);
 std::string Dump(const Json& json);
 
-// Actions. Each returns the reply's data document; "action" is added by the caller.
+// Actions. Each returns the reply's data document; "action" is added by the caller. An action that
+// both writes and reads much is served in two phases: its writes under the lock, its reads beside
+// the other requests' reads.
 Json RegisterUser(Context& c);
+Json PrepareVisit(Context& c);
+Json RecordVisit(Context& c);
 Json GetUserData(Context& c);
 Json RenameUser(Context& c);
+Json PrepareAccount(Context& c);
 Json AuthorizeUser(Context& c);
 Json LoginUser(Context& c);
 Json SetAdid(Context& c);
@@ -73,10 +90,15 @@ Json Feedback(Context& c);
 // Pieces used by more than one file.
 Json CupsArray(SQLite::Database& db, std::int64_t playerId);
 void ExpireLobbies(Context& c);
-void CountOnlineGame(Context& c, std::int64_t playerId, bool isBot);
+void CountOnlineGame(Context& c, std::int64_t playerId);
+// Adds to the player's row of every leaderboard period now running.
+void AddToStandings(Context& c, std::int64_t playerId, int games, int wins, int cups);
 
 // Lobby status codes as the seat data reports them.
 enum class LobbyStatus : int { Waiting = 0, Full = 1, Aborted = 2 };
+
+// A player counts as online for this long after a visit.
+inline constexpr std::int64_t kOnlineWindow = 5 * 60;
 
 // A waiting lobby is closed when it has not filled within this many seconds.
 inline constexpr std::int64_t kPublicLobbyLife = 5 * 60;

@@ -277,6 +277,7 @@ Json IWinNetworkGame(Context& c) {
     Exec(c.db, "INSERT INTO online_wins(lobby_id, player_id, cup, at) VALUES(?, ?, ?, ?)", id, player,
          lobby->cup, c.now);
     Exec(c.db, "UPDATE players SET division_wins = division_wins + 1 WHERE id = ?", player);
+    AddToStandings(c, player, 0, 1, 0);
     data["counted"] = true;
 
     if (lobby->cup == 0) return data;
@@ -291,6 +292,7 @@ Json IWinNetworkGame(Context& c) {
          lobby->cupStart, next);
     if (next == static_cast<int>(CupRun::Won)) {
         Exec(c.db, "INSERT INTO cup_wins(player_id, cup, at) VALUES(?, ?, ?)", player, lobby->cup, c.now);
+        AddToStandings(c, player, 0, 0, 1);
         const CupPrize prize = PrizeOf(static_cast<Cup>(lobby->cup));
         Exec(c.db,
              "INSERT INTO deliveries(player_id, level, keys, crystals, skill_type, skill_count) "

@@ -25,7 +25,7 @@ void Report(Context& c, std::int64_t player, const char* kind, std::int64_t game
          c.now);
 }
 
-Json BoardSince(Context& c, std::int64_t since) {
+Json Board(Context& c, Period period) {
     struct Row {
         std::int64_t player, games, wins, cups, level, division, avatar;
         std::string name;
@@ -33,16 +33,17 @@ Json BoardSince(Context& c, std::int64_t since) {
             return games > 0 ? std::min<std::int64_t>(100, (wins * 100 + games / 2) / games) : 0;
         }
     };
+    // The index gives the rows by wins; only the ties at the hundredth row's wins need sorting further.
     SQLite::Statement query(
         c.db,
-        "SELECT p.id, "
-        "(SELECT COUNT(*) FROM online_games g WHERE g.player_id = p.id AND g.at >= ?1), "
-        "(SELECT COUNT(*) FROM online_wins w WHERE w.player_id = p.id AND w.at >= ?1), "
-        "(SELECT COUNT(*) FROM cup_wins k WHERE k.player_id = p.id AND k.at >= ?1), "
-        "p.level, p.division, p.avatar, p.name FROM players p WHERE "
-        "EXISTS (SELECT 1 FROM online_games g WHERE g.player_id = p.id AND g.at >= ?1) OR "
-        "EXISTS (SELECT 1 FROM online_wins w WHERE w.player_id = p.id AND w.at >= ?1)");
-    query.bind(1, since);
+        "SELECT s.player_id, s.games, s.wins, s.cups, p.level, p.division, p.avatar, p.name "
+        "FROM standings s JOIN players p ON p.id = s.player_id WHERE s.period = ? AND "
+        "s.start = ? AND (s.games > 0 OR s.wins > 0) AND s.wins >= COALESCE((SELECT wins "
+        "FROM standings WHERE period = ?1 AND start = ?2 AND (games > 0 OR wins > 0) "
+        "ORDER BY wins DESC LIMIT 1 OFFSET ?3), 0) ORDER BY s.wins DESC");
+    query.bind(1, static_cast<int>(period));
+    query.bind(2, PeriodStart(period, c.now));
+    query.bind(3, kLeaderboardRows - 1);
     std::vector<Row> rows;
     while (query.executeStep())
         rows.push_back({query.getColumn(0).getInt64(), query.getColumn(1).getInt64(),
@@ -77,9 +78,21 @@ Json BoardSince(Context& c, std::int64_t since) {
 
 }  // namespace
 
-void CountOnlineGame(Context& c, std::int64_t playerId, bool isBot) {
-    Exec(c.db, "INSERT INTO online_games(player_id, is_bot, at) VALUES(?, ?, ?)", playerId, isBot ? 1 : 0,
-         c.now);
+void AddToStandings(Context& c, std::int64_t playerId, int games, int wins, int cups) {
+    for (const auto period : {Period::Day, Period::Week, Period::Month, Period::Total}) {
+        const std::int64_t start = PeriodStart(period, c.now);
+        // A period that has ended is shown no more.
+        Exec(c.db, "DELETE FROM standings WHERE period = ? AND start < ?", static_cast<int>(period), start);
+        Exec(c.db,
+             "INSERT INTO standings(period, start, player_id, games, wins, cups) VALUES(?, ?, ?, ?, ?, ?) "
+             "ON CONFLICT(period, start, player_id) DO UPDATE SET games = games + excluded.games, "
+             "wins = wins + excluded.wins, cups = cups + excluded.cups",
+             static_cast<int>(period), start, playerId, games, wins, cups);
+    }
+}
+
+void CountOnlineGame(Context& c, std::int64_t playerId) {
+    AddToStandings(c, playerId, 1, 0, 0);
     Exec(c.db, "UPDATE players SET division_games = division_games + 1 WHERE id = ?", playerId);
 }
 
@@ -95,7 +108,7 @@ Json GameStats(Context& c) {
     Report(c, player, "start", gameType, difficulty, players, network, solitaire, bot, 0);
     // Only the lobby's report of an online start carries "is_bot"; the table's own start report of the
     // same game (the bot game is played at the single-player table) must not count it twice.
-    if (network == 1 && c.Has("is_bot")) CountOnlineGame(c, player, bot == 1);
+    if (network == 1 && c.Has("is_bot")) CountOnlineGame(c, player);
     return Json::object();
 }
 
@@ -109,46 +122,76 @@ Json GameStartStats(Context& c) {
     return Json::object();
 }
 
+// Only each player's best of a game and board size is kept: that is all the ranks show.
 Json SideGameScore(Context& c, std::string_view game) {
     const std::int64_t player = c.PlayerId();
     const std::int64_t diff = c.Int("diff", 0, 100);
     const std::int64_t score = c.Int("score", 0, INT64_C(1000000000000));
-    Exec(c.db, "INSERT INTO side_scores(player_id, game, diff, score, at) VALUES(?, ?, ?, ?, ?)", player,
-         std::string(game), diff, score, c.now);
+    std::string name(game);
+    Exec(c.db,
+         "INSERT INTO side_bests(game, diff, player_id, score, at) VALUES(?, ?, ?, ?, ?) "
+         "ON CONFLICT(game, diff, player_id) DO UPDATE SET score = excluded.score, at = excluded.at "
+         "WHERE excluded.score > side_bests.score",
+         name, diff, player, score, c.now);
+    c.afterCommit.emplace_back([&ranks = c.ranks, name = std::move(name), diff, player, score] {
+        ranks.Offer(name, diff, player, score);
+    });
     return Json::object();
 }
 
+namespace {
+
+Json BestResultRow(SQLite::Statement& query, std::int64_t position) {
+    Json row;
+    row["player_id"] = std::to_string(query.getColumn(0).getInt64());
+    row["name"] = query.getColumn(1).getString();
+    row["level_new"] = query.getColumn(2).getInt64();
+    row["position"] = position;
+    row["date"] = query.getColumn(3).getInt64();
+    row["moves"] = query.getColumn(4).getInt64();
+    row["time"] = query.getColumn(5).getInt64();
+    return row;
+}
+
+}  // namespace
+
+// Each player's best deal of a solitaire is kept (shortest time, then fewest moves, then earliest).
 Json SolitaireStat(Context& c) {
     const std::int64_t player = c.PlayerId();
     const std::int64_t time = c.Int("time", 0, 100000000);
     const std::int64_t moves = c.Int("moves", 0, 100000000);
     const std::int64_t type = c.Int("type", 0, 1000);
-    Exec(c.db, "INSERT INTO solitaire_results(player_id, type, time, moves, at) VALUES(?, ?, ?, ?, ?)",
-         player, type, time, moves, c.now);
+    Exec(c.db,
+         "INSERT INTO solitaire_bests(type, player_id, time, moves, at) VALUES(?, ?, ?, ?, ?) "
+         "ON CONFLICT(type, player_id) DO UPDATE SET time = excluded.time, moves = excluded.moves, "
+         "at = excluded.at WHERE (excluded.time, excluded.moves) < (solitaire_bests.time, "
+         "solitaire_bests.moves)",
+         type, player, time, moves, c.now);
 
-    // Each player's best deal of this solitaire (shortest time, then fewest moves, then earliest).
-    SQLite::Statement query(
-        c.db,
-        "SELECT r.player_id, p.name, p.level, r.at, r.moves, r.time FROM solitaire_results r "
-        "JOIN players p ON p.id = r.player_id WHERE r.type = ? AND r.id = (SELECT b.id FROM "
-        "solitaire_results b WHERE b.type = r.type AND b.player_id = r.player_id "
-        "ORDER BY b.time, b.moves, b.at, b.id LIMIT 1) ORDER BY r.time, r.moves, r.at, r.id");
-    BindAll(query, type);
+    constexpr const char* kColumns =
+        "SELECT r.player_id, p.name, p.level, r.at, r.moves, r.time FROM solitaire_bests r "
+        "JOIN players p ON p.id = r.player_id WHERE r.type = ? ";
+    SQLite::Statement first(c.db, std::string(kColumns) +
+                                      "ORDER BY r.time, r.moves, r.at, r.player_id LIMIT " +
+                                      std::to_string(kBestResults));
+    BindAll(first, type);
     Json best = Json::array();
-    int position = 0;
-    while (query.executeStep()) {
-        ++position;
-        const std::int64_t who = query.getColumn(0).getInt64();
-        if (position > kBestResults && who != player) continue;
-        Json row;
-        row["player_id"] = std::to_string(who);
-        row["name"] = query.getColumn(1).getString();
-        row["level_new"] = query.getColumn(2).getInt64();
-        row["position"] = position;
-        row["date"] = query.getColumn(3).getInt64();
-        row["moves"] = query.getColumn(4).getInt64();
-        row["time"] = query.getColumn(5).getInt64();
-        best.push_back(std::move(row));
+    bool listed = false;
+    while (first.executeStep()) {
+        listed = listed || first.getColumn(0).getInt64() == player;
+        best.push_back(BestResultRow(first, static_cast<std::int64_t>(best.size()) + 1));
+    }
+    if (!listed) {
+        SQLite::Statement own(c.db, std::string(kColumns) + "AND r.player_id = ?");
+        BindAll(own, type, player);
+        own.executeStep();
+        const std::int64_t ahead = QueryInt(
+            c.db,
+            "SELECT COUNT(*) FROM solitaire_bests b, solitaire_bests o WHERE o.type = ?1 AND o.player_id = "
+            "?2 "
+            "AND b.type = ?1 AND (b.time, b.moves, b.at, b.player_id) < (o.time, o.moves, o.at, o.player_id)",
+            type, player);
+        best.push_back(BestResultRow(own, ahead + 1));
     }
     Json data;
     data["best_results"] = std::move(best);
@@ -158,10 +201,10 @@ Json SolitaireStat(Context& c) {
 Json GetLeaderboards(Context& c) {
     c.PlayerId();
     Json data;
-    data["day"] = BoardSince(c, DayStart(c.now));
-    data["week"] = BoardSince(c, WeekStart(c.now));
-    data["month"] = BoardSince(c, MonthStart(c.now));
-    data["total"] = BoardSince(c, 0);
+    data["day"] = Board(c, Period::Day);
+    data["week"] = Board(c, Period::Week);
+    data["month"] = Board(c, Period::Month);
+    data["total"] = Board(c, Period::Total);
     return data;
 }
 

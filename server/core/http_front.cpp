@@ -1,11 +1,18 @@
 #include "server/core/http_front.h"
 
-#include <httplib.h>
-
-#include <atomic>
+#include <algorithm>
+#include <asio.hpp>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_set>
+#include <vector>
 
+#include "server/core/accept_loop.h"
 #include "server/core/api.h"
 
 namespace server {
@@ -39,9 +46,146 @@ std::string DecodeComponent(std::string_view text) {
     return out;
 }
 
-void Answer(httplib::Response& response, int status, const std::string& body) {
-    response.status = status;
-    response.set_content(body, "application/json");
+constexpr std::size_t kMaxHead = 16 * 1024;
+// A client has this long to send a whole request, and this long to ask for the next one on a kept
+// connection; a reply that it does not take in this long closes the connection.
+constexpr auto kRequestTime = std::chrono::seconds(10);
+constexpr auto kKeepAliveTime = std::chrono::seconds(5);
+constexpr auto kWriteTime = std::chrono::seconds(10);
+constexpr int kByteThreads = 4;
+
+using asio::ip::tcp;
+
+const char* Reason(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 413:
+            return "Payload Too Large";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 501:
+            return "Not Implemented";
+        default:
+            return "Internal Server Error";
+    }
+}
+
+// The status line, the headers and the body in one buffer, so that a reply leaves in one write.
+std::string Response(int status, const std::string& body, bool keepAlive) {
+    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n";
+    if (!body.empty()) out += "Content-Type: application/json\r\n";
+    out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    out += keepAlive ? "Keep-Alive: timeout=5\r\n\r\n" : "Connection: close\r\n\r\n";
+    out += body;
+    return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view word) {
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
+        if (EqualsNoCase(text.substr(i, word.size()), word)) return true;
+    return false;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// One request's head as read off the wire.
+struct Head {
+    std::string method;
+    std::string target;
+    std::size_t contentLength = 0;
+    bool keepAlive = true;
+    bool expectContinue = false;
+    bool formBody = false;
+    int refusal = 0;  // a status to answer at once, closing the connection
+};
+
+Head ReadHead(std::string_view text) {
+    Head head;
+    const std::size_t lineEnd = text.find("\r\n");
+    const std::string_view line = text.substr(0, lineEnd);
+    const std::size_t sp1 = line.find(' ');
+    const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+    if (sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos) {
+        head.refusal = 400;
+        return head;
+    }
+    head.method = line.substr(0, sp1);
+    head.target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+    const std::string_view version = line.substr(sp2 + 1);
+    if (version != "HTTP/1.1" && version != "HTTP/1.0") {
+        head.refusal = 400;
+        return head;
+    }
+    head.keepAlive = version == "HTTP/1.1";
+    std::optional<std::size_t> length;
+    std::string_view rest = lineEnd == std::string_view::npos ? std::string_view{} : text.substr(lineEnd + 2);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find("\r\n");
+        const std::string_view field = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 2);
+        const std::size_t colon = field.find(':');
+        if (colon == std::string_view::npos || colon == 0) {
+            head.refusal = 400;
+            return head;
+        }
+        const std::string_view name = field.substr(0, colon);
+        const std::string_view value = Trim(field.substr(colon + 1));
+        if (EqualsNoCase(name, "Content-Length")) {
+            std::size_t parsed = 0;
+            const bool digits =
+                !value.empty() && value.size() <= 12 &&
+                std::all_of(value.begin(), value.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+            if (digits) parsed = std::stoull(std::string(value));
+            if (!digits || (length && *length != parsed)) {
+                head.refusal = 400;
+                return head;
+            }
+            length = parsed;
+        } else if (EqualsNoCase(name, "Transfer-Encoding")) {
+            head.refusal = 501;  // the game sends every body with its length
+            return head;
+        } else if (EqualsNoCase(name, "Connection")) {
+            if (ContainsNoCase(value, "close")) head.keepAlive = false;
+            if (ContainsNoCase(value, "keep-alive")) head.keepAlive = true;
+        } else if (EqualsNoCase(name, "Expect")) {
+            head.expectContinue = EqualsNoCase(value, "100-continue");
+        } else if (EqualsNoCase(name, "Content-Type")) {
+            head.formBody = value.rfind("application/x-www-form-urlencoded", 0) == 0;
+        }
+    }
+    head.contentLength = length.value_or(0);
+    if (head.contentLength > kMaxBody) head.refusal = 413;
+    return head;
+}
+
+// The API method named by a path "/tarvik/<method>.php", or nothing.
+std::optional<std::string> ApiMethod(std::string_view path) {
+    constexpr std::string_view kPrefix = "/tarvik/";
+    constexpr std::string_view kSuffix = ".php";
+    if (path.size() <= kPrefix.size() + kSuffix.size() || path.substr(0, kPrefix.size()) != kPrefix ||
+        path.substr(path.size() - kSuffix.size()) != kSuffix)
+        return std::nullopt;
+    const std::string_view name = path.substr(kPrefix.size(), path.size() - kPrefix.size() - kSuffix.size());
+    const bool plain =
+        std::all_of(name.begin(), name.end(), [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; });
+    if (!plain) return std::nullopt;
+    return std::string(name);
 }
 
 }  // namespace
@@ -61,57 +205,225 @@ void DecodeForm(const std::string& body, std::map<std::string, std::string, std:
     }
 }
 
-struct HttpFront::Impl {
-    Api& api;
-    httplib::Server http;
-    int port = 0;
-    std::thread thread;
-    std::atomic<bool> finished{false};
+// A pool of threads that run the API's requests, apart from the thread that moves the bytes: a slow
+// client costs a socket and a buffer, never a thread.
+class Workers {
+  public:
+    explicit Workers(std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
+    }
+    ~Workers() { Stop(); }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
 
-    explicit Impl(Api& owner) : api(owner) {}
+    void Submit(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
 
-    void Serve(const httplib::Request& request, httplib::Response& response) {
-        Fields fields;
-        for (const auto& [name, value] : request.params) fields.emplace(name, value);
-        if (request.method == "POST" &&
-            request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
-            DecodeForm(request.body, fields);
-        try {
-            const Reply reply = api.Handle(request.matches[1].str(), fields);
-            Answer(response, reply.status, reply.Body());
-        } catch (const std::exception& error) {
-            Answer(response, 500, wire::WriteEnvelope({-1, std::nullopt}));
+    // Jobs not yet begun are dropped; the ones running finish.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& thread : threads_)
+            if (thread.joinable()) thread.join();
+        std::deque<std::function<void()>> dropped;
+        std::lock_guard lock(mutex_);
+        dropped.swap(jobs_);
+    }
+
+  private:
+    void Run() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                if (stopping_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
         }
     }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+struct HttpFront::Impl {
+    struct Connection;
+
+    Api& api;
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
+    AcceptLoop accepting;
+    Workers workers;
+    std::vector<std::thread> threads;
+    std::uint16_t port = 0;
+    std::mutex openMutex;
+    std::unordered_set<Connection*> open;
+
+    explicit Impl(Api& owner)
+        : api(owner),
+          accepting(acceptor, [this](tcp::socket socket) { Open(std::move(socket)); }),
+          workers(std::max<std::size_t>(16, 2 * std::thread::hardware_concurrency())) {}
+
+    // Each connection gets a strand of its own: its handlers run one at a time on whichever of the
+    // byte-moving threads is free.
+    void Open(tcp::socket accepted) {
+        std::error_code ignored;
+        accepted.set_option(tcp::no_delay(true), ignored);
+        const auto strand = asio::make_strand(io);
+        const auto protocol = accepted.local_endpoint(ignored).protocol();
+        tcp::socket socket(strand);
+        socket.assign(protocol, accepted.release(ignored), ignored);
+        auto connection = std::make_shared<Connection>(*this, std::move(socket));
+        asio::dispatch(strand, [connection] { connection->Start(); });
+    }
+
+    // Runs on a worker: the reply's status and body.
+    std::pair<int, std::string> Answer(const Head& head, const std::string& body) {
+        const std::size_t question = head.target.find('?');
+        const std::string path = head.target.substr(0, question);
+        if (head.method != "GET" && head.method != "POST") return {404, {}};
+        if (path == "/json/" || path == "/json") return {200, api.CountryLookupBody()};
+        const auto method = ApiMethod(path);
+        if (!method) return {404, {}};
+        Fields fields;
+        if (question != std::string::npos) DecodeForm(head.target.substr(question + 1), fields);
+        if (head.method == "POST" && head.formBody) DecodeForm(body, fields);
+        try {
+            const Reply reply = api.Handle(*method, fields);
+            return {reply.status, reply.Body()};
+        } catch (const std::exception&) {
+            return {500, wire::WriteEnvelope({-1, std::nullopt})};
+        }
+    }
+
+    struct Connection : std::enable_shared_from_this<Connection> {
+        Impl& front;
+        tcp::socket socket;
+        asio::steady_timer deadline;
+        std::string in;
+        std::array<char, 8192> chunk{};
+        bool continued = false;  // "100 Continue" sent for the request being read
+        bool closed = false;
+
+        Connection(Impl& owner, tcp::socket accepted)
+            : front(owner), socket(std::move(accepted)), deadline(socket.get_executor()) {
+            std::lock_guard lock(front.openMutex);
+            front.open.insert(this);
+        }
+        ~Connection() {
+            std::lock_guard lock(front.openMutex);
+            front.open.erase(this);
+        }
+        Connection(const Connection&) = delete;
+        Connection& operator=(const Connection&) = delete;
+
+        void Start() {
+            Arm(kKeepAliveTime);
+            Read();
+        }
+
+        void Arm(std::chrono::steady_clock::duration within) {
+            deadline.expires_after(within);
+            deadline.async_wait([self = shared_from_this()](std::error_code error) {
+                if (!error) self->Close();
+            });
+        }
+
+        void Read() {
+            socket.async_read_some(asio::buffer(chunk),
+                                   [self = shared_from_this()](std::error_code error, std::size_t count) {
+                                       if (self->closed) return;
+                                       if (error) return self->Close();
+                                       // The whole request must arrive within its time, however slowly its
+                                       // bytes trickle.
+                                       if (self->in.empty()) self->Arm(kRequestTime);
+                                       self->in.append(self->chunk.data(), count);
+                                       self->Parse();
+                                   });
+        }
+
+        void Parse() {
+            const std::size_t headEnd = in.find("\r\n\r\n");
+            if (headEnd == std::string::npos) {
+                if (in.size() > kMaxHead) return Refuse(431);
+                return Read();
+            }
+            if (headEnd > kMaxHead) return Refuse(431);
+            Head head = ReadHead(std::string_view(in).substr(0, headEnd));
+            if (head.refusal != 0) return Refuse(head.refusal);
+            const std::size_t whole = headEnd + 4 + head.contentLength;
+            if (in.size() < whole) {
+                if (head.expectContinue && !continued) {
+                    continued = true;
+                    return Send(std::make_shared<std::string>("HTTP/1.1 100 Continue\r\n\r\n"), true, false);
+                }
+                return Read();
+            }
+            std::string body = in.substr(headEnd + 4, head.contentLength);
+            in.erase(0, whole);
+            continued = false;
+            deadline.cancel();  // the time the API takes is not the client's
+            front.workers.Submit([self = shared_from_this(), head = std::move(head), body = std::move(body)] {
+                auto [status, reply] = self->front.Answer(head, body);
+                auto bytes = std::make_shared<std::string>(Response(status, reply, head.keepAlive));
+                asio::post(self->socket.get_executor(),
+                           [self, bytes, keep = head.keepAlive] { self->Send(bytes, keep, true); });
+            });
+        }
+
+        void Refuse(int status) {
+            Send(std::make_shared<std::string>(Response(status, {}, false)), false, true);
+        }
+
+        // `finished`: the reply ends a request, and the next one is read after it.
+        void Send(const std::shared_ptr<std::string>& bytes, bool keepAlive, bool finished) {
+            if (closed) return;
+            Arm(kWriteTime);
+            asio::async_write(
+                socket, asio::buffer(*bytes),
+                [self = shared_from_this(), bytes, keepAlive, finished](std::error_code error, std::size_t) {
+                    if (self->closed) return;
+                    if (error || !keepAlive) return self->Close();
+                    if (!finished) {
+                        self->Arm(kRequestTime);
+                        return self->Read();
+                    }
+                    self->Arm(self->in.empty() ? kKeepAliveTime : kRequestTime);
+                    self->Parse();
+                });
+        }
+
+        void Close() {
+            if (closed) return;
+            closed = true;
+            deadline.cancel();
+            std::error_code ignored;
+            socket.shutdown(tcp::socket::shutdown_both, ignored);
+            socket.close(ignored);
+        }
+    };
 };
 
 HttpFront::HttpFront(Api& api, const std::string& host, std::uint16_t port)
     : impl_(std::make_unique<Impl>(api)) {
-    auto& http = impl_->http;
-    http.set_payload_max_length(kMaxBody);
-    http.set_read_timeout(10, 0);
-    http.set_write_timeout(10, 0);
-    const auto serve = [this](const httplib::Request& request, httplib::Response& response) {
-        impl_->Serve(request, response);
-    };
-    const char* apiPath = R"(/tarvik/([A-Za-z0-9_]+)\.php)";
-    http.Post(apiPath, serve);
-    http.Get(apiPath, serve);
-    const auto country = [this](const httplib::Request&, httplib::Response& response) {
-        Answer(response, 200, impl_->api.CountryLookupBody());
-    };
-    for (const char* path : {"/json/", "/json"}) {
-        http.Get(path, country);
-        http.Post(path, country);
-    }
-    if (port == 0) {
-        impl_->port = http.bind_to_any_port(host);
-        if (impl_->port <= 0) throw std::runtime_error("cannot bind the API to " + host);
-    } else {
-        if (!http.bind_to_port(host, port))
-            throw std::runtime_error("cannot bind the API to " + host + ":" + std::to_string(port));
-        impl_->port = port;
-    }
+    Listen(impl_->acceptor, host, port, "the API");
+    impl_->port = impl_->acceptor.local_endpoint().port();
+    impl_->accepting.Next();
 }
 
 HttpFront::~HttpFront() {
@@ -119,22 +431,25 @@ HttpFront::~HttpFront() {
 }
 
 std::uint16_t HttpFront::Port() const {
-    return static_cast<std::uint16_t>(impl_->port);
+    return impl_->port;
 }
 
 void HttpFront::Start() {
-    impl_->thread = std::thread([this] {
-        impl_->http.listen_after_bind();
-        impl_->finished = true;
-    });
-    // The socket is bound already; wait for the accept loop so that a stop cannot slip in before it.
-    while (!impl_->http.is_running() && !impl_->finished) std::this_thread::yield();
+    // A few threads, so that one a busy machine holds back does not hold back every connection.
+    for (int i = 0; i < kByteThreads; ++i) impl_->threads.emplace_back([this] { impl_->io.run(); });
 }
 
+// Stops at once however many clients are connected: the byte-moving thread ends, the requests under
+// way on the workers finish and their replies are dropped.
 void HttpFront::Stop() {
-    if (!impl_->thread.joinable()) return;
-    impl_->http.stop();
-    impl_->thread.join();
+    if (impl_->threads.empty()) return;
+    impl_->io.stop();
+    for (auto& thread : impl_->threads) thread.join();
+    impl_->threads.clear();
+    impl_->workers.Stop();
+    std::error_code ignored;
+    impl_->acceptor.close(ignored);
+    for (Impl::Connection* connection : impl_->open) connection->Close();
 }
 
 }  // namespace server

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/core/accept_loop.h"
+
 namespace server {
 
 using asio::ip::tcp;
@@ -135,30 +137,21 @@ struct HubRelay::Impl {
         for (const auto& target : held) target->Send(frame);
     }
 
-    void Accept() {
-        acceptor.async_accept([this](std::error_code error, tcp::socket socket) {
-            if (error) {
-                if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
-            } else {
-                std::error_code ignored;
-                socket.set_option(tcp::no_delay(true), ignored);
-                std::make_shared<Session>(*this, std::move(socket))->Read();
-            }
-            Accept();
-        });
+    void Open(tcp::socket socket) {
+        std::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::make_shared<Session>(*this, std::move(socket))->Read();
     }
+
+    AcceptLoop accepting{acceptor, [this](tcp::socket socket) { Open(std::move(socket)); }};
 };
 
 HubRelay::HubRelay(const std::string& host, std::uint16_t port, RelayLimits limits)
     : impl_(std::make_unique<Impl>()) {
     impl_->limits = limits;
-    const tcp::endpoint endpoint(asio::ip::make_address(host), port);
-    impl_->acceptor.open(endpoint.protocol());
-    impl_->acceptor.set_option(tcp::acceptor::reuse_address(true));
-    impl_->acceptor.bind(endpoint);
-    impl_->acceptor.listen();
+    Listen(impl_->acceptor, host, port, "the hub");
     impl_->port = impl_->acceptor.local_endpoint().port();
-    impl_->Accept();
+    impl_->accepting.Next();
 }
 
 HubRelay::~HubRelay() {

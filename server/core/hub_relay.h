@@ -22,7 +22,7 @@ struct RelayLimits {
 
 class HubRelay {
   public:
-    // Binds at once (port 0 picks a free one); throws std::system_error when the address is taken.
+    // Binds at once (port 0 picks a free one); throws std::runtime_error when the address is taken.
     HubRelay(const std::string& host, std::uint16_t port, RelayLimits limits = {});
     ~HubRelay();
     HubRelay(const HubRelay&) = delete;

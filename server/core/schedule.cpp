@@ -93,4 +93,18 @@ std::int64_t MonthStart(std::int64_t unixSeconds) {
     return static_cast<std::int64_t>(first.time_since_epoch().count()) * kDay;
 }
 
+std::int64_t PeriodStart(Period period, std::int64_t unixSeconds) {
+    switch (period) {
+        case Period::Day:
+            return DayStart(unixSeconds);
+        case Period::Week:
+            return WeekStart(unixSeconds);
+        case Period::Month:
+            return MonthStart(unixSeconds);
+        case Period::Total:
+            break;
+    }
+    return 0;
+}
+
 }  // namespace server

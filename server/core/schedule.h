@@ -60,4 +60,8 @@ std::int64_t DayStart(std::int64_t unixSeconds);
 std::int64_t WeekStart(std::int64_t unixSeconds);
 std::int64_t MonthStart(std::int64_t unixSeconds);
 
+// The periods of the leaderboards, in the order the game shows them, and the start of the one running.
+enum class Period : int { Day = 0, Week = 1, Month = 2, Total = 3 };
+std::int64_t PeriodStart(Period period, std::int64_t unixSeconds);
+
 }  // namespace server

@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "server/core/api.h"
 #include "server/core/http_front.h"
@@ -62,6 +65,113 @@ TEST(HttpLoopback, ServesTheApiByPostAndGetAndTheCountryLookup) {
     got = client.Get("/json/");
     ASSERT_TRUE(got);
     EXPECT_EQ(wire::ReadEnvelope(got->body)->data, "DE");
+    front.Stop();
+}
+
+// A raw loopback connection for requests that no ordinary client would send.
+class RawHttp {
+  public:
+    explicit RawHttp(std::uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        timeval timeout{.tv_sec = 5, .tv_usec = 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawHttp() { ::close(fd_); }
+    RawHttp(const RawHttp&) = delete;
+    RawHttp& operator=(const RawHttp&) = delete;
+
+    bool Send(const std::string& bytes) {
+        return connected_ &&
+               ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // Everything the server writes until it closes the connection (or a read times out).
+    std::string ReadToClose() {
+        std::string out;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;)
+            out.append(buffer, static_cast<std::size_t>(n));
+        return out;
+    }
+
+  private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+std::size_t Count(const std::string& text, const std::string& word) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+    return count;
+}
+
+TEST(HttpLoopback, ClientsThatTrickleHoldNoWorkerAndAStopEndsThem) {
+    server::Store store(":memory:");
+    server::Api api(store, {.passwordCost = server::PasswordCost::Minimal});
+    server::HttpFront front(api, "127.0.0.1", 0);
+    front.Start();
+    // More half-sent requests than the front has workers.
+    std::vector<std::unique_ptr<RawHttp>> trickling;
+    for (int i = 0; i < 64; ++i) {
+        trickling.push_back(std::make_unique<RawHttp>(front.Port()));
+        ASSERT_TRUE(trickling.back()->Send("POST /tarvik/user_data.php HTTP/1.1\r\nHost: x\r\nContent-Le"));
+    }
+    httplib::Client client("127.0.0.1", front.Port());
+    client.set_keep_alive(true);
+    client.set_read_timeout(5);
+    for (int i = 0; i < 3; ++i) {  // one kept connection, request after request
+        auto got =
+            client.Post("/tarvik/user_data.php", "action=registerUser", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(got);
+        EXPECT_EQ(nlohmann::json::parse(*wire::ReadEnvelope(got->body)->data)["id"], 2 + i);
+    }
+    front.Stop();  // returns with every trickling client still connected
+    for (auto& peer : trickling) EXPECT_EQ(peer->ReadToClose(), "");
+}
+
+TEST(HttpLoopback, PipelinedRequestsAreAnsweredInOrderAndBadHeadsAreRefused) {
+    server::Store store(":memory:");
+    server::Api api(store, {.passwordCost = server::PasswordCost::Minimal});
+    server::HttpFront front(api, "127.0.0.1", 0);
+    front.Start();
+    {
+        RawHttp peer(front.Port());
+        const std::string body = "action=registerUser";
+        const std::string post =
+            "POST /tarvik/user_data.php HTTP/1.1\r\nContent-Type: "
+            "application/x-www-form-urlencoded\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n";
+        ASSERT_TRUE(peer.Send(post + "\r\n" + body + post + "Connection: close\r\n\r\n" + body));
+        const std::string replies = peer.ReadToClose();
+        EXPECT_EQ(Count(replies, "HTTP/1.1 200 OK\r\n"), 2u) << replies;
+        EXPECT_LT(replies.find(R"(\"id\":2)"), replies.find(R"(\"id\":3)")) << replies;
+    }
+    struct Case {
+        std::string request;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"GET /tarvik/user_data.php\r\n\r\n", "400"},
+        {"GET /tarvik/user_data.php HTTP/2\r\n\r\n", "400"},
+        {"GET / HTTP/1.1\r\nno colon\r\n\r\n", "400"},
+        {"POST /tarvik/user_data.php HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", "400"},
+        {"POST /tarvik/user_data.php HTTP/1.1\r\nContent-Length: -1\r\n\r\n", "400"},
+        {"POST /tarvik/user_data.php HTTP/1.1\r\nContent-Length: 9999999\r\n\r\n", "413"},
+        {"POST /tarvik/user_data.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "501"},
+        {"GET /tarvik/" + std::string(20000, 'a') + " HTTP/1.1\r\n", "431"},
+        {"GET /elsewhere HTTP/1.1\r\nConnection: close\r\n\r\n", "404"},
+        {"DELETE /json/ HTTP/1.1\r\nConnection: close\r\n\r\n", "404"},
+    };
+    for (const Case& c : cases) {
+        RawHttp peer(front.Port());
+        ASSERT_TRUE(peer.Send(c.request));
+        const std::string reply = peer.ReadToClose();
+        EXPECT_EQ(reply.substr(0, 12), "HTTP/1.1 " + c.status) << c.request.substr(0, 80);
+    }
     front.Stop();
 }
 
