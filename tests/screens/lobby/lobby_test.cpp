@@ -5,6 +5,7 @@
 #include "../../data/test_files.h"
 #include "app/scenes.h"
 #include "core/global_component.h"
+#include "core/scenes/scene_loader.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
 #include "engine/headless/headless_ports.h"
@@ -40,11 +41,13 @@ struct Lonely {
         auto& main = world.CreateRoot("Main");
         main.DontDestroyOnLoad();
         main.Add<HubClient>().serverName = "nowhere";
+        auto& global = main.Add<Global>();
+        global.SceneLoader = &main.Add<SceneLoader>();
         if (!botGroups.empty()) {
             content = std::make_unique<DataManager>(
                 DataManagerSettings{.path = folder.File("content.db"), .dataTypesNamespace = "DictTypes"});
             for (const auto& row : botGroups) content->AddRowData(row);
-            main.Add<Global>().Dictionary = content.get();
+            global.Dictionary = content.get();
         }
         context = &main.Add<OnlineContext>();
         context->choice.playerId = 7;
