@@ -93,6 +93,23 @@ TEST(Lobby, APublicSearchAloneForAMinuteFallsBackToBots) {
     EXPECT_TRUE(device.context->choice.is_network);
 }
 
+// A bot takes its seat when its own 1 to 3 s have passed: its tile turns at once, with no joining player's
+// wait of half a second a seat on top.
+TEST(Lobby, ABotsTileTurnsAsSoonAsTheBotArrives) {
+    Lonely device(4);
+    device.Run(61);
+    for (std::size_t seats = 2; seats <= 4; ++seats) {
+        for (int i = 0; i < 100 && device.lobby->seats.size() < seats; ++i) device.Run(0.05);
+        ASSERT_EQ(device.lobby->seats.size(), seats);
+        device.Run(0.3);  // past the middle of the turn, where the tile shows its player
+        auto* tiles = device.lobby->Owner().FindDescendant("UsersCountainer");
+        for (std::size_t k = 1; k <= seats; ++k) {
+            auto* back = tiles->FindDescendant("PlayerBlockUnit" + std::to_string(k))->FindChild("BackSide");
+            EXPECT_TRUE(back->ActiveSelf()) << "tile " << k << " of " << seats;
+        }
+    }
+}
+
 TEST(Lobby, BotsTakeTheNamesAndPicturesOfTheDrawnGroupAtLevelOne) {
     // Two groups: the draw may give either, and the bots are that row's three.
     Lonely device(4, {{.id = 1,
