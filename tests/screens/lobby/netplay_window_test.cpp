@@ -198,3 +198,14 @@ TEST(NetplayWindow, ASearchWithNoServerCountsEverySecondAndGivesUpAfterAMinute) 
     EXPECT_TRUE(phone->RunUntil([&] { return phone->World().ActiveScene() == "SinglePlayer"; }, 21.5));
     EXPECT_EQ(phone->Faults(), 0);
 }
+
+// The online table's own Menu button speaks the player's language, as every other button does.
+TEST(OnlineTableView, TheMenuButtonSpeaksThePlayersLanguage) {
+    for (const auto& [language, caption] : {std::pair{"Russian", "Меню"}, std::pair{"English", "Menu"}}) {
+        tarvik::Device device({.dataFolder = menus_test::FreshFolder(std::string("online-menu-") + language),
+                               .scene = "MultiPlayer",
+                               .language = language});
+        ASSERT_TRUE(device.RunUntil([&] { return device.Find("Menu Button") != nullptr; }, 2)) << language;
+        EXPECT_EQ(device.Get("Menu Button").FindDescendant("Text")->Get<engine::Label>()->Text(), caption);
+    }
+}
