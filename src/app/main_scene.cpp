@@ -180,7 +180,7 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
 
     // The regional routing: the country decides the API base and the hub server.
     auto& routing = ServiceObject(world, objects, "Routing").Add<RegionalRouting>();
-    SplitLookup(values.countryLookup, routing.lookupHost, routing.lookupPath);
+    SplitLookup(CountryLookupOf(values), routing.lookupHost, routing.lookupPath);
     routing.language = [] {
         auto* l10n = G::O().L10n;
         return l10n && l10n->lang() == Language::Russian ? std::string("Russian") : std::string("English");

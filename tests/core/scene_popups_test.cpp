@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/windows/scene_popups.h"
 #include "core/windows/scene_routes.h"
 #include "core/windows/window.h"
@@ -69,6 +71,9 @@ struct Popups : ::testing::Test {
         f.Run(0.35);
         return opened;
     }
+    static bool Has(const std::vector<std::string>& offers, const std::string& window) {
+        return std::find(offers.begin(), offers.end(), window) != offers.end();
+    }
     CoreWorld f{true};
     Routes* routes = nullptr;
     std::vector<std::string> opened;
@@ -79,18 +84,21 @@ TEST_F(Popups, ANewPlayerGetsTheFirstFreeKeyInterval) {
     EXPECT_TRUE(opened.empty()) << "the run's first menu load offers nothing";
 }
 
-TEST_F(Popups, TheRateDialogComesAtTheIntervalsOfTheTargetScene) {
+TEST_F(Popups, TheRateDialogComesAtTheIntervalsOfTheMainMenuAndNeverOverATable) {
+    const std::string rate = WindowsInvoker::kRateTemplate;
     f.metrics->SetVariable("game_rate", 5);
     std::vector<int> offered;
     for (int n : {3, 6, 9, 10, 20, 30})
-        if (!OffersAt("MainMenu", "SinglePlayer", n).empty()) offered.push_back(n);
+        if (Has(OffersAt("SinglePlayer", "MainMenu", n), rate)) offered.push_back(n);
     EXPECT_EQ(offered, (std::vector<int>{10, 20})) << "at 30 the first interval wins and its conditions fail";
 
     f.metrics->SetVariable("game_rate", 3);
-    EXPECT_EQ(OffersAt("MainMenu", "SinglePlayer", 6), (std::vector<std::string>{"RateGameWindowUIE"}));
+    EXPECT_TRUE(Has(OffersAt("SinglePlayer", "MainMenu", 6), rate));
     f.metrics->SetVariable("left_review", 1);
-    EXPECT_TRUE(OffersAt("MainMenu", "SinglePlayer", 6).empty());
-    EXPECT_TRUE(OffersAt("MainMenu", "2048", 10).empty()) << "not the target scene";
+    EXPECT_FALSE(Has(OffersAt("SinglePlayer", "MainMenu", 6), rate));
+    f.metrics->SetVariable("left_review", 0);
+    for (const char* table : {"SinglePlayer", "MultiPlayer", "2048"})
+        EXPECT_TRUE(OffersAt("MainMenu", table, 10).empty()) << table << " is not the target scene";
 }
 
 TEST_F(Popups, FreeKeysComeOnReturnsToTheMenuOffTheAdvertInterval) {
@@ -109,11 +117,13 @@ TEST_F(Popups, FreeKeysComeOnReturnsToTheMenuOffTheAdvertInterval) {
         f.invoker->adsInMainMenu = c.inMainMenu;
         f.metrics->SetVariable("repeat_reward_video", c.repeat);
         auto offers = OffersAt("SinglePlayer", "MainMenu", c.count);
-        EXPECT_EQ(!offers.empty(), c.offered) << c.inMainMenu << " " << c.repeat << " " << c.count;
+        EXPECT_EQ(Has(offers, WindowsInvoker::kFreeKeyTemplate), c.offered)
+            << c.inMainMenu << " " << c.repeat << " " << c.count;
     }
     f.invoker->adsInMainMenu = 0;
     f.metrics->SetVariable("repeat_reward_video", 3);
-    EXPECT_TRUE(OffersAt("Main", "MainMenu", 3).empty()) << "never on the run's first menu load";
+    EXPECT_FALSE(Has(OffersAt("Main", "MainMenu", 3), WindowsInvoker::kFreeKeyTemplate))
+        << "never on the run's first menu load";
     EXPECT_EQ(f.world.ExceptionCount(), 0);
 }
 
@@ -121,11 +131,10 @@ TEST(PopupsUnbuilt, AnOfferWhoseWindowIsNotBuiltYetIsSkipped) {
     CoreWorld bare{true};
     bare.StartMain();
     bare.metrics->SetVariable("game_rate", 1);
-    bare.loader->Load("SinglePlayer");
-    bare.world.Step(0.016);
-    bare.loader->Load("SinglePlayer");
-    bare.world.Step(0.016);
-    bare.loader->Load("SinglePlayer");
+    for (int i = 0; i < 3; ++i) {
+        bare.loader->Load("MainMenu");
+        bare.world.Step(0.016);
+    }
     bare.Run(0.5);
     EXPECT_EQ(bare.world.ExceptionCount(), 0);
     EXPECT_NE(

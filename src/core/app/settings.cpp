@@ -157,7 +157,9 @@ SettingsValues ParseSettings(std::string_view text, const std::string& source, S
     server.Text("hub", hub);
     server.Finish();
     values.apiBase = CheckedBase(values.apiBase, "the setting 'server.api'", source);
-    values.countryLookup = CheckedBase(values.countryLookup, "the setting 'server.countryLookup'", source);
+    if (!values.countryLookup.empty())
+        values.countryLookup =
+            CheckedBase(values.countryLookup, "the setting 'server.countryLookup'", source);
     if (!hub.empty()) ParseHub(hub, values, source);
 
     auto links = top.Table("links");
@@ -218,6 +220,14 @@ void OverrideApi(SettingsValues& values, const std::string& url) {
 
 void OverrideHub(SettingsValues& values, const std::string& hostPort) {
     ParseHub(hostPort, values, "--hub");
+}
+
+std::string CountryLookupOf(const SettingsValues& values) {
+    if (!values.countryLookup.empty()) return values.countryLookup;
+    const std::string& api = values.apiBase;
+    const auto scheme = api.find("://");
+    const auto path = api.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return api.substr(0, path) + "/json/";
 }
 
 }  // namespace tarvik

@@ -26,7 +26,8 @@ struct SettingsValues {
 
     // The API base ends with "/"; a method name and ".php" follow it.
     std::string apiBase = "http://127.0.0.1:8137/tarvik/";
-    std::string countryLookup = "http://127.0.0.1:8137/json/";
+    // The country lookup of a settings file that names one; empty: "json/" on the API's host and port.
+    std::string countryLookup;
     std::string hubHost = "127.0.0.1";
     int hubPort = 1337;
 
@@ -70,6 +71,9 @@ SettingsValues LoadSettingsFile(const std::string& path, SettingsValues base = {
 // The command line's --api URL and --hub HOST:PORT.
 void OverrideApi(SettingsValues& values, const std::string& url);
 void OverrideHub(SettingsValues& values, const std::string& hostPort);
+// The country lookup in use: the named one, else "json/" on the host and port of the API base, which the
+// same server answers.
+std::string CountryLookupOf(const SettingsValues& values);
 
 // The settings component of the registry.
 class Settings : public engine::Component, public SettingsValues {

@@ -41,13 +41,7 @@ void onGlobalsLoaded::Start() {
     if (name.empty()) return;
     // Through the scene loader, which counts this opening (on a new database its rows are then "first_run"
     // and this scene, ids 1 and 2) and raises its scene-changed event.
-    auto* global = G::Try();
-    if (!global || !global->SceneLoader) {
-        engine::Warn("no scene loader: '{}' is loaded without counting its opening", name);
-        GetWorld().LoadScene(name);
-        return;
-    }
-    global->SceneLoader->Load(name);
+    LoadScene(name);
 }
 
 }  // namespace tarvik

@@ -1,6 +1,7 @@
 #include "core/scenes/scene_loader.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/global.h"
 #include "core/global_component.h"
@@ -71,6 +72,13 @@ void SceneLoader::CountOpening(DataManager& metrics, const std::string& sceneNam
     metrics.AddRowData(SceneOpeningNumber{0, "first_run", 1, now});
     metrics.AddRowData(SceneOpeningNumber{0, sceneName, 1, now});
     transaction.Commit();
+}
+
+void LoadScene(const std::string& sceneName) {
+    auto* global = G::Try();
+    if (!global || !global->SceneLoader)
+        throw std::runtime_error("no scene loader in the registry to load '" + sceneName + "'");
+    global->SceneLoader->Load(sceneName);
 }
 
 }  // namespace tarvik

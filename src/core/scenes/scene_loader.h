@@ -47,4 +47,8 @@ class SceneLoader : public VexaBehavior {
     std::uint64_t loadedToken_ = 0;
 };
 
+// The one way that the application changes scene: through the registry's loader, so that every change is
+// counted and raises OnSceneChanged. A world without a loader is a fault of its set-up and throws.
+void LoadScene(const std::string& sceneName);
+
 }  // namespace tarvik

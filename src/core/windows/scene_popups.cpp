@@ -27,14 +27,6 @@ DataManager* Metrics() {
     return global ? global->Metrics : nullptr;
 }
 
-void LoadThroughLoader(engine::World& world, const std::string& scene) {
-    auto* global = G::Try();
-    if (global && global->SceneLoader)
-        global->SceneLoader->Load(scene);
-    else
-        world.LoadScene(scene);
-}
-
 }  // namespace
 
 void WindowsInvoker::Start() {
@@ -93,10 +85,10 @@ void WindowChangeScene::gotoScene(const std::string& sceneName) {
     if (sceneName.empty()) return;
     if (sceneName == "MainMenuSelectGameSingle") {
         if (auto* routes = FindSceneRoutes(GetWorld())) routes->ReopenOnMenu(MenuPanel::SingleSelect);
-        LoadThroughLoader(GetWorld(), "MainMenu");
+        LoadScene("MainMenu");
         return;
     }
-    LoadThroughLoader(GetWorld(), sceneName);
+    LoadScene(sceneName);
 }
 
 void WindowChangeScene::ExitGame() {
@@ -111,7 +103,7 @@ void WindowChangeScene::ExitGame() {
         else
             routes->ReopenOnMenu(MenuPanel::SingleSelect);
     }
-    LoadThroughLoader(world, "MainMenu");
+    LoadScene("MainMenu");
     if (routes) routes->ClearNetwork();
 }
 
@@ -128,7 +120,7 @@ void WindowChangeScene::RestartGame() {
         engine::Warn("restart: no game scene is known");
         return;
     }
-    LoadThroughLoader(world, game);
+    LoadScene(game);
 }
 
 namespace {

@@ -21,7 +21,7 @@ class WindowsInvoker : public VexaBehavior {
     static constexpr const char* kRateTemplate = "RateGameWindowUIE";
     static constexpr const char* kFreeKeyTemplate = "Windows/FreeKeyWindow";
 
-    std::string rateGameTargetScene = "SinglePlayer";
+    std::string rateGameTargetScene = "MainMenu";
     int firstInvokeLevel = 3;
     int secontInvokeLevel = 10;
     // From the advert settings: the main-menu interval that never offers free keys, and the first free-key

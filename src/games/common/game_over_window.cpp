@@ -6,6 +6,7 @@
 #include "core/global.h"
 #include "core/global_component.h"
 #include "core/l10n/localization_manager.h"
+#include "core/scenes/scene_loader.h"
 #include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -247,7 +248,7 @@ void GameOverWindow::RestartGame() {
     ResultBook& book = ResultBookOf(GetWorld());
     const std::string scene = book.GameScene();
     if (scene == "SinglePlayer") book.SendGameStat(1);
-    GetWorld().LoadScene(scene);
+    LoadScene(scene);
 }
 
 void GameOverWindow::gotoScene(const std::string& sceneName) {
@@ -257,11 +258,11 @@ void GameOverWindow::gotoScene(const std::string& sceneName) {
     if (sceneName == "MainMenuSelectGameSingle") {
         book.ReopenSelection();
         book.ClearNetwork();
-        GetWorld().LoadScene(GetWorld().HasScene("MainMenu") ? "MainMenu" : sceneName);
+        LoadScene("MainMenu");
         return;
     }
     book.ClearNetwork();
-    if (GetWorld().HasScene(sceneName)) GetWorld().LoadScene(sceneName);
+    LoadScene(sceneName);
 }
 
 // --- Templates -------------------------------------------------------------------------------------

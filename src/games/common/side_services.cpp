@@ -88,12 +88,6 @@ void PlayOneShot(const std::string& sound) {
     if (auto* audio = G::O().SimpleAudioManager) audio->PlayOneShot(sound);
 }
 
-void LoadScene(const std::string& scene) {
-    auto* loader = G::O().SceneLoader;
-    if (!loader) throw std::runtime_error("the registry has no scene loader");
-    loader->Load(scene);
-}
-
 void ReturnToOtherGames() {
     Profile().autoShow2048 = true;
     LoadScene("MainMenu");

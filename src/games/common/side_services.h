@@ -47,7 +47,6 @@ std::vector<FinishedPuzzle> FinishedPuzzles(OtherGameId game, int difficulty);
 // A text of the text database; a missing key is logged and shows as the key.
 std::string Text(const std::string& key);
 void PlayOneShot(const std::string& sound);
-void LoadScene(const std::string& scene);
 // Back to the main menu with the other-games tab reopened.
 void ReturnToOtherGames();
 // Opens an exit window template under the active scene's object of that name (the first canvas when there

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/scenes/scene_loader.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
@@ -447,7 +448,7 @@ void KlondikeManager::ShowResult() {
 }
 
 void KlondikeManager::RestartGame() {
-    side::LoadScene("Klondike");
+    LoadScene("Klondike");
 }
 
 void KlondikeManager::ShowGameExitWindow() {

@@ -7,6 +7,7 @@
 
 #include "core/global.h"
 #include "core/global_component.h"
+#include "core/scenes/scene_loader.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
 #include "engine/log.h"
@@ -171,10 +172,15 @@ void GameManagerMultiplayer::StartRound() {
     });
 }
 
+void GameManagerMultiplayer::AnalyzeGame(int loser, int winner) {
+    if (auto* achievements = Owner().Get<Achievements>())
+        achievements->AfterGameResultsAndAnalyzeOnline(loser, winner);
+}
+
 void GameManagerMultiplayer::ReturnToMenu() {
     online->DisconnectFromTheChannel();
     ResultBookOf(GetWorld()).ReopenSelection();
-    if (GetWorld().HasScene("MainMenu")) GetWorld().LoadScene("MainMenu");
+    LoadScene("MainMenu");
 }
 
 void GameManagerMultiplayer::GameDataListener(const std::string& data) {
@@ -246,7 +252,8 @@ void GameManagerMultiplayer::UpdateAvatars() {
             picture = person.avatar;
             companion = person.companion;
         } else {
-            info.playerID = 0;
+            // The peer's server id, so that its half of the result window is filled on every device.
+            info.playerID = static_cast<int>(record.id);
             info.playerName = "Player " + std::to_string(seat);
             info.playerLevel = 0;
         }

@@ -91,6 +91,8 @@ class GameManagerMultiplayer : public GameManager {
     // table's own step, with the online throw-in rule.
     bool PlayMove(const Move& move) override;
     void AskNextMover() override;
+    // Online games are analysed by the online rules (no difficulty or variant filter).
+    void AnalyzeGame(int loser, int winner) override;
     // The state snapshot "sync" (for diagnosis; receivers ignore it).
     std::string SyncInfo() const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/scenes/scene_loader.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
@@ -310,7 +311,7 @@ void SpiderSolitaire::ShowResult() {
 }
 
 void SpiderSolitaire::RestartGame() {
-    side::LoadScene("Spider");
+    LoadScene("Spider");
 }
 
 void SpiderSolitaire::gotoMenu() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/companions/companion_view.h"
+#include "core/scenes/scene_loader.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/ui/image.h"
@@ -389,6 +390,10 @@ void GameManager::ShowWinWindow() {
             over->InitBlock(side(winner), side(loser));
         }
     }
+    AnalyzeGame(loser, winner);
+}
+
+void GameManager::AnalyzeGame(int loser, int winner) {
     if (achievements_) achievements_->AfterGameResultsAndAnalyze(loser, winner);
 }
 
@@ -418,7 +423,7 @@ void GameManager::UseGadget(int gadgetID) {
 
 void GameManager::GotoMenu() {
     if (OpenGameWindow(GetWorld(), "ConfirmExitGame")) return;
-    if (GetWorld().HasScene("MainMenu")) GetWorld().LoadScene("MainMenu");
+    LoadScene("MainMenu");
 }
 
 void GameManager::ShowChatWindow() {

@@ -123,6 +123,8 @@ class GameManager : public engine::Component {
     virtual bool PlayMove(const Move& move);
     // After a move is shown: the person's turn, a bot's decision, or the end of the game.
     virtual void AskNextMover();
+    // The quest tracker's look back at a game that has ended, by the table's own rules.
+    virtual void AnalyzeGame(int loser, int winner);
 
     // --- Person input (card input, buttons, windows) ---
     // Whether the person may pick up this card now.

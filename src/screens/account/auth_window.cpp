@@ -64,17 +64,26 @@ bool NamePasses(const std::string& text) {
     return Utf16Length(text) > 3;
 }
 
+// Whether the account is registered is the profile's, as the last profile reply left it.
+void AuthWindow::ReadAuthorized() {
+    if (auto* global = G::Try(); global && global->PlayerData)
+        isAuthorized = global->PlayerData->is_authorized == 1;
+}
+
 void AuthWindow::Start() {
     context_ = OnlineContext::Find(GetWorld());
     if (context_) context_->Pull();
+    ReadAuthorized();
     if (isAuthorized)
         ShowRename();
     else
         ShowRegister();
 }
 
-// The view shows the visible tab, the marks and whether each button may be pressed.
+// The view shows the visible tab, the marks and whether each button may be pressed; the caption follows
+// the profile, which a reply may have changed since the last frame.
 void AuthWindow::LateUpdate() {
+    ReadAuthorized();
     auto show = [this](const char* name, bool on) {
         if (auto* object = Owner().FindDescendant(name)) object->SetActive(on);
     };
@@ -214,6 +223,8 @@ void AuthWindow::netListener(const std::string& data) {
             regEmailUsed = true;
             regEmailCheck = false;
         } else if (result == 1) {
+            if (auto* global = G::Try(); global && global->PlayerData)
+                global->PlayerData->recordAction(QuestType::AccountNamed, 1);
             CloseAfterSuccess();
         }
     } else if (action == "loginUser") {

@@ -64,6 +64,7 @@ class AuthWindow : public engine::Component {
   private:
     void Send(const std::string& action, std::vector<std::pair<std::string, std::string>> fields);
     void CloseAfterSuccess();
+    void ReadAuthorized();
     OnlineContext* context_ = nullptr;
     std::string titleKey_;  // the text key the tab caption shows
 };

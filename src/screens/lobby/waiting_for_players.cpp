@@ -8,6 +8,7 @@
 
 #include "core/global.h"
 #include "core/global_component.h"
+#include "core/scenes/scene_loader.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
 #include "engine/log.h"
@@ -204,7 +205,7 @@ void WaitingForPlayers::RefreshView() {
         auto& turn = tile.Add<PlayerConnected>();
         turn.frontSide = &front;
         turn.backSide = &back;
-        turn.delay = 0.5f * static_cast<float>(std::max(0, seat.player_number - 1));
+        turn.delay = seat.delay;
     }
 }
 
@@ -246,7 +247,8 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
             engine::Debug("AVATAR VALUE {}", wire::IntOr(p, "avatar_new", 0));
             engine::Debug("DIVISION VALUE {}", wire::IntOr(p, "division", 0));
             FillPlayerSlot({i, id, name, AvatarPicture(wire::IntOr(p, "avatar_new", 0)),
-                            wire::IntOr(p, "division", 0), wire::IntOr(p, "level_new", 0)});
+                            wire::IntOr(p, "division", 0), wire::IntOr(p, "level_new", 0),
+                            0.5f * static_cast<float>(i - 1)});
             creator = CreatorName(name, id);
         }
         if (wire::IntegerOr(game, "player" + key, 0) == 0) anyFree = true;
@@ -377,7 +379,7 @@ void WaitingForPlayers::GoToGame() {
     online->DisconnectFromTheChannel();
     context_->Push();
     BookNetworkGameStart(false);
-    GetWorld().LoadScene("MultiPlayer");
+    LoadScene("MultiPlayer");
 }
 
 void WaitingForPlayers::GoToFakeGame() {
@@ -389,7 +391,7 @@ void WaitingForPlayers::GoToFakeGame() {
     // The bots play at the first difficulty.
     if (auto* global = G::Try(); global && global->PlayerData) global->PlayerData->gameTypeDiffLevel = 1;
     BookNetworkGameStart(true);
-    if (GetWorld().HasScene("SinglePlayer")) GetWorld().LoadScene("SinglePlayer");
+    LoadScene("SinglePlayer");
 }
 
 }  // namespace tarvik

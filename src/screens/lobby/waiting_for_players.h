@@ -36,6 +36,7 @@ class WaitingForPlayers : public engine::Component {
         std::string avatar;  // a picture under "avatars/", empty for none
         int division = 0;
         int level = 0;
+        float delay = 0;  // seconds before its tile turns: a joining player's seat waits its turn, a bot none
     };
     std::vector<Seat> seats;
     bool moveScheduled = false;

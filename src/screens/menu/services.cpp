@@ -113,21 +113,6 @@ void CloseWindowOf(engine::SceneObject& object) {
     object.Destroy();
 }
 
-void LoadScene(const std::string& scene) {
-    if (auto* loader = G::O().SceneLoader) {
-        loader->Load(scene);
-        return;
-    }
-    // Until "Main" carries the loader, the scene is loaded directly (no opening is counted).
-    auto& world = engine::World::Current();
-    if (!world.HasScene(scene)) {
-        engine::Warn("scene '{}' is not registered; not loaded", scene);
-        return;
-    }
-    engine::Debug("no scene loader; loading {} directly", scene);
-    world.LoadScene(scene);
-}
-
 bool Post(const std::string& method, const RequestData& fields, RequestListener listener,
           const engine::Component* owner) {
     auto* client = G::O().HTTPClient;

@@ -59,8 +59,6 @@ engine::SceneObject* OpenUnder(const std::string& path, engine::SceneObject& par
 // Closes the window that the object belongs to (the nearest Window up the tree).
 void CloseWindowOf(engine::SceneObject& object);
 
-// Loads a scene through the scene loader, which counts the opening.
-void LoadScene(const std::string& scene);
 // Sends an API request; one that cannot be sent is logged and dropped, its listener is not called, and the
 // answer is false.
 bool Post(const std::string& method, const RequestData& fields, RequestListener listener,

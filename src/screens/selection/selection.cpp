@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/scenes/scene_loader.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
 #include "data/l10n_types.h"

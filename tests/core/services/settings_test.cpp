@@ -21,7 +21,7 @@ std::string Assets() {
 TEST(Settings, ShippedFileHoldsTheDefaults) {
     SettingsValues s = LoadSettingsFile(Assets() + "/settings.toml");
     EXPECT_EQ(s.apiBase, "http://127.0.0.1:8137/tarvik/");
-    EXPECT_EQ(s.countryLookup, "http://127.0.0.1:8137/json/");
+    EXPECT_EQ(CountryLookupOf(s), "http://127.0.0.1:8137/json/");
     EXPECT_EQ(s.hubHost, "127.0.0.1");
     EXPECT_EQ(s.hubPort, 1337);
     EXPECT_EQ(s.ads.inMainMenu, 0);
@@ -50,6 +50,26 @@ TEST(Settings, OverlayChangesOnlyWhatItNames) {
     EXPECT_EQ(s.ads.firstRepetRewardVideo, 3);
     EXPECT_EQ(s.links.site, "https://example.org/group");
     EXPECT_EQ(s.apiBase, base.apiBase);
+}
+
+// The lookup is asked of the API's own server wherever --api points, unless a settings file names another.
+TEST(Settings, TheCountryLookupFollowsTheApiUnlessASettingsFileNamesOne) {
+    struct Case {
+        const char* overlay;
+        const char* api;
+        const char* lookup;
+    };
+    for (const Case& c :
+         {Case{"", "http://10.0.0.5:18137/tarvik/", "http://10.0.0.5:18137/json/"},
+          Case{"", "https://cards.example.org/api/v2", "https://cards.example.org/json/"},
+          Case{"", "http://[::1]:9000/tarvik/", "http://[::1]:9000/json/"},
+          Case{"[server]\napi = \"http://10.0.0.7:81/tarvik/\"\n", nullptr, "http://10.0.0.7:81/json/"},
+          Case{"[server]\ncountryLookup = \"http://geo.example.org/json\"\n", "http://10.0.0.5:18137/tarvik/",
+               "http://geo.example.org/json/"}}) {
+        SettingsValues s = ParseSettings(c.overlay, "overlay", LoadSettingsFile(Assets() + "/settings.toml"));
+        if (c.api) OverrideApi(s, c.api);
+        EXPECT_EQ(CountryLookupOf(s), c.lookup) << c.overlay << " " << (c.api ? c.api : "");
+    }
 }
 
 TEST(Settings, CommandLineOverridesAreChecked) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/global_component.h"
+#include "core/scenes/scene_loader.h"
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
@@ -12,17 +14,19 @@
 
 using namespace tarvik;
 
-// Seat data that the server may send malformed: a table that finds no seat of its own in it leaves, and
-// nothing in it may throw out of the reply's listener.
+// Seat data that the server may send malformed: a table that finds no seat of its own in it leaves for the
+// menu, and nothing in it may throw out of the reply's listener.
 TEST(OnlineTable, MalformedSeatDataFromTheServerIsNoSeatAndNoException) {
     for (const char* seats : {R"({"x":{"id":100}})", R"({"1":7})", R"({"1e9":{"id":100}})",
                               R"({"99999999999":{"id":100}})", R"({"-1":{"id":100}})"}) {
         engine::headless::HeadlessPorts ports;
         engine::World world(ports.Make(), 1);
-        GameManagerMultiplayer* table = nullptr;
+        world.RegisterScene("MainMenu", [](engine::SceneObject&) {});
         {
             engine::World::Scope scope(world);
             auto& main = world.CreateRoot("Main");
+            main.DontDestroyOnLoad();
+            main.Add<Global>().SceneLoader = &main.Add<SceneLoader>();
             main.Add<HubClient>().serverName = "nowhere";
             auto& context = main.Add<OnlineContext>();
             context.choice.playerId = 100;
@@ -33,11 +37,10 @@ TEST(OnlineTable, MalformedSeatDataFromTheServerIsNoSeatAndNoException) {
             };
             auto& scene = world.CreateRoot("MultiPlayer");
             BuildMultiPlayer(scene);
-            table = scene.GetInChildren<GameManagerMultiplayer>();
         }
         for (int i = 0; i < 30; ++i) world.Step(1.0 / 60);
         EXPECT_EQ(world.ExceptionCount(), 0)
             << seats << ": " << (world.ExceptionLog().empty() ? "" : world.ExceptionLog()[0]);
-        EXPECT_EQ(table->myGlobalID, 0) << seats;
+        EXPECT_EQ(world.ActiveScene(), "MainMenu") << seats;
     }
 }

@@ -3,6 +3,7 @@
 // result must land in the player's database once the result window shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/device.h"
@@ -17,6 +18,21 @@ namespace tarvik {
 namespace {
 
 using table_test::TableByPointer;
+
+// A thrifty player: the lowest card that will do, trumps kept back, taking only when nothing else is left.
+Move Thrifty(const TableState& table, const std::vector<Move>& legal) {
+    auto cost = [&](const Move& move) {
+        if (move.kind == MoveKind::Take) return 1000;
+        if (move.kind == MoveKind::Pass) return 60;
+        const int card = move.cards.front();
+        return table.Card(card).value + (table.IsTrump(card) ? 40 : 0);
+    };
+    return *std::min_element(legal.begin(), legal.end(),
+                             [&](const Move& a, const Move& b) { return cost(a) < cost(b); });
+}
+
+// A seed at which the thrifty player wins the two-seat game against the bot.
+constexpr std::uint64_t kWinningSeed = 1;
 
 TEST(TableDevice, AGamePlayedWithThePointerIsBookedInThePlayersDatabase) {
     const auto data =
@@ -47,6 +63,48 @@ TEST(TableDevice, AGamePlayedWithThePointerIsBookedInThePlayersDatabase) {
     EXPECT_EQ(loses, table->table.loser == 1 ? 1 : 0);
     EXPECT_EQ(wins + loses + neutrals, 1);
     EXPECT_EQ(device.Faults(), 0) << device.World().ExceptionLog().front();
+    std::filesystem::remove_all(data);
+}
+
+// The way back from a won game, as the player takes it: from the menu to the table through the selection,
+// the game played out, then Menu in the result window. The return is a scene change like any other: the
+// menu's opening is counted, and on its turn the free-keys window opens over the menu.
+TEST(TableDevice, MenuAfterAWonGameCountsTheMenuAndOffersTheFreeKeysOnTheirTurn) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("tarvik-device-return-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    Device device({.dataFolder = data.string(), .seed = kWinningSeed, .frameSeconds = 1.0 / 30});
+    ASSERT_TRUE(device.RunUntil([&] { return device.World().ActiveScene() == "MainMenu"; }, 5));
+    device.Run(0.5);
+    auto menuOpenings = [&] {
+        engine::World::Scope scope(device.World());
+        return G::O().Metrics->GetRowData<MetricsTypes::SceneOpeningNumber>(2)->openings;
+    };
+    ASSERT_EQ(menuOpenings(), 1);
+    {
+        // Free keys every second return to the menu, so the first return is their turn.
+        engine::World::Scope scope(device.World());
+        G::O().Metrics->SetVariable("repeat_reward_video", 2);
+    }
+    const std::string frame = "MainMenu/Canvas/WindowSinglePlayer/Frame";
+    device.Tap("MainMenu/Canvas/MainMenu/Play");
+    device.Run(0.5);
+    device.Tap(frame + "/Lists/TabTarvik/List/Viewport/Content/Game2/StartButton");
+    device.Run(0.5);
+    device.Tap("MainMenu/Canvas/PopupLayer/SelectPlayers/Content/Panel/Body/Players2");
+    TableByPointer person(device);
+    ASSERT_TRUE(device.RunUntil([&] { return person.Table() != nullptr; }, 5));
+    GameManager* table = person.Table();
+    ASSERT_TRUE(person.PlayToTheEnd(*table, Thrifty, 1800));
+    ASSERT_EQ(table->table.winner, 1) << "the seed no longer gives the person the win";
+    ASSERT_TRUE(device.RunUntilVisible("GameOverWindow", 10));
+    EXPECT_FALSE(device.Visible("FreeKeyWindow"));
+
+    device.Tap(device.Get("GameOverWindow").FindDescendant("Menu")->Path());
+    ASSERT_TRUE(device.RunUntil([&] { return device.World().ActiveScene() == "MainMenu"; }, 5));
+    EXPECT_EQ(menuOpenings(), 2);
+    EXPECT_TRUE(device.RunUntilVisible("FreeKeyWindow", 2));
+    EXPECT_EQ(device.Faults(), 0);
     std::filesystem::remove_all(data);
 }
 

@@ -217,3 +217,70 @@ TEST(AuthWindowApp, RenameSendsOnlyANameThatPassesAndTheReplyNamesThePlayerEvery
     EXPECT_EQ(nameText->Text(), "Bobby");
     EXPECT_EQ(s.phone->Faults(), 0);
 }
+
+// The account window as a new player meets it: from the profile screen's login button, registered through
+// the form, and opened again once the server's profile says the account is registered, when it offers the
+// name change. The registration is the naming quest's step.
+TEST(AuthWindowApp, ARegistrationCountsTheNamingQuestAndTheRegisteredAccountOffersTheNameChange) {
+    menus_test::Phone phone("authflow");
+    bool registered = false;
+    phone->Ports().http->responder = [&registered](const engine::HttpRequest& r) {
+        std::string action;
+        for (auto& [k, v] : r.fields)
+            if (k == "action") action = v;
+        nlohmann::json data = nlohmann::json::object();
+        if (action == "authorizeUser") {
+            registered = true;
+            data = {{"action", "authorizeUser"}, {"result", 1}};
+        } else if (action == "getUserData") {
+            data = {{"action", "getUserData"},
+                    {"user_data",
+                     {{"name", "Olga"}, {"cups_array", "[]"}, {"is_authorized", registered ? 1 : 0}}}};
+        }
+        nlohmann::json body = {{"result", 1}, {"data", data.dump()}};
+        return engine::HttpResponse{.code = 200, .body = body.dump(), .connected = true};
+    };
+    phone.SetVar("level", 43);  // the quest of this level: a name chosen or an account registered
+    phone.SetVar("id", 4242);   // a player the server knows, not yet registered with an address
+    phone.P().id = 4242;
+    const std::string profile = menus_test::kPopups + "/ProfileWindowNew";
+    auto openAccount = [&](const char* block, const char* button) {
+        phone->Tap(menus_test::kMenu + "/UserBlock/Profile");
+        phone->Run(0.6);
+        phone->Tap(phone->Get(profile).FindDescendant(block)->FindChild(button)->Path());
+        phone->Run(0.6);
+        return &phone->Get(menus_test::kPopups + "/AuthWindow");
+    };
+    auto caption = [&] {
+        return phone->Get(menus_test::kPopups + "/AuthWindow")
+            .FindDescendant("Title")
+            ->Get<engine::Label>()
+            ->Text();
+    };
+    auto text = [&](const char* key) { return phone.In([&] { return tarvik::G::O().L10n->GetText(key); }); };
+
+    engine::SceneObject* window = openAccount("profileBlockUnauth", "Login");
+    EXPECT_TRUE(window->FindDescendant("tabRegister")->ActiveSelf());
+    EXPECT_EQ(caption(), text("registration"));
+    const std::string form = window->FindDescendant("tabRegister")->Path();
+    phone->Type(form + "/regUsernameInput", "Olga");
+    phone->Type(form + "/regEmailInput", "olga@example.org");
+    phone->Type(form + "/regPasswordInput", "secret1");
+    phone->Type(form + "/regPasswordReInput", "secret1");
+    engine::Ref<engine::SceneObject> open(*window);
+    phone->Tap(form + "/regButton");
+    ASSERT_TRUE(phone->RunUntil([&] { return !open; }, 5));
+    phone->Run(1);
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(phone.Var("level"), 44) << "the registration is the naming quest's step";
+    EXPECT_EQ(phone.P().is_authorized, 1);
+    ASSERT_TRUE(phone->RunUntilVisible("NextLevelWindow", 2));
+    phone->Tap(phone->Get("NextLevelWindow").FindDescendant("Ok")->Path());
+    phone->Run(0.5);
+
+    window = openAccount("profileBlockAuth", "Rename");
+    EXPECT_TRUE(window->FindDescendant("tabRename")->ActiveSelf());
+    EXPECT_FALSE(window->FindDescendant("tabRegister")->ActiveSelf());
+    EXPECT_EQ(caption(), text("nick_change"));
+    EXPECT_EQ(phone->Faults(), 0);
+}

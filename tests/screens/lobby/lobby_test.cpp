@@ -5,6 +5,7 @@
 #include "../../data/test_files.h"
 #include "app/scenes.h"
 #include "core/global_component.h"
+#include "core/scenes/scene_loader.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
 #include "engine/headless/headless_ports.h"
@@ -40,11 +41,13 @@ struct Lonely {
         auto& main = world.CreateRoot("Main");
         main.DontDestroyOnLoad();
         main.Add<HubClient>().serverName = "nowhere";
+        auto& global = main.Add<Global>();
+        global.SceneLoader = &main.Add<SceneLoader>();
         if (!botGroups.empty()) {
             content = std::make_unique<DataManager>(
                 DataManagerSettings{.path = folder.File("content.db"), .dataTypesNamespace = "DictTypes"});
             for (const auto& row : botGroups) content->AddRowData(row);
-            main.Add<Global>().Dictionary = content.get();
+            global.Dictionary = content.get();
         }
         context = &main.Add<OnlineContext>();
         context->choice.playerId = 7;
@@ -88,6 +91,23 @@ TEST(Lobby, APublicSearchAloneForAMinuteFallsBackToBots) {
     device.Run(4);
     EXPECT_EQ(device.world.ActiveScene(), "SinglePlayer");
     EXPECT_TRUE(device.context->choice.is_network);
+}
+
+// A bot takes its seat when its own 1 to 3 s have passed: its tile turns at once, with no joining player's
+// wait of half a second a seat on top.
+TEST(Lobby, ABotsTileTurnsAsSoonAsTheBotArrives) {
+    Lonely device(4);
+    device.Run(61);
+    for (std::size_t seats = 2; seats <= 4; ++seats) {
+        for (int i = 0; i < 100 && device.lobby->seats.size() < seats; ++i) device.Run(0.05);
+        ASSERT_EQ(device.lobby->seats.size(), seats);
+        device.Run(0.3);  // past the middle of the turn, where the tile shows its player
+        auto* tiles = device.lobby->Owner().FindDescendant("UsersCountainer");
+        for (std::size_t k = 1; k <= seats; ++k) {
+            auto* back = tiles->FindDescendant("PlayerBlockUnit" + std::to_string(k))->FindChild("BackSide");
+            EXPECT_TRUE(back->ActiveSelf()) << "tile " << k << " of " << seats;
+        }
+    }
 }
 
 TEST(Lobby, BotsTakeTheNamesAndPicturesOfTheDrawnGroupAtLevelOne) {

@@ -168,3 +168,44 @@ TEST(FriendWindows, ThePinWindowsJoinButtonDimsAndTakesOnePress) {
     EXPECT_NE(phone->World().Find("FriendJoin"), nullptr);
     EXPECT_EQ(phone->Faults(), 0);
 }
+
+// With the API and the relay both out of reach the search window stays with its timer: the timer counts
+// every second on the screen, and alone for over a minute the search gives up for the bots' table.
+TEST(NetplayWindow, ASearchWithNoServerCountsEverySecondAndGivesUpAfterAMinute) {
+    Phone phone("netplay-offline");
+    phone.StubScenes();
+    phone->Tap(kMenu + "/Online");
+    phone->Run(0.5);
+    phone->Tap(phone->World().Find("NetplayWnd")->FindDescendant("2PlayerGameBtn")->Path());
+    ASSERT_TRUE(phone->RunUntilVisible("AwaitingPlayers", 1));
+    const std::string timer = phone->Get("AwaitingPlayers").FindDescendant("timerText")->Path();
+    const double opened = phone->World().Time();
+    std::vector<std::string> shown;
+    for (int second = 1; second <= 59; ++second) {
+        phone->RunUntil([&] { return phone->World().Time() - opened >= second + 0.02; }, 2);
+        shown.push_back(phone->Text(timer));
+    }
+    for (int second = 1; second <= 59; ++second)
+        EXPECT_EQ(shown[static_cast<std::size_t>(second - 1)], fmt::format("0:{:02}", second));
+    EXPECT_NE(phone->World().ActiveScene(), "SinglePlayer");
+    auto* context = tarvik::OnlineContext::Find(phone->World());
+    ASSERT_TRUE(phone->RunUntil([&] { return phone->World().Time() - opened >= 60.02; }, 2));
+    EXPECT_EQ(phone->Text(timer), "1:00");
+    EXPECT_EQ(context->choice.botGroup, 0) << "alone for 60 s is not yet over a minute";
+    ASSERT_TRUE(phone->RunUntil([&] { return phone->World().Time() - opened >= 61.02; }, 2));
+    EXPECT_NE(context->choice.botGroup, 0) << "the 60 s rule has drawn the bots";
+    // No reply to the abort: the bots' game comes 21 s after it anyway.
+    EXPECT_TRUE(phone->RunUntil([&] { return phone->World().ActiveScene() == "SinglePlayer"; }, 21.5));
+    EXPECT_EQ(phone->Faults(), 0);
+}
+
+// The online table's own Menu button speaks the player's language, as every other button does.
+TEST(OnlineTableView, TheMenuButtonSpeaksThePlayersLanguage) {
+    for (const auto& [language, caption] : {std::pair{"Russian", "Меню"}, std::pair{"English", "Menu"}}) {
+        tarvik::Device device({.dataFolder = menus_test::FreshFolder(std::string("online-menu-") + language),
+                               .scene = "MultiPlayer",
+                               .language = language});
+        ASSERT_TRUE(device.RunUntil([&] { return device.Find("Menu Button") != nullptr; }, 2)) << language;
+        EXPECT_EQ(device.Get("Menu Button").FindDescendant("Text")->Get<engine::Label>()->Text(), caption);
+    }
+}

@@ -4,6 +4,10 @@
 
 #include <set>
 
+#include "core/scenes/scene_loader.h"
+#include "engine/input.h"
+#include "games/common/game_over_window.h"
+#include "games/common/result_book.h"
 #include "online_rig.h"
 #include "screens/lobby/friend_games.h"
 
@@ -96,4 +100,46 @@ TEST(OnlinePlay, TwoPlayersOfTheDailyCupMeetAtOneTableAndPlayItOut) {
     EXPECT_EQ(rig.phones[0]->context->choice.lobbyId, rig.phones[1]->context->choice.lobbyId);
     rig.Run(400);
     ExpectSameEnd(rig);
+}
+
+// After an online game each device analyses the quest by the online rules, which ignore the quest's
+// difficulty and variant; its result window shows both players, and its Menu goes back through the scene
+// loader, so that the menu's opening is counted and its pop-ups can come.
+TEST(OnlinePlay, TheEndIsAnalysedOnlineAndMenuReturnsThroughTheSceneLoader) {
+    Rig rig(2, "after");
+    for (int k = 0; k < 2; ++k) {
+        // Bound to a difficulty that no online table plays: the offline rules would never report it.
+        tarvik::LocalTableHostOf(*rig.phones[k]->world).quest = {
+            .id = 1, .type = 9, .number = 99, .difficulty = 4};
+        tarvik::LocalResultBookOf(*rig.phones[k]->world).network = true;
+        rig.OpenLobby(k);
+    }
+    rig.Run(400);
+    ExpectSameEnd(rig);
+    for (auto& p : rig.phones) {
+        auto& world = *p->world;
+        engine::World::Scope scope(world);
+        const auto& recorded = tarvik::LocalTableHostOf(world).recorded;
+        ASSERT_EQ(recorded.size(), 1u);
+        EXPECT_EQ(recorded[0].first, 9);
+
+        std::vector<std::pair<std::string, std::string>> changes;
+        tarvik::G::O().SceneLoader->OnSceneChanged.Add(
+            [&](const std::string& prev, const std::string& next) { changes.emplace_back(prev, next); });
+        auto* window = world.FindPath("MultiPlayer")->FindDescendant("GameOverWindow");
+        ASSERT_NE(window, nullptr);
+        // Both halves are filled on the winner's device as on the loser's.
+        EXPECT_TRUE(window->Get<tarvik::GameOverWindow>()->loserBlock->ActiveInHierarchy());
+        auto* menu = window->FindDescendant("Menu");
+        ASSERT_NE(menu, nullptr);
+        engine::Vec2 c[4];
+        menu->WorldCorners(c);
+        const engine::Vec2 centre = (c[0] + c[2]) * 0.5f;
+        world.Input().PointerDown(centre);
+        world.Step(1.0 / 30);
+        world.Input().PointerUp(centre);
+        for (int i = 0; i < 10; ++i) world.Step(1.0 / 30);
+        EXPECT_EQ(world.ActiveScene(), "MainMenu");
+        EXPECT_EQ(changes, (std::vector<std::pair<std::string, std::string>>{{"MultiPlayer", "MainMenu"}}));
+    }
 }

@@ -13,6 +13,7 @@
 
 #include "app/scenes.h"
 #include "core/global_component.h"
+#include "core/scenes/scene_loader.h"
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
@@ -82,6 +83,7 @@ struct Rig {
         auto& main = p->world->CreateRoot("Main");
         main.DontDestroyOnLoad();
         auto& global = main.Add<tarvik::Global>();
+        global.SceneLoader = &main.Add<tarvik::SceneLoader>();
         global.HubClient = &main.Add<tarvik::HubClient>("relay", 1337);
         p->context = &main.Add<tarvik::OnlineContext>();
         auto reg = api->Handle("user_data", {{"action", "registerUser"}});
