@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace platform {
 
@@ -61,7 +60,9 @@ bool SameBatch(const engine::DrawBatch& a, const engine::DrawBatch& b) {
            (!a.clipped || a.clip == b.clip);
 }
 
-static_assert(sizeof(engine::Vertex) == 5 * 4, "a vertex is compared as its bytes");
+bool SameVertex(const engine::Vertex& a, const engine::Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+}
 
 // A list's triangles in drawing order, each with its batch.
 struct Triangles {
@@ -83,7 +84,7 @@ struct Triangles {
 bool SameTriangle(const Triangles& a, std::size_t i, const Triangles& b, std::size_t j) {
     if (!SameBatch(a.Batch(i), b.Batch(j))) return false;
     for (int k = 0; k < 3; ++k)
-        if (std::memcmp(&a.At(i, k), &b.At(j, k), sizeof(engine::Vertex)) != 0) return false;
+        if (!SameVertex(a.At(i, k), b.At(j, k))) return false;
     return true;
 }
 
