@@ -12,7 +12,7 @@ namespace {
 using platform::Damage;
 using platform::PixelBox;
 
-constexpr int kW = 96, kH = 64;
+constexpr int kW = 288, kH = 264;  // the background large enough to count as opaque
 
 // A small scene: a background picture over the whole output, then a row of pictures and an untextured
 // square, one of them scaled, one clipped, on one atlas page.
@@ -24,7 +24,7 @@ struct Scene {
 
     engine::DrawList List() const {
         engine::DrawList list;
-        Picture(list, {0, 0, kW, kH}, background, false);
+        Picture(list, {0, 0, kW, kH}, background, false, engine::Blend::None);
         for (const auto& t : tiles) Picture(list, t, tile, true);
         Picture(list, {10, 30, 23, 19}, scaled, false);  // drawn larger than it is
         const engine::Vec2 middle{(white.u0 + white.u1) / 2, (white.v0 + white.v1) / 2};
@@ -33,9 +33,11 @@ struct Scene {
         return list;
     }
 
-    void Picture(engine::DrawList& list, engine::Rect r, const engine::ImageRegion& region,
-                 bool clipped) const {
-        list.Quad(Corners(r), region, engine::Color(1, 1, 1, 1), clipped, clip);
+    void Picture(engine::DrawList& list, engine::Rect r, const engine::ImageRegion& region, bool clipped,
+                 engine::Blend blend = engine::Blend::Alpha) const {
+        const engine::Vec2 uvs[4] = {
+            {region.u0, region.v1}, {region.u1, region.v1}, {region.u1, region.v0}, {region.u0, region.v0}};
+        list.Quad(Corners(r), uvs, region.page, engine::Color(1, 1, 1, 1), clipped, clip, blend);
     }
 
     static const engine::Vec2* Corners(engine::Rect r) {
@@ -72,6 +74,7 @@ struct Output {
         };
         scene.white = atlas->Add(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0xFF).data(), 16 * 4);
         scene.background = add(kW, kH, 1, 0xFF);
+        EXPECT_TRUE(scene.background.opaque);
         scene.tile = add(16, 16, 2, 0xC0);
         scene.scaled = add(12, 9, 3, 0xFF);
     }
@@ -152,6 +155,25 @@ TEST(Renderer, ANewOutputSizeOrLayoutDrawsTheWholeFrame) {
     out.renderer->Invalidate();
     ASSERT_TRUE(out.renderer->Render(list, {kW * 2, kH}, {kW, kH})) << "the kept frame was lost";
     EXPECT_EQ(out.renderer->Drawn().Area(), kW * kH);
+}
+
+TEST(Renderer, OnlyALargePictureWithEveryPixelOpaqueCountsAsOpaque) {
+    struct Case {
+        const char* what;
+        int w, h;
+        bool oneSeeThroughPixel;
+        bool opaque;
+    } cases[] = {
+        {"a background", 300, 260, false, true},
+        {"a background with one see-through pixel", 300, 260, true, false},
+        {"a small opaque picture", 40, 40, false, false},
+    };
+    for (const auto& c : cases) {
+        platform::Atlas atlas;
+        auto rgba = Pattern(c.w, c.h, 1, 0xFF);
+        if (c.oneSeeThroughPixel) rgba[(static_cast<std::size_t>(c.h - 1) * c.w + 7) * 4 + 3] = 0xFE;
+        EXPECT_EQ(atlas.Add(c.w, c.h, rgba.data(), c.w * 4).opaque, c.opaque) << c.what;
+    }
 }
 
 TEST(Damage, BoxesThatTouchBecomeOneAndTooManyAreMergedWithoutLosingAny) {
