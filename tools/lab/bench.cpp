@@ -343,42 +343,52 @@ void Processor(const BenchOptions& options, Report& report) {
     const std::string replay = "tarvik-lab bench --only processor";
     const fs::path data = fs::temp_directory_path() / ("tarvik-bench-cpu-" + std::to_string(getpid()));
     for (const auto& screen : screens) {
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
         report.Run();
-        std::vector<std::string> args = {game.string(), "--data-dir", data.string(), "--size", size};
-        args.insert(args.end(), screen.flags.begin(), screen.flags.end());
         const fs::path log = data.string() + ".log";
-        const pid_t g = SpawnQuiet(args, log.string());
         const double length = screen.settle + 30 + 2 + options.seconds + 2;
-        const pid_t b = SpawnQuiet({bare.string(), "--size", size, "--seconds", Num(length)});
+        pid_t g = 0, b = 0;
         auto stop = [&] {
             for (pid_t pid : {g, b})
                 if (pid) {
                     kill(pid, SIGTERM);
                     waitpid(pid, nullptr, 0);
                 }
+            g = b = 0;
         };
-        if (!g || !b) {
+        std::string window;
+        bool ready = false, started = true;
+        // A new player gets a new deal: a screen that one deal does not reach (the person attacks first and
+        // no ring runs) is tried again with another, a few times.
+        for (int deal = 0; deal < 5 && !ready && started; ++deal) {
+            std::error_code ignored;
+            fs::remove_all(data, ignored);
+            std::vector<std::string> args = {game.string(), "--data-dir", data.string(), "--size", size};
+            args.insert(args.end(), screen.flags.begin(), screen.flags.end());
+            g = SpawnQuiet(args, log.string());
+            b = SpawnQuiet({bare.string(), "--size", size, "--seconds", Num(length)});
+            started = g && b;
+            if (!started) break;
+            int status = 0;
+            window =
+                Capture("/usr/bin/xdotool search --sync --pid " + std::to_string(g) + " 2>/dev/null", status);
+            window = window.substr(0, window.find('\n'));
+            std::this_thread::sleep_for(std::chrono::duration<double>(screen.settle));
+            ready = !screen.waitFor;
+            for (int i = 0; i < 300 && !ready; ++i) {
+                std::ifstream in(log);
+                ready = std::string(std::istreambuf_iterator<char>(in), {}).find(screen.waitFor) !=
+                        std::string::npos;
+                if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (!ready) stop();
+        }
+        if (!started) {
             report.Fault("processor: cannot start tarvik or bare_window", replay);
             stop();
             break;
         }
-        int status = 0;
-        std::string window =
-            Capture("/usr/bin/xdotool search --sync --pid " + std::to_string(g) + " 2>/dev/null", status);
-        window = window.substr(0, window.find('\n'));
-        std::this_thread::sleep_for(std::chrono::duration<double>(screen.settle));
-        bool ready = !screen.waitFor;
-        for (int i = 0; i < 300 && !ready; ++i) {
-            std::ifstream in(log);
-            ready =
-                std::string(std::istreambuf_iterator<char>(in), {}).find(screen.waitFor) != std::string::npos;
-            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
         if (!ready) {
-            report.Fault(std::string("processor: ") + screen.what + ": not reached in 30 s", replay);
-            stop();
+            report.Fault(std::string("processor: ") + screen.what + ": not reached in five deals", replay);
             continue;
         }
         for (auto [x, y] : screen.taps) {
