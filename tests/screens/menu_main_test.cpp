@@ -67,21 +67,57 @@ TEST(MainMenu, SoundCyclesThroughItsThreeStatesAndIgnoresAnUnknownOne) {
     Phone phone("sound");
     auto& audio = phone.Audio();
     auto state = [&] { return std::make_pair(audio.audioEnabled, audio.musicEnabled); };
+    auto icon = [&] { return phone->Get(kMenu + "/BottomBar/Sound/Icon").Get<engine::Image>()->sprite; };
     phone->Tap(kMenu + "/BottomBar/Sound");  // 1 -> 2, music only
+    phone->Run(0.3);
     EXPECT_EQ(state(), std::make_pair(false, true));
+    EXPECT_EQ(icon(), "icons/music");
     phone->Tap(kMenu + "/BottomBar/Sound");  // 2 -> 0, all off
+    phone->Run(0.3);
     EXPECT_EQ(state(), std::make_pair(false, false));
+    EXPECT_EQ(icon(), "icons/sound-off");
     phone->Tap(kMenu + "/BottomBar/Sound");  // 0 -> 1, all on
+    phone->Run(0.3);
     EXPECT_EQ(state(), std::make_pair(true, true));
+    EXPECT_EQ(icon(), "icons/sound");
     EXPECT_EQ(phone.Var("sound_state"), 1);
-    engine::World::Scope scope(phone->World());
-    auto* menu = phone->Get(kMenu).Get<tarvik::menus::MainMenuController>();
-    menu->soundState = 7;
+
+    // A stored 7 applies nothing when the menu starts; the next press makes it 0.
+    phone.SetVar("sound_state", 7);
+    phone.SetVar("starter_bonus", 1);  // no bonus window over the menu at its second start
     audio.SetAudioOnOff(false);
-    menu->buttonToggleSound(false);
-    EXPECT_EQ(state(), std::make_pair(false, true));  // nothing applied
-    menu->buttonToggleSound(true);
-    EXPECT_EQ(menu->soundState, 0);
+    phone->World().LoadScene("MainMenu");
+    phone->Run(0.5);
+    EXPECT_EQ(state(), std::make_pair(false, true));
+    phone->Tap(kMenu + "/BottomBar/Sound");
+    phone->Run(0.3);
+    EXPECT_EQ(phone.Var("sound_state"), 0);
+    EXPECT_EQ(state(), std::make_pair(false, false));
+}
+
+// The settings window opens over the menu and switches the same stored state: the menu's icon follows, and
+// the menu's next press goes on from what the settings left.
+TEST(MainMenu, TheSoundIconFollowsTheSettingsWindow) {
+    Phone phone("sound-settings");
+    const std::string popups = "MainMenu/Canvas/PopupLayer";
+    auto icon = [&] { return phone->Get(kMenu + "/BottomBar/Sound/Icon").Get<engine::Image>()->sprite; };
+    phone->Tap(kMenu + "/BottomBar/Settings");
+    ASSERT_TRUE(phone->RunUntilVisible(popups + "/SettingsWindow"));
+    phone->Run(0.5);
+    phone->Tap(popups + "/SettingsWindow/Content/Panel/Body/SettingItem3");
+    phone->Run(0.3);
+    EXPECT_EQ(phone.Var("sound_state"), 0);
+    EXPECT_FALSE(phone.Audio().audioEnabled);
+    EXPECT_FALSE(phone.Audio().musicEnabled);
+    EXPECT_EQ(icon(), "icons/sound-off");
+    phone->Tap(popups + "/SettingsWindow/Content/Panel/Close");
+    phone->Run(0.5);
+    phone->Tap(kMenu + "/BottomBar/Sound");  // 0 -> 1
+    phone->Run(0.3);
+    EXPECT_EQ(phone.Var("sound_state"), 1);
+    EXPECT_TRUE(phone.Audio().audioEnabled);
+    EXPECT_EQ(icon(), "icons/sound");
+    EXPECT_EQ(phone->Faults(), 0);
 }
 
 TEST(MainMenu, StarterBonusComesOnTheSecondOpeningOnceAndIsKept) {

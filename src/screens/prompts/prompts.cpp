@@ -214,9 +214,10 @@ void SettingsWindow::onSelectSettingItem(int i) {
     auto* tick = item->FindDescendant("Tick");
     bool on = !(tick && tick->ActiveSelf());
     kit::SetTick(*item, on);
-    SetNumber(kSettingKeys[i], on ? 1 : 0);
     if (i == 3)
-        if (auto* audio = G::O().SimpleAudioManager) audio->ApplySoundState(on ? 1 : 0);
+        ChangeSoundState(on ? 1 : 0);
+    else
+        SetNumber(kSettingKeys[i], on ? 1 : 0);
     PlaySound("button-press");
 }
 
