@@ -4,6 +4,7 @@
 
 #include "core/global_component.h"
 #include "engine/headless/headless_ports.h"
+#include "engine/input.h"
 
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -117,6 +118,34 @@ TEST(MainMenu, TheSoundIconFollowsTheSettingsWindow) {
     EXPECT_EQ(phone.Var("sound_state"), 1);
     EXPECT_TRUE(phone.Audio().audioEnabled);
     EXPECT_EQ(icon(), "icons/sound");
+    EXPECT_EQ(phone->Faults(), 0);
+}
+
+// A generic button dips when tapped, and only then sounds "button-press" once and answers; a settings item,
+// which sounds its own press, sounds once too.
+TEST(MainMenu, ATapDipsTheButtonAndSoundsOnce) {
+    Phone phone("button-feel");
+    auto& played = phone->Ports().audio->played;
+    auto presses = [&] { return std::count(played.begin(), played.end(), "button-press"); };
+    const std::string settings = kMenu + "/BottomBar/Settings";
+    const std::string window = "MainMenu/Canvas/PopupLayer/SettingsWindow";
+    auto& input = phone->World().Input();
+    const engine::Vec2 at = phone->Center(phone->Get(settings));
+    input.PointerDown(at);
+    phone->Step();
+    input.PointerUp(at);
+    phone->Step();
+    EXPECT_EQ(phone->Get(settings).Get<engine::Animator>()->State(), "ButtonTap");
+    EXPECT_EQ(phone->Find(window), nullptr) << "the button answers after its dip";
+    EXPECT_EQ(presses(), 0);
+    ASSERT_TRUE(phone->RunUntilVisible(window, 1));
+    EXPECT_EQ(presses(), 1);
+    phone->Run(0.5);
+
+    phone->Tap(window + "/Content/Panel/Body/SettingItem2");
+    phone->Run(0.3);
+    EXPECT_EQ(presses(), 2);
+    EXPECT_EQ(phone.Var("bot_replicas"), 0);
     EXPECT_EQ(phone->Faults(), 0);
 }
 

@@ -266,6 +266,7 @@ void RegisterPromptTemplates(engine::World& world) {
         for (int i = 1; i <= 3; ++i) {
             auto& row = kit::TickRow(built.body(), "SettingItem" + std::to_string(i), T(captions[i]),
                                      {1000, 130}, {0, 190 - (i - 1) * 170.f}, true);
+            row.tapSound = false;  // the window sounds every press itself
             Bind(row, built.window, [i](SettingsWindow& sw) { sw.onSelectSettingItem(i); });
         }
     });

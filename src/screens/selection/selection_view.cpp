@@ -89,7 +89,7 @@ void BuildTile(engine::SceneObject& root, engine::Vec2 size) {
     });
     OnTile(info, root, [](GameSelectElement& t) { t.showInfo(); });
     // A tap on the picture of a side game selects it, as the first press of its button does.
-    auto& pick = root.FindChild("GameImage")->Add<engine::Button>();
+    auto& pick = kit::GenericButton(root.FindChild("GameImage")->Add<engine::Button>());
     pick.pressedScale = 0.97f;
     root.FindChild("GameImage")->Get<engine::Image>()->raycastTarget = true;
     OnTile(pick, root, [](GameSelectElement& t) {
@@ -156,7 +156,7 @@ engine::SceneObject& BuildSelectionPanel(engine::SceneObject& canvas, const std:
         auto& highlight = kit::Block(option, "OptionImage", {1, 1, 1, 0}, {300, 110});
         highlight.sprite = "ui/button-amber";
         kit::Text(option, "Label", "", {270, 90}, {0, 0}, {.size = 36});
-        option.Add<engine::Button>().OnTap([sel, i] {
+        kit::GenericButton(option.Add<engine::Button>()).OnTap([sel, i] {
             if (sel) sel->selectOption(i);
         });
         selector.Option[i] = &option;
