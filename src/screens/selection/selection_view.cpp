@@ -1,6 +1,7 @@
 // The selection's scene objects: the panel in its two layouts, the tile templates and the small windows.
 #include <algorithm>
 
+#include "core/widgets/widgets.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -146,6 +147,7 @@ engine::SceneObject& BuildSelectionPanel(engine::SceneObject& canvas, const std:
     auto& selector = diff.Add<DiffSelector>();
     auto& marker = kit::Picture(diff, "SelectorObject", "ui/diff-1", {300, 110}, {0, -30});
     marker.Owner().SetActive(false);
+    marker.Owner().Add<SimpleObjectMove>();
     selector.SelectorObject = &marker.Owner();
     engine::Ref<DiffSelector> sel(selector);
     for (int i = 1; i <= 4; ++i) {
