@@ -11,10 +11,12 @@
 #include "core/scenes/scene_loader.h"
 #include "core/sound/simple_audio_manager.h"
 #include "core/widgets/notice.h"
+#include "core/widgets/widgets.h"
 #include "core/windows/scene_popups.h"
 #include "core/windows/scene_routes.h"
 #include "core/windows/window.h"
 #include "engine/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/world.h"
 #include "net/http_client.h"
 #include "net/hub_client.h"
@@ -130,6 +132,10 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
     audio.audioClips = values.sound.effects;
     audio.musicTracks = values.sound.music;
     global.SimpleAudioManager = &audio;
+    // Every generic button dips when tapped and then sounds "button-press" and answers.
+    world.buttonFeel = [](engine::Button& button) {
+        button.Owner().GetOrAdd<ButtonController>().isReusable = true;
+    };
 
     auto& adsObject = ServiceObject(world, objects, "Ads");
     auto& ads = adsObject.Add<AdsAgent>();
