@@ -22,6 +22,8 @@
 #include "app/step_ahead.h"
 #include "core/app/settings.h"
 #include "core/data/database_component.h"
+#include "core/global_component.h"
+#include "data/data_manager.h"
 #include "engine/world.h"
 #include "platform/net/asio_sockets.h"
 #include "platform/net/curl_http.h"
@@ -45,6 +47,14 @@ bool WritableFolder(const std::string& folder) {
     std::fclose(f);
     std::filesystem::remove(probe, ec);
     return true;
+}
+
+// What the player's database could not take while playing is tried once more at the end; false when it is
+// still unsaved.
+bool SavedAtExit(engine::World& world) {
+    auto* global = static_cast<tarvik::Global*>(world.Registry());
+    if (!global || !global->Metrics) return true;
+    return global->Metrics->TrySave();
 }
 
 // A failure of the start with its own exit status.
@@ -277,6 +287,11 @@ int main(int argc, char** argv) {
                 }
             },
             steppedAhead);
+        if (!SavedAtExit(world)) {
+            std::cerr << "tarvik: the player's data could not be saved (the disk may be full)\n";
+            SDL_Quit();
+            return 1;
+        }
     } catch (const StartError& e) {
         std::cerr << "tarvik: " << e.what() << "\n";
         SDL_Quit();
