@@ -315,8 +315,7 @@ void PlayerData::ApplyProfile(const std::string& data) {
             // An id that is not a number leaves the player unregistered, as a reply without one does.
             const auto newId = wire::Integer(reply, "id");
             if (!newId) throw HandlingEnds("\"id\" is not a number; the player stays unregistered");
-            id = *newId;
-            metrics.SetVariable("id", id);
+            KeepId(*newId);
             metrics.SetVariable("registered", std::floor(now));
             afterCommit.push_back([this] { getPlayerData(false); });
         }
