@@ -38,8 +38,7 @@ std::unique_ptr<SQLite::Database> OpenDatabase(const DataManagerSettings& settin
     try {
         db = std::make_unique<SQLite::Database>(
             settings.path,
-            settings.isReadOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 0,
-            settings.vfs);
+            settings.isReadOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     } catch (const SQLite::Exception& e) {
         throw DataManagerException(settings.path + ": " + e.what());
     }

@@ -76,8 +76,6 @@ struct DataManagerSettings {
     std::function<void(const std::string& sql)> beforeUpkeepStatement;
     // A file that is not a database is put aside under a dated name and a new one made in its place.
     bool replaceUnreadable = false;
-    // The SQLite file layer to open the file through; empty: the default one.
-    std::string vfs;
 };
 
 class DataManager {
