@@ -24,6 +24,13 @@ class FullDisk {
         allowance_ = allowance;
     }
     void Free() { full_ = false; }
+    // Frees the disk when the test ends, however it ends.
+    struct FreedAtEnd {
+        FreedAtEnd() = default;
+        FreedAtEnd(const FreedAtEnd&) = delete;
+        FreedAtEnd& operator=(const FreedAtEnd&) = delete;
+        ~FreedAtEnd() { Get().Free(); }
+    };
     bool Full() const { return full_ && allowance_ <= 0; }
     // Writes that reached the real files.
     long Writes() const { return writes_; }

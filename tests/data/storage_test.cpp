@@ -124,6 +124,7 @@ TEST(Storage, AnUnreadableFileIsMovedAsideWholeUnderADatedName) {
 // same order.
 TEST(Storage, AFullDiskAtAnyWriteLosesNothingOnceThereIsRoom) {
     FullDisk& disk = FullDisk::Get();
+    tarvik::testing::FullDisk::FreedAtEnd freed;
     auto session = [](DataManager& m) {
         {
             DataManager::Transaction outer(m);
@@ -201,6 +202,7 @@ TEST(Storage, AFullDiskAtAnyWriteLosesNothingOnceThereIsRoom) {
 // Nothing is copied into the file while a transaction is open in memory: it would save half of it.
 TEST(Storage, NothingIsSavedInTheMiddleOfATransaction) {
     FullDisk& disk = FullDisk::Get();
+    tarvik::testing::FullDisk::FreedAtEnd freed;
     TestFolder folder;
     const std::string path = folder.File("metrics.bytes");
     DataManager m(Player(path));
@@ -219,6 +221,7 @@ TEST(Storage, NothingIsSavedInTheMiddleOfATransaction) {
 // A new player's file made on a full disk: the start goes on in memory, and the file is made whole later.
 TEST(Storage, ANewDatabaseOnAFullDiskStartsInMemory) {
     FullDisk& disk = FullDisk::Get();
+    tarvik::testing::FullDisk::FreedAtEnd freed;
     TestFolder folder;
     const std::string path = folder.File("metrics.bytes");
     disk.Fill();
