@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -49,12 +50,13 @@ bool WritableFolder(const std::string& folder) {
     return true;
 }
 
-// What the player's database could not take while playing is tried once more at the end; false when it is
-// still unsaved.
-bool SavedAtExit(engine::World& world) {
+// What the player's database could not take while playing is tried once more at the end. The line that
+// tells why nothing or not all was saved; empty when all is saved.
+std::string UnsavedAtExit(engine::World& world) {
     auto* global = static_cast<tarvik::Global*>(world.Registry());
-    if (!global || !global->Metrics) return true;
-    return global->Metrics->TrySave();
+    if (!global || !global->Metrics) return "the player's database could not be opened, so nothing was saved";
+    if (!global->Metrics->TrySave()) return "the player's data could not be saved (the disk may be full)";
+    return {};
 }
 
 // A failure of the start with its own exit status.
@@ -287,8 +289,8 @@ int main(int argc, char** argv) {
                 }
             },
             steppedAhead);
-        if (!SavedAtExit(world)) {
-            std::cerr << "tarvik: the player's data could not be saved (the disk may be full)\n";
+        if (const std::string unsaved = UnsavedAtExit(world); !unsaved.empty()) {
+            std::cerr << "tarvik: " << unsaved << "\n";
             SDL_Quit();
             return 1;
         }
