@@ -95,7 +95,9 @@ done
 
 # Each game's window on its own screen; the commands below address game k through its screen.
 x() { local k="$1"; shift; DISPLAY=${displays[$((k - 1))]} "$@"; }
-window_of() { x "$1" xdotool search --name '^Tarvik$' 2>/dev/null | head -n1; }
+# The game keeps its window hidden until its frame loop runs, and a click before that is lost; so only a
+# shown window counts.
+window_of() { x "$1" xdotool search --onlyvisible --name '^Tarvik$' 2>/dev/null | head -n1; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 wins=("")
 for k in 1 2; do
