@@ -5,6 +5,7 @@
 #include "core/ads/ads_agent.h"
 #include "core/app/startup.h"
 #include "core/data/database_component.h"
+#include "core/data/storage_notice.h"
 #include "core/events/events_server.h"
 #include "core/global_component.h"
 #include "core/l10n/localization_manager.h"
@@ -119,6 +120,7 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
     playerSettings.beforeUpkeepStatement = config.beforePlayerUpkeep;
     metrics.Add<DataManagerComponent>(std::move(playerSettings),
                                       [&global](DataManager& m) { global.Metrics = &m; });
+    metrics.Add<StorageNotices>();
 
     auto& l10nObject = ServiceObject(world, objects, "L10n");
     auto& l10n = l10nObject.Add<LocalizationManager>();
