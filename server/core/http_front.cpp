@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <asio.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -318,6 +319,7 @@ struct HttpFront::Impl {
         std::string in;
         std::array<char, 8192> chunk{};
         bool continued = false;  // "100 Continue" sent for the request being read
+        std::chrono::steady_clock::time_point requestDue{};
         bool closed = false;
 
         Connection(Impl& owner, tcp::socket accepted)
@@ -338,7 +340,17 @@ struct HttpFront::Impl {
         }
 
         void Arm(std::chrono::steady_clock::duration within) {
-            deadline.expires_after(within);
+            ArmUntil(std::chrono::steady_clock::now() + within);
+        }
+
+        // The request being read must be whole by a time fixed at its first byte.
+        void ArmRequest() {
+            requestDue = std::chrono::steady_clock::now() + kRequestTime;
+            ArmUntil(requestDue);
+        }
+
+        void ArmUntil(std::chrono::steady_clock::time_point due) {
+            deadline.expires_at(due);
             deadline.async_wait([self = shared_from_this()](std::error_code error) {
                 if (!error) self->Close();
             });
@@ -351,7 +363,7 @@ struct HttpFront::Impl {
                                        if (error) return self->Close();
                                        // The whole request must arrive within its time, however slowly its
                                        // bytes trickle.
-                                       if (self->in.empty()) self->Arm(kRequestTime);
+                                       if (self->in.empty()) self->ArmRequest();
                                        self->in.append(self->chunk.data(), count);
                                        self->Parse();
                                    });
@@ -399,11 +411,15 @@ struct HttpFront::Impl {
                 [self = shared_from_this(), bytes, keepAlive, finished](std::error_code error, std::size_t) {
                     if (self->closed) return;
                     if (error || !keepAlive) return self->Close();
+                    // After "100 Continue" the body is still due by the request's own time.
                     if (!finished) {
-                        self->Arm(kRequestTime);
+                        self->ArmUntil(self->requestDue);
                         return self->Read();
                     }
-                    self->Arm(self->in.empty() ? kKeepAliveTime : kRequestTime);
+                    if (self->in.empty())
+                        self->Arm(kKeepAliveTime);
+                    else
+                        self->ArmRequest();
                     self->Parse();
                 });
         }
