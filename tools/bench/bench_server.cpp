@@ -2,7 +2,7 @@
 // database, on fresh and on kept-alive connections; a small request while clients trickle their headers
 // and others log in; the relay when descriptors run out. It measures and prints; it asserts nothing.
 //
-//   bench_server [--db FILE] [--players N] [--reports N] [--seconds S]
+//   bench_server [--db FILE] [--players N] [--reports N] [--seconds S] [--clients N] [--only PART]
 //
 // The database is grown through the API itself (N players, then the score reports) and kept in FILE for
 // the next run; the server runs in a child process, as does the relay with its descriptor limit.
