@@ -2,7 +2,8 @@
 // database, on fresh and on kept-alive connections; a small request while clients trickle their headers
 // and others log in; the relay when descriptors run out. It measures and prints; it asserts nothing.
 //
-//   bench_server [--db FILE] [--players N] [--reports N] [--seconds S] [--clients N] [--only PART]
+//   bench_server [--db FILE] [--players N] [--reports N] [--seconds S] [--clients N] [--logins N] [--only
+//   PART]
 //
 // The database is grown through the API itself (N players, then the score reports) and kept in FILE for
 // the next run; the server runs in a child process, as does the relay with its descriptor limit.
@@ -50,6 +51,7 @@ struct Options {
     int reports = 1000000;
     int seconds = 10;
     int clients = 64;
+    int logins = 8;    // clients logging in beside the trickling ones
     std::string only;  // "profile", "slow" or "relay": those figures alone
 };
 
@@ -207,9 +209,9 @@ void ProfileLoad(std::uint16_t port, const Options& options, bool keepAlive) {
 
 void SlowClients(std::uint16_t port, const Options& options) {
     constexpr int kTricklers = 200;
-    constexpr int kLogins = 8;
+    const int loginClients = options.logins;
     // Accounts to log in to, each with its own digest.
-    for (int i = 0; i < kLogins; ++i)
+    for (int i = 0; i < loginClients; ++i)
         Fresh(port, "action=authorizeUser&id=" + std::to_string(2 + i) + "&email=bench" + std::to_string(i) +
                         "%40example.org&username=Bench&password=0123456789abcdef0123456789abcdef");
     std::atomic<bool> running{true};
@@ -239,7 +241,7 @@ void SlowClients(std::uint16_t port, const Options& options) {
             if (fd >= 0) ::close(fd);
     });
     std::vector<std::thread> loggers;
-    for (int i = 0; i < kLogins; ++i)
+    for (int i = 0; i < loginClients; ++i)
         loggers.emplace_back([&, i] {
             while (running) {
                 Fresh(port, "action=loginUser&id=2&email=bench" + std::to_string(i) +
@@ -268,7 +270,7 @@ void SlowClients(std::uint16_t port, const Options& options) {
     std::printf(
         "getNode beside %d trickling connections and %d clients logging in: %zu answered, p99 %.2f ms, "
         "max %.2f ms, failed %ld; %ld logins, %ld trickler connects\n",
-        kTricklers, kLogins, nodes.ms.size(), nodes.Pct(0.99), worst, nodes.failed, logins.load(),
+        kTricklers, loginClients, nodes.ms.size(), nodes.Pct(0.99), worst, nodes.failed, logins.load(),
         reconnects.load());
 }
 
@@ -393,6 +395,7 @@ int main(int argc, char** argv) {
         if (flag == "--reports") options.reports = std::atoi(argv[i + 1]);
         if (flag == "--seconds") options.seconds = std::atoi(argv[i + 1]);
         if (flag == "--clients") options.clients = std::atoi(argv[i + 1]);
+        if (flag == "--logins") options.logins = std::atoi(argv[i + 1]);
         if (flag == "--only") options.only = argv[i + 1];
     }
     Grow(options);
