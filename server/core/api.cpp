@@ -126,6 +126,7 @@ struct Route {
     Handler write = nullptr;
     Handler read = nullptr;
     Handler prepare = nullptr;
+    bool digests = false;  // makes or checks a password digest
 };
 
 constexpr Route kRoutes[] = {
@@ -138,8 +139,8 @@ constexpr Route kRoutes[] = {
     {"user_data", "getNode", nullptr, detail::GetNode},
     {"user_data", "checkRuProxy", nullptr, detail::CheckRuProxy},
     {"user_data", "renameUser", detail::RenameUser},
-    {"user_data", "authorizeUser", detail::AuthorizeUser, nullptr, detail::PrepareAccount},
-    {"user_data", "loginUser", nullptr, detail::LoginUser},
+    {"user_data", "authorizeUser", detail::AuthorizeUser, nullptr, detail::PrepareAccount, true},
+    {"user_data", "loginUser", nullptr, detail::LoginUser, nullptr, true},
     {"user_data", "setADID", detail::SetAdid},
     {"user_data", "updateDivision", [](Context& c) { return detail::UpdateDivision(c, false); }},
     {"user_data", "helpDivision", [](Context& c) { return detail::UpdateDivision(c, true); }},
@@ -153,6 +154,15 @@ constexpr Route kRoutes[] = {
     {"game_stats", "", detail::GameStats},
     {"feedback", "", detail::Feedback},
 };
+
+const Route* FindRoute(std::string_view method, const Fields& fields) {
+    const auto actionIt = fields.find("action");
+    const std::string_view action = actionIt == fields.end() ? std::string_view{} : actionIt->second;
+    for (const Route& candidate : kRoutes)
+        if (candidate.method == method && (candidate.action.empty() || candidate.action == action))
+            return &candidate;
+    return nullptr;
+}
 
 Reply Refuse(std::string_view why) {
     Json data;
@@ -181,16 +191,13 @@ Api::Api(Store& store, ApiOptions options)
 
 Api::~Api() = default;
 
+bool Api::DigestsPassword(std::string_view method, const Fields& fields) {
+    const Route* route = FindRoute(method, fields);
+    return route != nullptr && route->digests;
+}
+
 Reply Api::Handle(std::string_view method, const Fields& fields) {
-    const auto actionIt = fields.find("action");
-    const std::string_view action = actionIt == fields.end() ? std::string_view{} : actionIt->second;
-    const Route* route = nullptr;
-    for (const Route& candidate : kRoutes) {
-        if (candidate.method == method && (candidate.action.empty() || candidate.action == action)) {
-            route = &candidate;
-            break;
-        }
-    }
+    const Route* route = FindRoute(method, fields);
     if (route == nullptr) return Refuse("unknown method or action");
 
     Store::Lease lease = store_.Borrow();

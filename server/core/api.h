@@ -53,6 +53,10 @@ class Api {
     // transaction; reads run side by side.
     Reply Handle(std::string_view method, const Fields& fields);
 
+    // Whether the request makes or checks a password digest, a tenth of a second of a core: whoever
+    // runs requests on a pool keeps these apart, so that many logins leave no other request waiting.
+    static bool DigestsPassword(std::string_view method, const Fields& fields);
+
     // The body of the country lookup: {"countryCode":"<setting>"}.
     std::string CountryLookupBody() const;
 

@@ -14,17 +14,6 @@ namespace {
 constexpr int kLeaderboardRows = 100;
 constexpr int kBestResults = 6;
 
-void Report(Context& c, std::int64_t player, const char* kind, std::int64_t gameType, std::int64_t difficulty,
-            std::int64_t playersCount, std::int64_t isNetwork, std::int64_t isSolitaire, std::int64_t isBot,
-            std::int64_t gameId) {
-    Exec(c.db,
-         "INSERT INTO game_reports(player_id, kind, game_type, difficulty, players_count, is_network, "
-         "is_solitaire, "
-         "is_bot, game_id, at) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         player, std::string(kind), gameType, difficulty, playersCount, isNetwork, isSolitaire, isBot, gameId,
-         c.now);
-}
-
 Json Board(Context& c, Period period) {
     struct Row {
         std::int64_t player, games, wins, cups, level, division, avatar;
@@ -96,29 +85,30 @@ void CountOnlineGame(Context& c, std::int64_t playerId) {
     Exec(c.db, "UPDATE players SET division_games = division_games + 1 WHERE id = ?", playerId);
 }
 
+// A start report counts an online game or nothing; like the game-start report it is kept no further.
 Json GameStats(Context& c) {
     const std::int64_t player = c.PlayerId();
-    const std::int64_t difficulty = c.Int("difficulty", 0, 100);
-    const std::int64_t gameType = c.Int("game_type", 0, 1000);
-    const std::int64_t players = c.Int("players_count", 0, 4);
+    c.Int("difficulty", 0, 100);
+    c.Int("game_type", 0, 1000);
+    c.Int("players_count", 0, 4);
     const std::int64_t network = c.Int("is_network", 0, 1);
-    const std::int64_t solitaire = c.Int("is_solitaire", 0, 1);
-    const std::int64_t bot = c.IntOr("is_bot", 0, 1, 0);
+    c.Int("is_solitaire", 0, 1);
+    c.IntOr("is_bot", 0, 1, 0);
     c.IntOr("delta_register", INT32_MIN, INT32_MAX, 0);
-    Report(c, player, "start", gameType, difficulty, players, network, solitaire, bot, 0);
     // Only the lobby's report of an online start carries "is_bot"; the table's own start report of the
     // same game (the bot game is played at the single-player table) must not count it twice.
     if (network == 1 && c.Has("is_bot")) CountOnlineGame(c, player);
     return Json::object();
 }
 
+// A game's start is checked and kept no further: nothing that is shown reads it, and a row a start
+// would grow the file with every game played.
 Json GameStartStats(Context& c) {
-    const std::int64_t player = c.PlayerId();
-    const std::int64_t kind = c.Int("game_type", 1, 5);
-    const std::int64_t gameId = c.Int("game_id", 0, 1000);
-    const std::int64_t diff = c.Int("game_diff", 0, 100);
+    c.PlayerId();
+    c.Int("game_type", 1, 5);
+    c.Int("game_id", 0, 1000);
+    c.Int("game_diff", 0, 100);
     c.TextOr("game_version", 64);
-    Report(c, player, "kind", kind, diff, 0, kind == 2 ? 1 : 0, kind == 3 ? 1 : 0, 0, gameId);
     return Json::object();
 }
 

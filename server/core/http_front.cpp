@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <asio.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -53,6 +54,8 @@ constexpr auto kRequestTime = std::chrono::seconds(10);
 constexpr auto kKeepAliveTime = std::chrono::seconds(5);
 constexpr auto kWriteTime = std::chrono::seconds(10);
 constexpr int kByteThreads = 4;
+// As many as the digests that are made at a time.
+constexpr std::size_t kDigestingThreads = 2;
 
 using asio::ip::tcp;
 
@@ -269,6 +272,9 @@ struct HttpFront::Impl {
     tcp::acceptor acceptor{io};
     AcceptLoop accepting;
     Workers workers;
+    // The requests that make or check a password digest, on threads of their own: however many clients
+    // log in, they wait here for their turn and the other requests keep every worker.
+    Workers digesting;
     std::vector<std::thread> threads;
     std::uint16_t port = 0;
     std::mutex openMutex;
@@ -277,7 +283,8 @@ struct HttpFront::Impl {
     explicit Impl(Api& owner)
         : api(owner),
           accepting(acceptor, [this](tcp::socket socket) { Open(std::move(socket)); }),
-          workers(std::max<std::size_t>(16, 2 * std::thread::hardware_concurrency())) {}
+          workers(std::max<std::size_t>(16, 2 * std::thread::hardware_concurrency())),
+          digesting(kDigestingThreads) {}
 
     // Each connection gets a strand of its own: its handlers run one at a time on whichever of the
     // byte-moving threads is free.
@@ -292,19 +299,45 @@ struct HttpFront::Impl {
         asio::dispatch(strand, [connection] { connection->Start(); });
     }
 
-    // Runs on a worker: the reply's status and body.
-    std::pair<int, std::string> Answer(const Head& head, const std::string& body) {
+    // A whole request as the API takes it: the method named by the path and the form's fields.
+    struct Request {
+        bool keepAlive = true;
+        int refusal = 0;  // 404 for a path that is no API method, else 0
+        bool countryLookup = false;
+        std::string method;
+        Fields fields;
+    };
+
+    static Request Decode(const Head& head, const std::string& body) {
+        Request request;
+        request.keepAlive = head.keepAlive;
         const std::size_t question = head.target.find('?');
         const std::string path = head.target.substr(0, question);
-        if (head.method != "GET" && head.method != "POST") return {404, {}};
-        if (path == "/json/" || path == "/json") return {200, api.CountryLookupBody()};
+        if (head.method != "GET" && head.method != "POST") {
+            request.refusal = 404;
+            return request;
+        }
+        if (path == "/json/" || path == "/json") {
+            request.countryLookup = true;
+            return request;
+        }
         const auto method = ApiMethod(path);
-        if (!method) return {404, {}};
-        Fields fields;
-        if (question != std::string::npos) DecodeForm(head.target.substr(question + 1), fields);
-        if (head.method == "POST" && head.formBody) DecodeForm(body, fields);
+        if (!method) {
+            request.refusal = 404;
+            return request;
+        }
+        request.method = *method;
+        if (question != std::string::npos) DecodeForm(head.target.substr(question + 1), request.fields);
+        if (head.method == "POST" && head.formBody) DecodeForm(body, request.fields);
+        return request;
+    }
+
+    // Runs on a worker: the reply's status and body.
+    std::pair<int, std::string> Answer(const Request& request) {
+        if (request.refusal != 0) return {request.refusal, {}};
+        if (request.countryLookup) return {200, api.CountryLookupBody()};
         try {
-            const Reply reply = api.Handle(*method, fields);
+            const Reply reply = api.Handle(request.method, request.fields);
             return {reply.status, reply.Body()};
         } catch (const std::exception&) {
             return {500, wire::WriteEnvelope({-1, std::nullopt})};
@@ -318,6 +351,7 @@ struct HttpFront::Impl {
         std::string in;
         std::array<char, 8192> chunk{};
         bool continued = false;  // "100 Continue" sent for the request being read
+        std::chrono::steady_clock::time_point requestDue{};
         bool closed = false;
 
         Connection(Impl& owner, tcp::socket accepted)
@@ -338,7 +372,17 @@ struct HttpFront::Impl {
         }
 
         void Arm(std::chrono::steady_clock::duration within) {
-            deadline.expires_after(within);
+            ArmUntil(std::chrono::steady_clock::now() + within);
+        }
+
+        // The request being read must be whole by a time fixed at its first byte.
+        void ArmRequest() {
+            requestDue = std::chrono::steady_clock::now() + kRequestTime;
+            ArmUntil(requestDue);
+        }
+
+        void ArmUntil(std::chrono::steady_clock::time_point due) {
+            deadline.expires_at(due);
             deadline.async_wait([self = shared_from_this()](std::error_code error) {
                 if (!error) self->Close();
             });
@@ -351,7 +395,7 @@ struct HttpFront::Impl {
                                        if (error) return self->Close();
                                        // The whole request must arrive within its time, however slowly its
                                        // bytes trickle.
-                                       if (self->in.empty()) self->Arm(kRequestTime);
+                                       if (self->in.empty()) self->ArmRequest();
                                        self->in.append(self->chunk.data(), count);
                                        self->Parse();
                                    });
@@ -378,11 +422,14 @@ struct HttpFront::Impl {
             in.erase(0, whole);
             continued = false;
             deadline.cancel();  // the time the API takes is not the client's
-            front.workers.Submit([self = shared_from_this(), head = std::move(head), body = std::move(body)] {
-                auto [status, reply] = self->front.Answer(head, body);
-                auto bytes = std::make_shared<std::string>(Response(status, reply, head.keepAlive));
+            Request request = Decode(head, body);
+            Workers& lane =
+                Api::DigestsPassword(request.method, request.fields) ? front.digesting : front.workers;
+            lane.Submit([self = shared_from_this(), request = std::move(request)] {
+                auto [status, reply] = self->front.Answer(request);
+                auto bytes = std::make_shared<std::string>(Response(status, reply, request.keepAlive));
                 asio::post(self->socket.get_executor(),
-                           [self, bytes, keep = head.keepAlive] { self->Send(bytes, keep, true); });
+                           [self, bytes, keep = request.keepAlive] { self->Send(bytes, keep, true); });
             });
         }
 
@@ -399,11 +446,15 @@ struct HttpFront::Impl {
                 [self = shared_from_this(), bytes, keepAlive, finished](std::error_code error, std::size_t) {
                     if (self->closed) return;
                     if (error || !keepAlive) return self->Close();
+                    // After "100 Continue" the body is still due by the request's own time.
                     if (!finished) {
-                        self->Arm(kRequestTime);
+                        self->ArmUntil(self->requestDue);
                         return self->Read();
                     }
-                    self->Arm(self->in.empty() ? kKeepAliveTime : kRequestTime);
+                    if (self->in.empty())
+                        self->Arm(kKeepAliveTime);
+                    else
+                        self->ArmRequest();
                     self->Parse();
                 });
         }
@@ -447,6 +498,7 @@ void HttpFront::Stop() {
     for (auto& thread : impl_->threads) thread.join();
     impl_->threads.clear();
     impl_->workers.Stop();
+    impl_->digesting.Stop();
     std::error_code ignored;
     impl_->acceptor.close(ignored);
     for (Impl::Connection* connection : impl_->open) connection->Close();

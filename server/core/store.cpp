@@ -67,10 +67,6 @@ CREATE TABLE IF NOT EXISTS deliveries(
   id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, level INTEGER NOT NULL, keys INTEGER NOT NULL,
   crystals INTEGER NOT NULL, skill_type INTEGER NOT NULL, skill_count INTEGER NOT NULL,
   delivered INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS game_reports(
-  id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, kind TEXT NOT NULL, game_type INTEGER NOT NULL,
-  difficulty INTEGER NOT NULL, players_count INTEGER NOT NULL, is_network INTEGER NOT NULL,
-  is_solitaire INTEGER NOT NULL, is_bot INTEGER NOT NULL, game_id INTEGER NOT NULL, at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS side_bests(
   game TEXT NOT NULL, diff INTEGER NOT NULL, player_id INTEGER NOT NULL, score INTEGER NOT NULL,
   at INTEGER NOT NULL, PRIMARY KEY(game, diff, player_id)) WITHOUT ROWID;
@@ -154,12 +150,13 @@ const bool kNoMemoryCount = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 
 
 Store::Store(const std::string& path) : path_(path), primary_(Open()) {
     SQLite::Database& db = *primary_;
-    if (!InMemory()) db.exec("PRAGMA journal_mode=WAL");
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     db.exec(kTables);
     CheckShape(db, path_);
     if (HasTable(db, "side_scores")) db.exec(kSideMigration);
     if (HasTable(db, "solitaire_results")) db.exec(kSolitaireMigration);
+    // Every game's start was once kept a row each, though nothing read them.
+    db.exec("DROP TABLE IF EXISTS game_reports");
     if (HasTable(db, "online_games")) {
         const std::int64_t now = std::time(nullptr);
         db.exec("CREATE TEMP TABLE periods(period INTEGER, start INTEGER)");
@@ -170,7 +167,10 @@ Store::Store(const std::string& path) : path_(path), primary_(Open()) {
     }
     db.exec(kIndexes);
     transaction.commit();
-    if (!InMemory()) checkpoints_ = std::thread([this] { Checkpoint(); });
+    if (InMemory()) return;
+    // Only once the file is known to be this server's is its journal changed.
+    db.exec("PRAGMA journal_mode=WAL");
+    checkpoints_ = std::thread([this] { Checkpoint(); });
 }
 
 Store::~Store() {

@@ -1,5 +1,5 @@
-// The score reports keep only what the ranks and records show, so that play does not grow the database,
-// and a database from before that keeps its players' bests.
+// The game and score reports keep only what the ranks and records show, so that play does not grow the
+// database, and a database from before that keeps its players' bests.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,37 @@ TEST_F(ApiFixture, OnlineGamesKeepARowAPlayerForEachPeriodShown) {
     EXPECT_EQ(Profile(a)["user_data"]["games_new"], 6);
 }
 
+TEST_F(ApiFixture, GameStartReportsGrowNoTable) {
+    const std::string a = Register();
+    Profile(a);
+    const std::string before = Snapshot();
+    for (int i = 0; i < 20; ++i) {
+        for (const char* solitaire : {"0", "1"})
+            Call("game_stats", {{"id", a},
+                                {"difficulty", "2"},
+                                {"game_type", "3"},
+                                {"players_count", "4"},
+                                {"is_network", "0"},
+                                {"is_solitaire", solitaire},
+                                {"delta_register", "100"}});
+        // The card table's own report of an online game: only the lobby's, with "is_bot", counts it.
+        Call("game_stats", {{"id", a},
+                            {"difficulty", "1"},
+                            {"game_type", "2"},
+                            {"players_count", "2"},
+                            {"is_network", "1"},
+                            {"is_solitaire", "0"},
+                            {"delta_register", "100"}});
+        for (const char* kind : {"1", "2", "3", "4", "5"})
+            User("gameStartStats", {{"id", a},
+                                    {"game_version", "1.0"},
+                                    {"game_id", "3"},
+                                    {"game_type", kind},
+                                    {"game_diff", "1"}});
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST(ServerStore, AnOlderDatabaseMovesItsScoreReportsToBests) {
     const tarvik::testing::TempFolder folder;
     const std::string path = folder.Path() + "/server.db";
@@ -92,7 +123,10 @@ TEST(ServerStore, AnOlderDatabaseMovesItsScoreReportsToBests) {
             "CREATE TABLE online_games(player_id INTEGER NOT NULL, is_bot INTEGER NOT NULL, at INTEGER NOT "
             "NULL);"
             "CREATE TABLE online_wins(lobby_id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, "
-            "cup INTEGER NOT NULL, at INTEGER NOT NULL);");
+            "cup INTEGER NOT NULL, at INTEGER NOT NULL);"
+            "CREATE TABLE game_reports(id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, kind TEXT NOT "
+            "NULL);"
+            "INSERT INTO game_reports(player_id, kind) VALUES(2, 'start'), (2, 'kind');");
         // Two games long ago and one now, of which one won long ago.
         const std::int64_t today = std::time(nullptr);
         SQLite::Statement games(old, "INSERT INTO online_games VALUES(2, 0, ?)");
@@ -121,7 +155,7 @@ TEST(ServerStore, AnOlderDatabaseMovesItsScoreReportsToBests) {
                    "ORDER BY period"),
               "0 1 0 | 3 3 1 | ");
     EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name IN ('side_scores', 'solitaire_results', "
-                   "'online_games')"),
+                   "'online_games', 'game_reports')"),
               "");
 
     // The ranks read the moved bests at once.

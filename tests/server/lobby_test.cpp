@@ -229,3 +229,24 @@ TEST_F(Lobbies, LeaderboardsComeFromReportedGames) {
     EXPECT_EQ(boards["month"][1]["games"], "3");
     for (const auto& row : total) EXPECT_NE(row["player_id"], idle);
 }
+
+TEST_F(Lobbies, ABoardShowsAHundredRowsTiesAtTheCutOrderedByWinRate) {
+    // 101 players with one win each: the last registered won their only game, the others one of two.
+    std::vector<std::string> players;
+    for (int i = 0; i < 101; ++i) players.push_back(Register());
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        const std::string& id = players[i];
+        const auto table = Find(id, {{"is_private", "1"}, {"pin_code", "1"}});  // a table of one's own
+        StartOnline(id);
+        if (i + 1 < players.size()) StartOnline(id);
+        ASSERT_TRUE(Win(id, table));
+    }
+    const auto total = User("getLeaderboards", {{"id", players[0]}})["total"];
+    ASSERT_EQ(total.size(), 100u);
+    EXPECT_EQ(total[0]["player_id"], players.back());
+    EXPECT_EQ(total[0]["winrate"], "100");
+    // Among equals the lower player id goes first, so the one left out is the last of the others.
+    EXPECT_EQ(total[1]["player_id"], players[0]);
+    EXPECT_EQ(total[99]["player_id"], players[98]);
+    EXPECT_EQ(total[99]["position"], "100");
+}

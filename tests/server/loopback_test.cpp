@@ -20,6 +20,7 @@
 #include "server/core/http_front.h"
 #include "server/core/hub_relay.h"
 #include "server/core/store.h"
+#include "temp_folder.h"
 #include "wire/api_envelope.h"
 #include "wire/hub_frames.h"
 
@@ -98,6 +99,8 @@ class RawHttp {
         return out;
     }
 
+    int Fd() const { return fd_; }
+
   private:
     int fd_ = -1;
     bool connected_ = false;
@@ -131,6 +134,52 @@ TEST(HttpLoopback, ClientsThatTrickleHoldNoWorkerAndAStopEndsThem) {
     }
     front.Stop();  // returns with every trickling client still connected
     for (auto& peer : trickling) EXPECT_EQ(peer->ReadToClose(), "");
+}
+
+// Whether the server has written anything on the connection yet, without waiting for it.
+bool Answered(int fd) {
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+TEST(HttpLoopback, ManyLoginsLeaveTheOtherRequestsTheirWorkers) {
+    const tarvik::testing::TempFolder folder;
+    server::Store store(folder.Path() + "/server.db");
+    server::Api api(store, {});  // real digests, a tenth of a second each
+    const std::string md5 = "5F4DCC3B5AA765D61D8327DEB882CF99";
+    api.Handle("user_data", {{"action", "registerUser"}});
+    ASSERT_EQ(api.Handle("user_data", {{"action", "authorizeUser"},
+                                       {"id", "2"},
+                                       {"email", "anna@example.org"},
+                                       {"username", "Anna"},
+                                       {"password", md5}})
+                  .status,
+              200);
+    server::HttpFront front(api, "127.0.0.1", 0);
+    front.Start();
+    // Far more logins (with a wrong password, so each checks a digest) than the front has workers.
+    constexpr int kLogins = 300;
+    const std::string body =
+        "action=loginUser&id=2&email=anna%40example.org&password=" + std::string(32, '0');
+    std::vector<std::unique_ptr<RawHttp>> logins;
+    for (int i = 0; i < kLogins; ++i) {
+        logins.push_back(std::make_unique<RawHttp>(front.Port()));
+        ASSERT_TRUE(
+            logins.back()->Send("POST /tarvik/user_data.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body));
+    }
+    // Once the first login is answered every other one has long been read and is waiting its turn.
+    EXPECT_EQ(logins.front()->ReadToClose().rfind("HTTP/1.1 200", 0), 0u);
+
+    httplib::Client client("127.0.0.1", front.Port());
+    client.set_read_timeout(5);
+    ASSERT_TRUE(client.Get("/tarvik/user_data.php?action=getNode&id=1"));
+    int answered = 0;
+    for (const auto& login : logins) answered += Answered(login->Fd()) ? 1 : 0;
+    // The small request went past the queue of logins instead of waiting behind it.
+    EXPECT_LT(answered, kLogins / 3);
+    front.Stop();
 }
 
 TEST(HttpLoopback, PipelinedRequestsAreAnsweredInOrderAndBadHeadsAreRefused) {

@@ -120,6 +120,7 @@ TEST(ServerStart, ADatabaseOfAnotherShapeIsRefused) {
     // Nothing was added to a file that is not the server's.
     SQLite::Database other(path, SQLite::OPEN_READONLY);
     EXPECT_EQ(other.execAndGet("SELECT COUNT(*) FROM sqlite_master").getInt(), 1);
+    EXPECT_EQ(other.execAndGet("PRAGMA journal_mode").getString(), "delete");
 }
 
 }  // namespace

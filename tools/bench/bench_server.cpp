@@ -2,10 +2,12 @@
 // database, on fresh and on kept-alive connections; a small request while clients trickle their headers
 // and others log in; the relay when descriptors run out. It measures and prints; it asserts nothing.
 //
-//   bench_server [--db FILE] [--players N] [--reports N] [--seconds S]
+//   bench_server [--db FILE] [--players N] [--reports N] [--seconds S] [--clients N] [--logins N]
+//                [--only PART]
 //
 // The database is grown through the API itself (N players, then the score reports) and kept in FILE for
-// the next run; the server runs in a child process, as does the relay with its descriptor limit.
+// the next run; then the server program built beside the bench serves it, and a SIGTERM ends it. The
+// relay runs in a child process of its own, with its descriptor limit.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,7 +34,6 @@
 #include <vector>
 
 #include "server/core/api.h"
-#include "server/core/http_front.h"
 #include "server/core/hub_relay.h"
 #include "server/core/store.h"
 #include "wire/hub_frames.h"
@@ -50,6 +52,7 @@ struct Options {
     int reports = 1000000;
     int seconds = 10;
     int clients = 64;
+    int logins = 8;    // clients logging in beside the trickling ones
     std::string only;  // "profile", "slow" or "relay": those figures alone
 };
 
@@ -207,9 +210,9 @@ void ProfileLoad(std::uint16_t port, const Options& options, bool keepAlive) {
 
 void SlowClients(std::uint16_t port, const Options& options) {
     constexpr int kTricklers = 200;
-    constexpr int kLogins = 8;
+    const int loginClients = options.logins;
     // Accounts to log in to, each with its own digest.
-    for (int i = 0; i < kLogins; ++i)
+    for (int i = 0; i < loginClients; ++i)
         Fresh(port, "action=authorizeUser&id=" + std::to_string(2 + i) + "&email=bench" + std::to_string(i) +
                         "%40example.org&username=Bench&password=0123456789abcdef0123456789abcdef");
     std::atomic<bool> running{true};
@@ -239,7 +242,7 @@ void SlowClients(std::uint16_t port, const Options& options) {
             if (fd >= 0) ::close(fd);
     });
     std::vector<std::thread> loggers;
-    for (int i = 0; i < kLogins; ++i)
+    for (int i = 0; i < loginClients; ++i)
         loggers.emplace_back([&, i] {
             while (running) {
                 Fresh(port, "action=loginUser&id=2&email=bench" + std::to_string(i) +
@@ -268,7 +271,7 @@ void SlowClients(std::uint16_t port, const Options& options) {
     std::printf(
         "getNode beside %d trickling connections and %d clients logging in: %zu answered, p99 %.2f ms, "
         "max %.2f ms, failed %ld; %ld logins, %ld trickler connects\n",
-        kTricklers, kLogins, nodes.ms.size(), nodes.Pct(0.99), worst, nodes.failed, logins.load(),
+        kTricklers, loginClients, nodes.ms.size(), nodes.Pct(0.99), worst, nodes.failed, logins.load(),
         reconnects.load());
 }
 
@@ -393,30 +396,33 @@ int main(int argc, char** argv) {
         if (flag == "--reports") options.reports = std::atoi(argv[i + 1]);
         if (flag == "--seconds") options.seconds = std::atoi(argv[i + 1]);
         if (flag == "--clients") options.clients = std::atoi(argv[i + 1]);
+        if (flag == "--logins") options.logins = std::atoi(argv[i + 1]);
         if (flag == "--only") options.only = argv[i + 1];
     }
     Grow(options);
 
-    int toParent[2], toChild[2];
-    if (pipe(toParent) != 0 || pipe(toChild) != 0) return 1;
+    // The server program itself, as a player starts it; its port is read from the line it prints.
+    const std::string program =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tarvik-server").string();
+    int fromServer[2];
+    if (pipe(fromServer) != 0) return 1;
     const pid_t child = fork();
     if (child == 0) {
-        server::Store store(options.db);
-        server::Api api(store, {});
-        server::HttpFront front(api, "127.0.0.1", 0);
-        front.Start();
-        const std::uint16_t port = front.Port();
-        if (write(toParent[1], &port, sizeof port) != sizeof port) _exit(1);
-        char stop = 0;
-        if (read(toChild[0], &stop, 1) != 1) _exit(1);
-        const auto stopping = Clock::now();
-        front.Stop();
-        const double ms = MsSince(stopping);
-        if (write(toParent[1], &ms, sizeof ms) != sizeof ms) _exit(1);
-        _exit(0);
+        dup2(fromServer[1], STDOUT_FILENO);
+        execl(program.c_str(), program.c_str(), "--db", options.db.c_str(), "--api-port", "0", "--hub-port",
+              "0", static_cast<char*>(nullptr));
+        _exit(127);
     }
-    std::uint16_t port = 0;
-    if (read(toParent[0], &port, sizeof port) != sizeof port) return 1;
+    close(fromServer[1]);
+    std::string line;
+    for (char ch = 0; read(fromServer[0], &ch, 1) == 1 && ch != '\n';) line += ch;
+    constexpr std::string_view kApi = "api=http://127.0.0.1:";
+    const std::size_t at = line.find(kApi);
+    if (at == std::string::npos) {
+        std::fprintf(stderr, "%s did not start\n", program.c_str());
+        return 1;
+    }
+    const auto port = static_cast<std::uint16_t>(std::stoi(line.substr(at + kApi.size())));
     const auto wanted = [&](const char* part) { return options.only.empty() || options.only == part; };
     if (wanted("profile")) {
         ProfileLoad(port, options, false);
@@ -431,12 +437,15 @@ int main(int argc, char** argv) {
         SendAll(hanging.back(), "POST /tarvik/user_data.php HTTP/1.1\r\n");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    double stopMs = 0;
-    if (write(toChild[1], "x", 1) != 1 || read(toParent[0], &stopMs, sizeof stopMs) != sizeof stopMs)
-        return 1;
-    waitpid(child, nullptr, 0);
+    const auto stopping = Clock::now();
+    kill(child, SIGTERM);
+    int status = -1;
+    waitpid(child, &status, 0);
+    const double stopMs = MsSince(stopping);
     for (int fd : hanging) ::close(fd);
-    std::printf("stop with %zu clients hanging mid-request: %.1f ms\n", hanging.size(), stopMs);
+    std::printf(
+        "SIGTERM to the end of tarvik-server with %zu clients hanging mid-request: %.1f ms, status %d\n",
+        hanging.size(), stopMs, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 
     if (wanted("relay")) RelayOutOfDescriptors(options);
     return 0;
