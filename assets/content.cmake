@@ -47,7 +47,10 @@ set(TARVIK_CONTENT_CHECK_ARGS
   --texts ${TARVIK_ASSETS_OUT}/texts.db
   --variables ${TARVIK_ASSETS_OUT}/player_variables.toml
   --assets ${TARVIK_ASSETS_OUT}
-  --sources ${PROJECT_SOURCE_DIR}/src)
+  --sources ${PROJECT_SOURCE_DIR}/src
+  # The faces that the game draws text with (platform/sdl_media.cpp).
+  --fonts /usr/share/fonts/truetype/paratype/PTS55F.ttf /usr/share/fonts/truetype/paratype/PTS75F.ttf
+          /usr/share/fonts/truetype/vollkorn/Vollkorn-Bold.ttf)
 add_test(NAME test_content COMMAND ${Python3_EXECUTABLE} ${TARVIK_CONTENT_CHECK} ${TARVIK_CONTENT_CHECK_ARGS})
 add_test(NAME test_content_faults
   COMMAND ${Python3_EXECUTABLE} ${TARVIK_CONTENT_CHECK} ${TARVIK_CONTENT_CHECK_ARGS} --faults)

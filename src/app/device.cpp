@@ -8,6 +8,7 @@
 #include "app/main_scene.h"
 #include "app/scenes.h"
 #include "engine/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 
@@ -111,10 +112,16 @@ void Device::Tap(const std::string& path) {
 }
 
 void Device::TapAt(engine::Vec2 point) {
+    engine::Ref<engine::Button> button;
+    for (auto* o = world_->Input().HitTest(point); o && !button; o = o->Parent())
+        button = o->Get<engine::Button>();
     world_->Input().PointerDown(point);
     Step();
     world_->Input().PointerUp(point);
     Step();
+    // An animated button answers once its dip has played, as the person sees it.
+    // Replies still on their way stay there.
+    for (double until = world_->Time() + 1; button && button->Holding() && world_->Time() < until;) Step();
 }
 
 void Device::Drag(const std::string& fromPath, engine::Vec2 to, int steps) {

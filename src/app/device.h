@@ -48,7 +48,8 @@ class Device {
     bool Visible(const std::string& path) const;
     std::string Text(const std::string& path) const;
 
-    // A real press and release at the object's centre; throws when another object would catch it.
+    // A real press and release at the object's centre; throws when another object would catch it. A tap on
+    // an animated button returns once the button has answered, after its dip.
     void Tap(const std::string& path);
     void TapAt(engine::Vec2 point);
     // A press at from, `steps` moves in a straight line, and a release at to, a frame after each.

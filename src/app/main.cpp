@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -22,6 +23,8 @@
 #include "app/step_ahead.h"
 #include "core/app/settings.h"
 #include "core/data/database_component.h"
+#include "core/global_component.h"
+#include "data/data_manager.h"
 #include "engine/world.h"
 #include "platform/net/asio_sockets.h"
 #include "platform/net/curl_http.h"
@@ -45,6 +48,15 @@ bool WritableFolder(const std::string& folder) {
     std::fclose(f);
     std::filesystem::remove(probe, ec);
     return true;
+}
+
+// What the player's database could not take while playing is tried once more at the end. The line that
+// tells why nothing or not all was saved; empty when all is saved.
+std::string UnsavedAtExit(engine::World& world) {
+    auto* global = static_cast<tarvik::Global*>(world.Registry());
+    if (!global || !global->Metrics) return "the player's database could not be opened, so nothing was saved";
+    if (!global->Metrics->TrySave()) return "the player's data could not be saved (the disk may be full)";
+    return {};
 }
 
 // A failure of the start with its own exit status.
@@ -277,6 +289,11 @@ int main(int argc, char** argv) {
                 }
             },
             steppedAhead);
+        if (const std::string unsaved = UnsavedAtExit(world); !unsaved.empty()) {
+            std::cerr << "tarvik: " << unsaved << "\n";
+            SDL_Quit();
+            return 1;
+        }
     } catch (const StartError& e) {
         std::cerr << "tarvik: " << e.what() << "\n";
         SDL_Quit();

@@ -5,16 +5,19 @@
 #include "core/ads/ads_agent.h"
 #include "core/app/startup.h"
 #include "core/data/database_component.h"
+#include "core/data/storage_notice.h"
 #include "core/events/events_server.h"
 #include "core/global_component.h"
 #include "core/l10n/localization_manager.h"
 #include "core/scenes/scene_loader.h"
 #include "core/sound/simple_audio_manager.h"
 #include "core/widgets/notice.h"
+#include "core/widgets/widgets.h"
 #include "core/windows/scene_popups.h"
 #include "core/windows/scene_routes.h"
 #include "core/windows/window.h"
 #include "engine/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/world.h"
 #include "net/http_client.h"
 #include "net/hub_client.h"
@@ -117,6 +120,7 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
     playerSettings.beforeUpkeepStatement = config.beforePlayerUpkeep;
     metrics.Add<DataManagerComponent>(std::move(playerSettings),
                                       [&global](DataManager& m) { global.Metrics = &m; });
+    metrics.Add<StorageNotices>();
 
     auto& l10nObject = ServiceObject(world, objects, "L10n");
     auto& l10n = l10nObject.Add<LocalizationManager>();
@@ -130,6 +134,10 @@ void ComposeMain(engine::SceneObject& root, const StartConfig& config) {
     audio.audioClips = values.sound.effects;
     audio.musicTracks = values.sound.music;
     global.SimpleAudioManager = &audio;
+    // Every generic button dips when tapped and then sounds "button-press" and answers.
+    world.buttonFeel = [](engine::Button& button) {
+        button.Owner().GetOrAdd<ButtonController>().isReusable = true;
+    };
 
     auto& adsObject = ServiceObject(world, objects, "Ads");
     auto& ads = adsObject.Add<AdsAgent>();

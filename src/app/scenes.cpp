@@ -3,6 +3,7 @@
 #include "app/developer_scene.h"
 #include "core/app/startup.h"
 #include "core/companions/companion_view.h"
+#include "core/data/storage_notice.h"
 #include "core/widgets/notice.h"
 #include "core/windows/scene_popups.h"
 #include "engine/world.h"
@@ -76,6 +77,7 @@ void RegisterScenes(engine::World& world, const tarvik::StartConfig& config) {
     world.RegisterTemplate(tarvik::Informer::kNoticeTemplate, tarvik::BuildNotice);
     tarvik::RegisterCompanionTemplates(world, world.GetPorts().device->AssetFolder());
     tarvik::RegisterExitWindows(world);
+    tarvik::RegisterStorageNotices(world);
 }
 
 }  // namespace app

@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <ctime>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -15,15 +18,52 @@ namespace {
 
 constexpr const char* kVariables = "Variables";
 
-SQLite::Database OpenDatabase(const DataManagerSettings& settings) {
+bool IsUnreadable(const SQLite::Exception& e) {
+    const int code = e.getErrorCode() & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+// The failures after which the file takes no more writes for now, while what is in it stays whole.
+bool IsStorageFailure(const SQLite::Exception& e) {
+    const int code = e.getErrorCode() & 0xff;
+    return code == SQLITE_FULL || code == SQLITE_IOERR;
+}
+
+std::unique_ptr<SQLite::Database> OpenDatabase(const DataManagerSettings& settings) {
     if (settings.dataTypesNamespace.empty()) throw DataManagerException("Namespace of data types required");
+    std::error_code ignored;
+    if (std::filesystem::is_directory(settings.path, ignored))
+        throw UnreadableDatabase(settings.path + ": a folder stands where the database should be");
+    std::unique_ptr<SQLite::Database> db;
     try {
-        return SQLite::Database(settings.path, settings.isReadOnly
-                                                   ? SQLite::OPEN_READONLY
-                                                   : SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db = std::make_unique<SQLite::Database>(
+            settings.path,
+            settings.isReadOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     } catch (const SQLite::Exception& e) {
         throw DataManagerException(settings.path + ": " + e.what());
     }
+    if (settings.isReadOnly) return db;
+    // A cut file reads well up to the first missing page; the check reads every page once.
+    try {
+        SQLite::Statement check(*db, "PRAGMA quick_check");
+        const std::string verdict = check.executeStep() ? check.getColumn(0).getString() : std::string();
+        if (verdict != "ok")
+            throw UnreadableDatabase(settings.path + ": the database is damaged: " + verdict);
+    } catch (const SQLite::Exception& e) {
+        if (IsUnreadable(e)) throw UnreadableDatabase(settings.path + ": " + e.what());
+        throw DataManagerException(settings.path + ": " + e.what());
+    }
+    return db;
+}
+
+// Copies one whole database over another in one transaction of the target.
+void CopyDatabase(SQLite::Database& from, SQLite::Database& to) {
+    sqlite3_backup* backup = sqlite3_backup_init(to.getHandle(), "main", from.getHandle(), "main");
+    if (!backup) throw SQLite::Exception(to.getHandle());
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) throw SQLite::Exception(sqlite3_errstr(stepped), stepped);
+    if (finished != SQLITE_OK) throw SQLite::Exception(sqlite3_errstr(finished), finished);
 }
 
 std::vector<RecordType> TypesOf(const DataManagerSettings& settings) {
@@ -62,7 +102,7 @@ std::shared_ptr<const nlohmann::json> ParseNode(const std::optional<std::string>
 }  // namespace
 
 DataManager::DataManager(DataManagerSettings settings)
-    : settings_(std::move(settings)), db_(OpenDatabase(settings_)), types_(TypesOf(settings_)) {
+    : settings_(std::move(settings)), file_(OpenDatabase(settings_)), types_(TypesOf(settings_)) {
     Guard([&] {
         InitializeDatabaseInfo();
         DetectTables();
@@ -76,27 +116,43 @@ DataManager::DataManager(DataManagerSettings settings)
                   settings_.isReadOnly ? " read-only" : "", tables_.size(), StoredVersion());
 }
 
-DataManager::~DataManager() = default;
+DataManager::~DataManager() {
+    // Kept statements go before the connections they were made on.
+    statements_.clear();
+}
+
+void DataManager::Fail(const SQLite::Exception& e) const {
+    if (IsUnreadable(e)) throw UnreadableDatabase(settings_.path + ": " + e.what());
+    throw DataManagerException(settings_.path + ": " + e.what());
+}
 
 // --- Opening ---
 
 void DataManager::InitializeDatabaseInfo() {
     // A read-only file is not changed; without `_db_info` its version reads as 0.
     if (settings_.isReadOnly) return;
-    db_.exec("CREATE TABLE IF NOT EXISTS _db_info ( name TEXT, number INTEGER, text TEXT )");
-    SQLite::Statement query(db_, "SELECT COUNT(*) FROM _db_info WHERE name = 'db_version'");
-    query.executeStep();
-    if (query.getColumn(0).getInt() == 0) {
+    Write([this] {
+        return Db().exec("CREATE TABLE IF NOT EXISTS _db_info ( name TEXT, number INTEGER, text TEXT )");
+    });
+    bool present = false;
+    {
+        SQLite::Statement query(Db(), "SELECT COUNT(*) FROM _db_info WHERE name = 'db_version'");
+        query.executeStep();
+        present = query.getColumn(0).getInt() != 0;
+    }
+    if (!present) {
         Transaction transaction(*this);
-        db_.exec("INSERT INTO _db_info (name, number, text) VALUES ('db_version', 0, NULL)");
+        Write([this] {
+            return Db().exec("INSERT INTO _db_info (name, number, text) VALUES ('db_version', 0, NULL)");
+        });
         transaction.Commit();
     }
 }
 
 int DataManager::StoredVersion() {
     return Guard([&] {
-        if (!db_.tableExists("_db_info")) return 0;
-        SQLite::Statement query(db_, "SELECT number FROM _db_info WHERE name = 'db_version' LIMIT 1");
+        if (!Db().tableExists("_db_info")) return 0;
+        SQLite::Statement query(Db(), "SELECT number FROM _db_info WHERE name = 'db_version' LIMIT 1");
         if (!query.executeStep()) return 0;
         return static_cast<int>(std::trunc(query.getColumn(0).getDouble()));
     });
@@ -106,7 +162,7 @@ void DataManager::DetectTables() {
     tables_.clear();
     std::vector<std::string> names;
     {
-        SQLite::Statement query(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        SQLite::Statement query(Db(), "SELECT name FROM sqlite_master WHERE type = 'table'");
         while (query.executeStep()) names.push_back(query.getColumn(0).getString());
     }
     for (const std::string& name : names) {
@@ -117,7 +173,7 @@ void DataManager::DetectTables() {
 
 std::vector<Column> DataManager::ReadColumns(std::string_view table) {
     std::vector<Column> columns;
-    SQLite::Statement query(db_, "PRAGMA table_info ( " + QuoteName(table) + " )");
+    SQLite::Statement query(Db(), "PRAGMA table_info ( " + QuoteName(table) + " )");
     while (query.executeStep()) {
         Column column;
         column.name = query.getColumn("name").getString();
@@ -133,7 +189,7 @@ std::vector<Column> DataManager::ReadColumns(std::string_view table) {
 
 void DataManager::Upkeep(const std::string& sql) {
     if (settings_.beforeUpkeepStatement) settings_.beforeUpkeepStatement(sql);
-    db_.exec(sql);
+    Write([this, sql] { return Db().exec(sql); });
 }
 
 bool DataManager::IsRecordType(std::string_view name) const {
@@ -155,7 +211,7 @@ void DataManager::UpdateDatabaseVariables() {
     std::set<std::string> present;
     std::vector<std::string> presentInOrder;
     {
-        SQLite::Statement query(db_, "SELECT name FROM Variables");
+        SQLite::Statement query(Db(), "SELECT name FROM Variables");
         while (query.executeStep()) {
             std::string name = query.getColumn(0).getString();
             if (present.insert(name).second) presentInOrder.push_back(std::move(name));
@@ -166,19 +222,23 @@ void DataManager::UpdateDatabaseVariables() {
     for (const DataVariableInitializer& variable : declared) {
         if (!declaredNames.insert(variable.name).second || present.contains(variable.name)) continue;
         if (settings_.beforeUpkeepStatement) settings_.beforeUpkeepStatement(insertSql);
-        SQLite::Statement insert(db_, insertSql);
-        insert.bind(1, variable.name);
-        BindNumber(insert, 2, variable.number);
-        BindText(insert, 3, variable.text);
-        insert.exec();
+        Write([this, insertSql, variable] {
+            SQLite::Statement insert(Db(), insertSql);
+            insert.bind(1, variable.name);
+            BindNumber(insert, 2, variable.number);
+            BindText(insert, 3, variable.text);
+            return insert.exec();
+        });
     }
     const std::string deleteSql = "DELETE FROM Variables WHERE name = ?";
     for (const std::string& name : presentInOrder) {
         if (declaredNames.contains(name)) continue;
         if (settings_.beforeUpkeepStatement) settings_.beforeUpkeepStatement(deleteSql);
-        SQLite::Statement erase(db_, deleteSql);
-        erase.bind(1, name);
-        erase.exec();
+        Write([this, deleteSql, name] {
+            SQLite::Statement erase(Db(), deleteSql);
+            erase.bind(1, name);
+            return erase.exec();
+        });
     }
     transaction.Commit();
     // A table made now is usable now.
@@ -187,7 +247,10 @@ void DataManager::UpdateDatabaseVariables() {
 
 void DataManager::UpdateDatabaseStructure() {
     const int stored = StoredVersion();
-    if (stored == settings_.dataBaseVersion) return;
+    if (stored == settings_.dataBaseVersion) {
+        CreateMissingTables();
+        return;
+    }
     if (stored == 0) {
         spdlog::debug("{}: creating the schema of version {}", settings_.path, settings_.dataBaseVersion);
     } else {
@@ -209,9 +272,26 @@ void DataManager::UpdateDatabaseStructure() {
     }
     const std::string versionSql = "UPDATE _db_info SET number = ? WHERE name = 'db_version'";
     if (settings_.beforeUpkeepStatement) settings_.beforeUpkeepStatement(versionSql);
-    SQLite::Statement store(db_, versionSql);
-    store.bind(1, settings_.dataBaseVersion);
-    store.exec();
+    Write([this, versionSql] {
+        SQLite::Statement store(Db(), versionSql);
+        store.bind(1, settings_.dataBaseVersion);
+        return store.exec();
+    });
+    transaction.Commit();
+    DetectTables();
+}
+
+// A record table lost from a file at the current version is made again, empty, so that reading it works.
+void DataManager::CreateMissingTables() {
+    std::vector<const RecordType*> missing;
+    for (const RecordType& type : types_)
+        if (!HasTable(type.name)) missing.push_back(&type);
+    if (missing.empty()) return;
+    Transaction transaction(*this);
+    for (const RecordType* type : missing) {
+        spdlog::warn("{}: the table {} was missing and is made again", settings_.path, type->name);
+        Upkeep(type->createSql);
+    }
     transaction.Commit();
     DetectTables();
 }
@@ -266,7 +346,7 @@ void DataManager::LoadDatabaseData() {
     cache_.clear();
     variablesCache_.clear();
     for (const RecordType& type : types_) {
-        if (HasTable(type.name)) cache_[std::string(type.name)] = type.load(db_);
+        if (HasTable(type.name)) cache_[std::string(type.name)] = type.load(Db());
     }
     cacheLoaded_ = true;
 }
@@ -331,7 +411,7 @@ std::optional<std::string> DataManager::FindCell(std::string_view table, std::st
 SQLite::Statement& DataManager::Prepared(const std::string& sql) {
     auto& slot = statements_[sql];
     if (!slot) {
-        slot = std::make_unique<SQLite::Statement>(db_, sql);
+        slot = std::make_unique<SQLite::Statement>(Db(), sql);
     } else {
         slot->reset();
         slot->clearBindings();
@@ -390,16 +470,16 @@ void DataManager::SetVariable(const DataVariable& row) {
 void DataManager::StoreVariable(const DataVariable& row, bool exists) {
     DataVariable stored = row;
     stored.node = nullptr;
-    Guard([&] {
+    Write([this, stored, exists] {
         SQLite::Statement& write =
             Prepared(exists ? "UPDATE Variables SET number = ?, text = ? WHERE name = ?"
                             : "INSERT INTO Variables (number, text, name) VALUES (?, ?, ?)");
         BindNumber(write, 1, stored.number);
         BindText(write, 2, stored.text);
         write.bind(3, stored.name);
-        write.exec();
-        if (!exists) stored.id = static_cast<std::int32_t>(db_.getLastInsertRowid());
+        return write.exec();
     });
+    if (!exists) stored.id = static_cast<std::int32_t>(Db().getLastInsertRowid());
     UpdateVariableCache(stored);
 }
 
@@ -414,34 +494,135 @@ void DataManager::UpdateVariableCache(const DataVariable& row) {
     }
 }
 
-// --- Transactions ---
+std::string MoveAside(const std::string& path, std::int64_t unixTime) {
+    namespace fs = std::filesystem;
+    const std::time_t when = static_cast<std::time_t>(unixTime);
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    std::array<char, 32> date{};
+    std::strftime(date.data(), date.size(), "%Y%m%d-%H%M%S", &utc);
+    const std::string stem = path + ".unreadable-" + date.data();
+    std::string target = stem;
+    std::error_code error;
+    for (int n = 2; fs::exists(target, error) || fs::exists(target + "-journal", error); ++n)
+        target = stem + "-" + std::to_string(n);
+    fs::rename(path, target, error);
+    if (error) throw DataManagerException(path + ": cannot be put aside: " + error.message());
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+        if (fs::exists(path + companion, error)) fs::rename(path + companion, target + companion, error);
+    }
+    return target;
+}
+
+// --- Transactions and saving ---
+
+int DataManager::Write(std::function<int()> op) {
+    int changed = 0;
+    try {
+        changed = op();
+    } catch (const SQLite::Exception& e) {
+        if (memory_ || !IsStorageFailure(e)) Fail(e);
+        KeepInMemory(e.what());
+        changed = op();
+    }
+    if (savepointDepth_ > 0) batch_.push_back(std::move(op));
+    return changed;
+}
+
+// SQLite may have undone the whole open transaction or only the failed statement; the file is rolled back to
+// before the transaction for certain, copied into memory, and the transaction's writes made again there.
+void DataManager::KeepInMemory(const std::string& why) {
+    spdlog::error("{}: {}; the changes are kept in memory until they can be saved", settings_.path, why);
+    statements_.clear();
+    if (!sqlite3_get_autocommit(file_->getHandle())) {
+        try {
+            file_->exec("ROLLBACK");
+        } catch (const SQLite::Exception& e) {
+            spdlog::error("{}: rollback failed: {}", settings_.path, e.what());
+        }
+    }
+    auto memory =
+        std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    try {
+        CopyDatabase(*file_, *memory);
+    } catch (const SQLite::Exception& e) {
+        Fail(e);
+    }
+    memory_ = std::move(memory);
+    ++storageFailures_;
+    auto replay = std::move(batch_);
+    batch_.clear();
+    for (auto& op : replay) Write(std::move(op));
+}
+
+bool DataManager::TrySave() {
+    if (!memory_) return true;
+    if (savepointDepth_ > 0) return false;
+    try {
+        CopyDatabase(*memory_, *file_);
+    } catch (const SQLite::Exception& e) {
+        spdlog::debug("{}: still cannot be saved: {}", settings_.path, e.what());
+        return false;
+    }
+    statements_.clear();
+    memory_.reset();
+    spdlog::warn("{}: saved again", settings_.path);
+    return true;
+}
 
 std::string DataManager::BeginSavepoint() {
     std::string name = "tarvik_" + std::to_string(savepointDepth_ + 1);
-    Guard([&] { db_.exec("SAVEPOINT " + name); });
     ++savepointDepth_;
+    try {
+        Write([this, name] { return Db().exec("SAVEPOINT " + name); });
+    } catch (...) {
+        --savepointDepth_;
+        throw;
+    }
     return name;
 }
 
-void DataManager::EndSavepoint(const std::string& name, bool commit) {
-    if (commit) {
-        Guard([&] { db_.exec("RELEASE " + name); });
-        --savepointDepth_;
+// `level` is the depth that the savepoint was opened at. A savepoint that SQLite no longer holds (a failure
+// rolled the whole transaction back) is not released again: a commit of it fails, a rollback is done.
+void DataManager::EndSavepoint(const std::string& name, int level, bool commit) {
+    if (savepointDepth_ < level) {
+        if (commit) throw DataManagerException(settings_.path + ": the transaction was already rolled back");
         return;
     }
-    // Some failures (a full disk, an I/O error) make SQLite roll back the whole transaction by itself.
-    if (!sqlite3_get_autocommit(db_.getHandle())) {
-        Guard([&] {
-            db_.exec("ROLLBACK TO " + name);
-            db_.exec("RELEASE " + name);
-        });
+    try {
+        if (commit) {
+            Write([this, name] { return Db().exec("RELEASE " + name); });
+        } else if (!sqlite3_get_autocommit(Db().getHandle())) {
+            Write([this, name] { return Db().exec("ROLLBACK TO " + name); });
+            Write([this, name] { return Db().exec("RELEASE " + name); });
+        }
+        savepointDepth_ = level - 1;
+    } catch (...) {
+        // The depth follows what SQLite holds: nothing at all once it has undone the transaction by itself.
+        if (sqlite3_get_autocommit(Db().getHandle())) {
+            savepointDepth_ = 0;
+            batch_.clear();
+            ReloadCaches();
+        }
+        throw;
     }
-    --savepointDepth_;
-    if (cacheLoaded_) Guard([&] { LoadDatabaseData(); });
+    // SQLite holds nothing once the outermost transaction ends, whatever it was asked.
+    if (sqlite3_get_autocommit(Db().getHandle())) savepointDepth_ = 0;
+    if (savepointDepth_ == 0) batch_.clear();
+    if (!commit) ReloadCaches();
+}
+
+void DataManager::ReloadCaches() {
+    if (!cacheLoaded_) return;
+    try {
+        LoadDatabaseData();
+    } catch (const SQLite::Exception& e) {
+        spdlog::error("{}: the tables cannot be read again: {}", settings_.path, e.what());
+    }
 }
 
 DataManager::Transaction::Transaction(DataManager& manager)
-    : manager_(&manager), name_(manager.BeginSavepoint()) {}
+    : manager_(&manager), name_(manager.BeginSavepoint()), level_(manager.savepointDepth_) {}
 
 DataManager::Transaction::~Transaction() {
     if (!open_) return;
@@ -456,10 +637,10 @@ void DataManager::Transaction::Commit() {
     if (!open_) throw DataManagerException("Transaction is already closed");
     open_ = false;
     try {
-        manager_->EndSavepoint(name_, true);
+        manager_->EndSavepoint(name_, level_, true);
     } catch (...) {
         try {
-            manager_->EndSavepoint(name_, false);
+            manager_->EndSavepoint(name_, level_, false);
         } catch (const std::exception& e) {
             spdlog::error("{}: rollback failed: {}", manager_->settings_.path, e.what());
         }
@@ -470,7 +651,7 @@ void DataManager::Transaction::Commit() {
 void DataManager::Transaction::Rollback() {
     if (!open_) return;
     open_ = false;
-    manager_->EndSavepoint(name_, false);
+    manager_->EndSavepoint(name_, level_, false);
 }
 
 }  // namespace tarvik

@@ -42,6 +42,12 @@ class DataManagerException : public std::runtime_error {
     std::optional<std::int64_t> rowID;
 };
 
+// The file is not a database: random bytes, a cut file, a folder in its place.
+class UnreadableDatabase : public DataManagerException {
+  public:
+    using DataManagerException::DataManagerException;
+};
+
 // One column of a table as the file describes it; only the name is relied upon.
 struct Column {
     std::string name;
@@ -68,12 +74,14 @@ struct DataManagerSettings {
     // Called with each statement of the start-up upkeep (`Variables` and schema) before it runs; a throw
     // fails the upkeep as a failing statement would. Tests interrupt a migration at any step with it.
     std::function<void(const std::string& sql)> beforeUpkeepStatement;
+    // A file that is not a database is put aside under a dated name and a new one made in its place.
+    bool replaceUnreadable = false;
 };
 
 class DataManager {
   public:
     // Opens the file and does the start-up upkeep; throws DataManagerException when that fails, leaving the
-    // file as it was before the failing step.
+    // file as it was before the failing step, and UnreadableDatabase when the file is not a database.
     explicit DataManager(DataManagerSettings settings);
     ~DataManager();
     DataManager(const DataManager&) = delete;
@@ -93,10 +101,22 @@ class DataManager {
       private:
         DataManager* manager_;
         std::string name_;
+        int level_;
         bool open_ = true;
     };
 
     const DataManagerSettings& settings() const { return settings_; }
+
+    // --- Saving when the disk is full ---
+    // A write that the file cannot take (a full disk, an I/O error) does not fail: the database goes on in
+    // memory, with the open transaction's writes and the failed one applied there, until TrySave copies it
+    // back into the file whole.
+    bool Unsaved() const { return memory_ != nullptr; }
+    // How often the file has stopped taking writes in this run.
+    int StorageFailures() const { return storageFailures_; }
+    // Copies the database kept in memory into the file; true once nothing is left unsaved. Nothing is tried
+    // while a transaction is open.
+    bool TrySave();
     // The schema version stored in the file.
     int StoredVersion();
     const std::map<std::string, Table, CaseLess>& tables() const { return tables_; }
@@ -162,6 +182,7 @@ class DataManager {
     std::vector<Column> ReadColumns(std::string_view table);
     void UpdateDatabaseVariables();
     void UpdateDatabaseStructure();
+    void CreateMissingTables();
     void MigrateTable(const RecordType& type, std::set<std::string, CaseLess>& consumed);
     void LoadDatabaseData();
     void CreateTable(std::string_view name);
@@ -177,7 +198,14 @@ class DataManager {
     void UpdateVariableCache(const DataVariable& row);
 
     std::string BeginSavepoint();
-    void EndSavepoint(const std::string& name, bool commit);
+    void EndSavepoint(const std::string& name, int level, bool commit);
+    // Runs one write on the database in use. The writes of an open transaction are kept, so that they can
+    // be applied again in memory when the file stops taking them.
+    int Write(std::function<int()> op);
+    void KeepInMemory(const std::string& why);
+    // After a rollback the cached records are read again from what the database now holds.
+    void ReloadCaches();
+    SQLite::Database& Db() { return memory_ ? *memory_ : *file_; }
 
     template <Record T>
     TypedTableCache<T>* CacheOf();
@@ -185,9 +213,14 @@ class DataManager {
     void InsertRow(const T& row);
     template <class F>
     auto Guard(F&& body) -> decltype(body());
+    // Throws the SQLite failure as this layer's own: UnreadableDatabase when the file is not a database.
+    [[noreturn]] void Fail(const SQLite::Exception& e) const;
 
     DataManagerSettings settings_;
-    SQLite::Database db_;
+    std::unique_ptr<SQLite::Database> file_;
+    std::unique_ptr<SQLite::Database> memory_;
+    int storageFailures_ = 0;
+    std::vector<std::function<int()>> batch_;
     std::vector<RecordType> types_;
     std::map<std::string, Table, CaseLess> tables_;
     std::map<std::string, std::unique_ptr<TableCache>, CaseLess> cache_;
@@ -200,6 +233,11 @@ class DataManager {
     int savepointDepth_ = 0;
 };
 
+// Renames a file that is not a database to "<path>.unreadable-<UTC date and time>" (with a number added when
+// that name is taken), together with its journal, so that it is kept and a new one can be made. Returns the
+// new name; throws DataManagerException when the rename fails.
+std::string MoveAside(const std::string& path, std::int64_t unixTime);
+
 // --- Templates ---
 
 template <class F>
@@ -207,7 +245,7 @@ auto DataManager::Guard(F&& body) -> decltype(body()) {
     try {
         return body();
     } catch (const SQLite::Exception& e) {
-        throw DataManagerException(std::string(settings_.path) + ": " + e.what());
+        Fail(e);
     }
 }
 
@@ -234,7 +272,7 @@ template <Record T>
 std::vector<std::shared_ptr<T>> DataManager::GetTableData() {
     if (auto* cache = CacheOf<T>()) return cache->rows;
     return Guard([&] {
-        SQLite::Statement query(db_, "SELECT * FROM " + QuoteName(T::kTable));
+        SQLite::Statement query(Db(), "SELECT * FROM " + QuoteName(T::kTable));
         return ReadRows<T>(query);
     });
 }
@@ -254,7 +292,7 @@ std::shared_ptr<T> DataManager::GetRowData(std::int32_t id, bool& exists) {
         row = GetRowFromCache<T>(id);
     } else {
         row = Guard([&]() -> std::shared_ptr<T> {
-            SQLite::Statement query(db_, "SELECT * FROM " + QuoteName(T::kTable) + " WHERE id = ? LIMIT 1");
+            SQLite::Statement query(Db(), "SELECT * FROM " + QuoteName(T::kTable) + " WHERE id = ? LIMIT 1");
             query.bind(1, id);
             auto rows = ReadRows<T>(query);
             return rows.empty() ? nullptr : rows.front();
@@ -267,7 +305,7 @@ std::shared_ptr<T> DataManager::GetRowData(std::int32_t id, bool& exists) {
 template <Record T>
 std::int32_t DataManager::GetLastID() {
     return Guard([&] {
-        SQLite::Statement query(db_, "SELECT id FROM " + QuoteName(T::kTable) + " ORDER BY id DESC LIMIT 1");
+        SQLite::Statement query(Db(), "SELECT id FROM " + QuoteName(T::kTable) + " ORDER BY id DESC LIMIT 1");
         return query.executeStep() ? query.getColumn(0).getInt() : 0;
     });
 }
@@ -285,12 +323,12 @@ void DataManager::InsertRow(const T& row) {
         names += QuoteName(field.name);
         marks += '?';
     }
-    Guard([&] {
-        SQLite::Statement insert(
-            db_, "INSERT INTO " + QuoteName(T::kTable) + " (" + names + ") VALUES (" + marks + ")");
+    Write([this, sql = "INSERT INTO " + QuoteName(T::kTable) + " (" + names + ") VALUES (" + marks + ")",
+           row]() {
+        SQLite::Statement insert(Db(), sql);
         int index = 1;
-        for (const Field<T>& field : fields) field.bind(row, insert, index++);
-        insert.exec();
+        for (const Field<T>& field : T::Columns()) field.bind(row, insert, index++);
+        return insert.exec();
     });
 }
 
@@ -317,16 +355,17 @@ void DataManager::UpdateRowData(const std::shared_ptr<T>& row) {
     }
     // A table of ids alone has nothing to set; the no-op assignment still tells whether the row is there.
     if (assignments.empty()) assignments = "id = id";
-    const int changed = Guard([&] {
-        SQLite::Statement update(db_,
-                                 "UPDATE " + QuoteName(T::kTable) + " SET " + assignments + " WHERE id = ?");
-        int index = 1;
-        for (const Field<T>& field : fields) {
-            if (!SameName(field.name, "id")) field.bind(*row, update, index++);
-        }
-        update.bind(index, row->id);
-        return update.exec();
-    });
+    const int changed =
+        Write([this, sql = "UPDATE " + QuoteName(T::kTable) + " SET " + assignments + " WHERE id = ?",
+               copy = *row]() {
+            SQLite::Statement update(Db(), sql);
+            int index = 1;
+            for (const Field<T>& field : T::Columns()) {
+                if (!SameName(field.name, "id")) field.bind(copy, update, index++);
+            }
+            update.bind(index, copy.id);
+            return update.exec();
+        });
     if (changed == 0) throw DataManagerException("No row with ID " + std::to_string(row->id), row->id);
     if (auto* cache = CacheOf<T>()) {
         std::size_t index = 0;
@@ -357,7 +396,7 @@ void DataManager::ResetDataTableCache() {
     auto* cache = CacheOf<T>();
     if (!cache) return;
     auto rows = Guard([&] {
-        SQLite::Statement query(db_, "SELECT * FROM " + QuoteName(T::kTable));
+        SQLite::Statement query(Db(), "SELECT * FROM " + QuoteName(T::kTable));
         return ReadRows<T>(query);
     });
     cache->rows = std::move(rows);
@@ -387,10 +426,10 @@ template <Record T>
 void DataManager::DeleteRowData(std::int32_t id) {
     RequireWritable();
     if (id == 0) throw DataManagerException("Row data must have ID for deleting");
-    Guard([&] {
-        SQLite::Statement erase(db_, "DELETE FROM " + QuoteName(T::kTable) + " WHERE id = ?");
+    Write([this, id] {
+        SQLite::Statement erase(Db(), "DELETE FROM " + QuoteName(T::kTable) + " WHERE id = ?");
         erase.bind(1, id);
-        erase.exec();
+        return erase.exec();
     });
     if (auto* cache = CacheOf<T>())
         std::erase_if(cache->rows, [id](const auto& row) { return row->id == id; });

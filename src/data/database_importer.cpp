@@ -1,9 +1,9 @@
 #include "data/database_importer.h"
 
-#include <spdlog/spdlog.h>
-
 #include <array>
 #include <system_error>
+
+#include "engine/log.h"
 
 namespace tarvik {
 
@@ -38,7 +38,7 @@ bool CopyThenRename(const std::string& source, const std::string& target, const 
         fs::rename(part, target);
         return true;
     } catch (const std::exception& e) {
-        spdlog::error("copying {} to {} failed: {}", source, target, e.what());
+        engine::Error("copying {} to {} failed: {}", source, target, e.what());
         fs::remove(part, ignored);
         return false;
     }
@@ -49,10 +49,10 @@ bool CopyThenRename(const std::string& source, const std::string& target, const 
 ImportResult ImportOldDatabase(const std::string& dataFolder, const std::string& packageFolder,
                                const ImportOptions& options) {
     ImportResult result;
-    spdlog::info("PATH: {}; OTHER:{}", dataFolder, packageFolder);
+    engine::Info("PATH: {}; OTHER:{}", dataFolder, packageFolder);
     const std::string target = dataFolder + "metrics.bytes";
     result.metricsFound = Exists(target);
-    spdlog::info("{}", result.metricsFound ? "metrics.bytes FOUND" : "metrics.bytes NOT FOUND");
+    engine::Info("{}", result.metricsFound ? "metrics.bytes FOUND" : "metrics.bytes NOT FOUND");
 
     struct Candidate {
         std::string path;
@@ -63,10 +63,10 @@ ImportResult ImportOldDatabase(const std::string& dataFolder, const std::string&
                                                {options.appDataDatabase, options.appDataDatabase}}};
     for (const Candidate& candidate : candidates) {
         const bool found = Exists(candidate.path);
-        spdlog::info("{}{}", candidate.label, found ? " FOUND" : " NOT FOUND");
+        engine::Info("{}{}", candidate.label, found ? " FOUND" : " NOT FOUND");
         if (!found || result.metricsFound || Exists(target)) continue;
         if (CopyThenRename(candidate.path, target, options)) {
-            spdlog::info("{} copied to {}", candidate.path, target);
+            engine::Info("{} copied to {}", candidate.path, target);
             result.copiedFrom = candidate.path;
         }
     }

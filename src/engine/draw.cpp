@@ -2,13 +2,16 @@
 
 namespace engine {
 
-DrawBatch& DrawList::BatchFor(int page, bool clipped, Rect clip) {
+DrawBatch& DrawList::BatchFor(int page, Blend blend, bool clipped, Rect clip) {
     if (!batches.empty()) {
         auto& last = batches.back();
-        if (last.page == page && last.clipped == clipped && (!clipped || last.clip == clip)) return last;
+        if (last.page == page && last.blend == blend && last.clipped == clipped &&
+            (!clipped || last.clip == clip))
+            return last;
     }
     DrawBatch batch;
     batch.page = page;
+    batch.blend = blend;
     batch.clipped = clipped;
     batch.clip = clip;
     batch.firstIndex = static_cast<std::uint32_t>(indices.size());
@@ -23,9 +26,9 @@ void DrawList::Quad(const Vec2 corners[4], const ImageRegion& region, Color colo
     Quad(corners, uvs, region.page, color, clipped, clip);
 }
 
-void DrawList::Quad(const Vec2 corners[4], const Vec2 uvs[4], int page, Color color, bool clipped,
-                    Rect clip) {
-    auto& batch = BatchFor(page, clipped, clip);
+void DrawList::Quad(const Vec2 corners[4], const Vec2 uvs[4], int page, Color color, bool clipped, Rect clip,
+                    Blend blend) {
+    auto& batch = BatchFor(page, blend, clipped, clip);
     auto base = static_cast<std::uint32_t>(vertices.size());
     std::uint32_t packed = color.Packed();
     for (int i = 0; i < 4; ++i) vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, packed});
@@ -35,7 +38,7 @@ void DrawList::Quad(const Vec2 corners[4], const Vec2 uvs[4], int page, Color co
 
 void DrawList::Triangles(const std::vector<Vertex>& verts, const std::vector<std::uint32_t>& idx, int page,
                          bool clipped, Rect clip) {
-    auto& batch = BatchFor(page, clipped, clip);
+    auto& batch = BatchFor(page, Blend::Alpha, clipped, clip);
     auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), verts.begin(), verts.end());
     for (auto i : idx) indices.push_back(base + i);

@@ -18,8 +18,12 @@ struct Vertex {
     std::uint32_t color;  // 0xAABBGGRR
 };
 
+// How a batch's pixels meet what lies under them: mixed by their alpha, or written over it.
+enum class Blend : std::uint8_t { Alpha, None };
+
 struct DrawBatch {
     int page = -1;  // -1: untextured
+    Blend blend = Blend::Alpha;
     bool clipped = false;
     Rect clip{};
     std::uint32_t firstIndex = 0, indexCount = 0;
@@ -36,15 +40,16 @@ struct DrawList {
     }
     // A quad from four corners (counter-clockwise from the lower left) with uvs from the region.
     void Quad(const Vec2 corners[4], const ImageRegion& region, Color color, bool clipped, Rect clip);
-    // A quad with explicit uvs per corner.
-    void Quad(const Vec2 corners[4], const Vec2 uvs[4], int page, Color color, bool clipped, Rect clip);
+    // A quad with explicit uvs per corner; Blend::None only for an opaque picture at full alpha.
+    void Quad(const Vec2 corners[4], const Vec2 uvs[4], int page, Color color, bool clipped, Rect clip,
+              Blend blend = Blend::Alpha);
     // Arbitrary triangles sharing one page.
     void Triangles(const std::vector<Vertex>& verts, const std::vector<std::uint32_t>& idx, int page,
                    bool clipped, Rect clip);
     std::size_t DrawCalls() const { return batches.size(); }
 
   private:
-    DrawBatch& BatchFor(int page, bool clipped, Rect clip);
+    DrawBatch& BatchFor(int page, Blend blend, bool clipped, Rect clip);
 };
 
 // A place in the tree where the pointer can land, gathered in drawing order.

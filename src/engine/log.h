@@ -16,6 +16,10 @@ void Debug(fmt::format_string<Args...> f, Args&&... args) {
     LogLine(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
 }
 template <class... Args>
+void Info(fmt::format_string<Args...> f, Args&&... args) {
+    LogLine(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+}
+template <class... Args>
 void Warn(fmt::format_string<Args...> f, Args&&... args) {
     LogLine(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
 }

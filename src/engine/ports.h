@@ -20,6 +20,8 @@ struct ImageRegion {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     Vec2 size{0, 0};  // pixels
     bool found = false;
+    // Every pixel fully covers what lies under it (a background), so it can be drawn without blending.
+    bool opaque = false;
 };
 
 class ImagePort {

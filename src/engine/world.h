@@ -21,6 +21,7 @@
 namespace engine {
 
 struct DrawList;
+class Button;
 class InputSystem;
 
 using Builder = std::function<void(SceneObject& root)>;
@@ -101,6 +102,9 @@ class World {
     Object* Registry() const { return registry_; }
     // Shared flags: small named values that outlive scenes.
     std::map<std::string, std::string> flags;
+    // What the application gives every generic button (its tap animation and sound), set by its resident
+    // scene; in a world without it buttons answer a tap at once.
+    std::function<void(Button&)> buttonFeel;
 
     // Tween events: every tween of this world raises into the same pair.
     Signal<const std::string&, SceneObject*> tweenStarted;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/ui/graphic.h"
+#include "engine/world.h"
 
 namespace kit {
 
@@ -65,6 +66,11 @@ Label& Title(SceneObject& parent, const std::string& name, const std::string& te
                 {.size = fontSize, .color = colors::kCream, .face = engine::FontFace::Title, .shadow = true});
 }
 
+Button& GenericButton(Button& button) {
+    if (auto& feel = button.GetWorld().buttonFeel) feel(button);
+    return button;
+}
+
 Button& TextButton(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 size,
                    Vec2 position, ButtonStyle style) {
     auto& o = parent.AddChild(name);
@@ -91,7 +97,7 @@ Button& TextButton(SceneObject& parent, const std::string& name, const std::stri
                  {.size = style.fontSize, .color = textColor, .face = engine::FontFace::Bold});
         label.wrap = false;
     }
-    return o.Add<Button>();
+    return GenericButton(o.Add<Button>());
 }
 
 Button& IconButton(SceneObject& parent, const std::string& name, const std::string& icon, float diameter,
@@ -102,7 +108,7 @@ Button& IconButton(SceneObject& parent, const std::string& name, const std::stri
     auto& glyph = o.AddChild("Icon");
     glyph.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {diameter * 0.55f, diameter * 0.55f});
     glyph.Add<Image>(icon, colors::kCream).preserveAspect = true;
-    return o.Add<Button>();
+    return GenericButton(o.Add<Button>());
 }
 
 SceneObject& DialogPanel(SceneObject& content, DialogStyle style) {
@@ -168,7 +174,7 @@ Button& TickRow(SceneObject& parent, const std::string& name, const std::string&
     tick.Fill(-6, -6, -6, -6);
     tick.Add<Image>(sprites::kTick, colors::kAmber).preserveAspect = true;
     tick.SetActive(on);
-    return row.Add<Button>();
+    return GenericButton(row.Add<Button>());
 }
 
 void SetTick(SceneObject& row, bool on) {

@@ -38,6 +38,10 @@ engine::Label& Text(SceneObject& parent, const std::string& name, const std::str
 engine::Label& Title(SceneObject& parent, const std::string& name, const std::string& text, Vec2 size,
                      Vec2 position = {0, 0}, float fontSize = 56);
 
+// Gives a button the world's button feel (its tap animation and sound). The kit's buttons have it; a screen
+// that makes a button of its own picture calls this.
+engine::Button& GenericButton(engine::Button& button);
+
 enum class ButtonKind { Main, Wood, Ghost };
 struct ButtonStyle {
     ButtonKind kind = ButtonKind::Main;

@@ -48,6 +48,19 @@ void CopyIn(const Atlas::Room& room, int width, int height, const std::uint8_t* 
     }
 }
 
+// Whether every pixel of a large picture is fully opaque. Only pictures of a background's size are looked
+// at: drawing without blending pays off over a large area, and a small picture gains nothing from it.
+bool Opaque(const Atlas::Room& room) {
+    constexpr int kLargeSide = 256;
+    if (room.width < kLargeSide || room.height < kLargeSide) return false;
+    for (int row = 0; row < room.height; ++row) {
+        const std::uint8_t* r = Atlas::Row(room, row);
+        for (int col = 0; col < room.width; ++col)
+            if (r[col * 4 + 3] != 0xFF) return false;
+    }
+    return true;
+}
+
 int PixelsOf(float uv) {
     return static_cast<int>(std::lround(uv * Atlas::kPageSize));
 }
@@ -132,6 +145,7 @@ Atlas::Room Atlas::Reserve(int width, int height) {
 
 engine::ImageRegion Atlas::Commit(const Room& room) {
     PadEdges(room.pixels, room.pitch, room.width, room.height);
+    const bool opaque = Opaque(room);
     auto& page = pages_[room.page];
     page.dirty = true;
     ++page.version;
@@ -150,6 +164,7 @@ engine::ImageRegion Atlas::Commit(const Room& room) {
     r.v1 = static_cast<float>(room.y + room.height) / kPageSize;
     r.size = {static_cast<float>(room.width), static_cast<float>(room.height)};
     r.found = true;
+    r.opaque = opaque;
     return r;
 }
 

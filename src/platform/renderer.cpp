@@ -8,6 +8,201 @@
 
 namespace platform {
 
+namespace {
+
+struct Fit {
+    float scale, ox, oy;
+};
+
+Fit Letterbox(engine::Vec2 layout, engine::Vec2 target) {
+    float scale = std::min(target.x / std::max(1.f, layout.x), target.y / std::max(1.f, layout.y));
+    return {scale, (target.x - layout.x * scale) / 2, (target.y - layout.y * scale) / 2};
+}
+
+constexpr std::uint8_t kClear[3] = {0x1A, 0x12, 0x0C};
+
+// Where the layout lands in the output, in whole pixels.
+PixelBox Letterboxed(const Fit& f, engine::Vec2 layout) {
+    const int x0 = static_cast<int>(f.ox), y0 = static_cast<int>(f.oy);
+    return {x0, y0, x0 + static_cast<int>(std::ceil(layout.x * f.scale)),
+            y0 + static_cast<int>(std::ceil(layout.y * f.scale))};
+}
+
+PixelBox ClipBox(const engine::DrawBatch& batch, const Fit& f, engine::Vec2 layout) {
+    const int x0 = static_cast<int>(std::floor(f.ox + batch.clip.x * f.scale));
+    const int y0 = static_cast<int>(std::floor(f.oy + (layout.y - batch.clip.y - batch.clip.h) * f.scale));
+    return {x0, y0, x0 + static_cast<int>(std::ceil(batch.clip.w * f.scale)),
+            y0 + static_cast<int>(std::ceil(batch.clip.h * f.scale))};
+}
+
+SDL_Rect ToSdl(const PixelBox& b) {
+    return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+}
+
+struct Point {
+    float x, y;
+};
+
+Point ToOutput(const engine::Vertex& v, const Fit& f, engine::Vec2 layout) {
+    return {f.ox + v.x * f.scale, f.oy + (layout.y - v.y) * f.scale};
+}
+
+// The pixels a triangle can touch, with one to spare on each side.
+PixelBox Bounds(Point a, Point b, Point c) {
+    return {static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))) - 1,
+            static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))) - 1,
+            static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1,
+            static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1};
+}
+
+bool SameBatch(const engine::DrawBatch& a, const engine::DrawBatch& b) {
+    return a.page == b.page && a.blend == b.blend && a.clipped == b.clipped &&
+           (!a.clipped || a.clip == b.clip);
+}
+
+bool SameVertex(const engine::Vertex& a, const engine::Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+}
+
+// A list's triangles in drawing order, each with its batch.
+struct Triangles {
+    const engine::DrawList& list;
+    std::vector<std::uint32_t> batchOf;
+    explicit Triangles(const engine::DrawList& l) : list(l) {
+        batchOf.reserve(l.indices.size() / 3);
+        for (std::uint32_t b = 0; b < l.batches.size(); ++b)
+            batchOf.insert(batchOf.end(), l.batches[b].indexCount / 3, b);
+    }
+    std::size_t Size() const { return batchOf.size(); }
+    const engine::DrawBatch& Batch(std::size_t t) const { return list.batches[batchOf[t]]; }
+    // The batches lie one after another in the index list, three indices a triangle.
+    const engine::Vertex& At(std::size_t t, int corner) const {
+        return list.vertices[list.indices[t * 3 + corner]];
+    }
+};
+
+bool SameTriangle(const Triangles& a, std::size_t i, const Triangles& b, std::size_t j) {
+    if (!SameBatch(a.Batch(i), b.Batch(j))) return false;
+    for (int k = 0; k < 3; ++k)
+        if (!SameVertex(a.At(i, k), b.At(j, k))) return false;
+    return true;
+}
+
+PixelBox TriangleBox(const Triangles& tris, std::size_t t, const Fit& f, engine::Vec2 layout,
+                     const PixelBox& full) {
+    PixelBox box = Bounds(ToOutput(tris.At(t, 0), f, layout), ToOutput(tris.At(t, 1), f, layout),
+                          ToOutput(tris.At(t, 2), f, layout))
+                       .Intersect(full);
+    if (tris.Batch(t).clipped) box = box.Intersect(ClipBox(tris.Batch(t), f, layout));
+    return box;
+}
+
+// The atlas pixels a triangle samples, with the neighbours that filtering reads.
+bool Samples(const Triangles& tris, std::size_t t, const PageArea& area) {
+    const int page = std::max(0, tris.Batch(t).page);
+    if (page != area.page) return false;
+    float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const auto& v = tris.At(t, k);
+        u0 = std::min(u0, v.u), u1 = std::max(u1, v.u), v0 = std::min(v0, v.v), v1 = std::max(v1, v.v);
+    }
+    constexpr float n = Atlas::kPageSize;
+    return u0 * n - 1 < static_cast<float>(area.x1) && u1 * n + 1 > static_cast<float>(area.x0) &&
+           v0 * n - 1 < static_cast<float>(area.y1) && v1 * n + 1 > static_cast<float>(area.y0);
+}
+
+// A triangle whose texels sit on the output's pixels one for one: nearest sampling reads the same texel
+// that bilinear sampling would, with none of its neighbours' weight.
+bool OneToOne(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    constexpr float n = Atlas::kPageSize, kSlack = 1e-3f;
+    const float dx = a.tex_coord.x * n - a.position.x, dy = a.tex_coord.y * n - a.position.y;
+    if (std::abs(dx - std::round(dx)) > kSlack || std::abs(dy - std::round(dy)) > kSlack) return false;
+    for (const SDL_Vertex* v : {&b, &c})
+        if (std::abs(v->tex_coord.x * n - v->position.x - dx) > kSlack ||
+            std::abs(v->tex_coord.y * n - v->position.y - dy) > kSlack)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+PixelBox PixelBox::Union(const PixelBox& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+PixelBox PixelBox::Intersect(const PixelBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+bool PixelBox::Touches(const PixelBox& o) const {
+    return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+}
+
+bool PixelBox::Contains(const PixelBox& o) const {
+    return o.Empty() || (x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1);
+}
+
+void Damage::Add(PixelBox box) {
+    if (box.Empty()) return;
+    for (;;) {
+        auto touching = std::find_if(boxes_.begin(), boxes_.end(), [&](auto& b) { return b.Touches(box); });
+        if (touching == boxes_.end()) break;
+        box = box.Union(*touching);
+        boxes_.erase(touching);
+    }
+    boxes_.push_back(box);
+    if (boxes_.size() <= kMaxBoxes) return;
+    // Too many: the two whose union adds the least area become one.
+    std::size_t bi = 0, bj = 1;
+    long best = -1;
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes_.size(); ++j) {
+            const long extra = boxes_[i].Union(boxes_[j]).Area() - boxes_[i].Area() - boxes_[j].Area();
+            if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+        }
+    const PixelBox merged = boxes_[bi].Union(boxes_[bj]);
+    boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(bj));
+    boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(bi));
+    Add(merged);
+}
+
+long Damage::Area() const {
+    long area = 0;
+    for (auto& b : boxes_) area += b.Area();
+    return area;
+}
+
+void FindDamage(const engine::DrawList& before, const engine::DrawList& now,
+                const std::vector<PageArea>& rewritten, engine::Vec2 layout, engine::Vec2 target,
+                Damage& damage) {
+    const Fit f = Letterbox(layout, target);
+    const PixelBox full = Letterboxed(f, layout);
+    const Triangles a(before), b(now);
+    // What both lists begin and end with is drawn alike; of the rest, a triangle that changed in place
+    // damages where it was and where it is, and a run that grew or shrank damages all it covers.
+    std::size_t head = 0;
+    const std::size_t shorter = std::min(a.Size(), b.Size());
+    while (head < shorter && SameTriangle(a, head, b, head)) ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && SameTriangle(a, a.Size() - 1 - tail, b, b.Size() - 1 - tail)) ++tail;
+    const std::size_t restA = a.Size() - head - tail, restB = b.Size() - head - tail;
+    for (std::size_t k = 0; k < std::max(restA, restB); ++k) {
+        const bool inA = k < restA, inB = k < restB;
+        if (inA && inB && SameTriangle(a, head + k, b, head + k)) continue;
+        if (inA) damage.Add(TriangleBox(a, head + k, f, layout, full));
+        if (inB) damage.Add(TriangleBox(b, head + k, f, layout, full));
+    }
+    if (rewritten.empty()) return;
+    for (std::size_t t = 0; t < b.Size(); ++t)
+        for (const auto& area : rewritten)
+            if (Samples(b, t, area)) {
+                damage.Add(TriangleBox(b, t, f, layout, full));
+                break;
+            }
+}
+
 Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<Atlas> atlas)
     : renderer_(renderer), atlas_(std::move(atlas)) {
     atlas_->SetSink(this);
@@ -17,18 +212,21 @@ Renderer::~Renderer() {
     atlas_->SetSink(nullptr);
     for (auto* t : textures_)
         if (t) SDL_DestroyTexture(t);
+    if (frame_) SDL_DestroyTexture(frame_);
 }
 
 SDL_Texture* Renderer::Texture(int page) {
     if (static_cast<int>(textures_.size()) <= page) {
         textures_.resize(page + 1, nullptr);
         versions_.resize(page + 1, -1);
+        nearest_.resize(page + 1, -1);
     }
     if (!textures_[page]) {
         textures_[page] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                             Atlas::kPageSize, Atlas::kPageSize);
         SDL_SetTextureBlendMode(textures_[page], SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(textures_[page], SDL_ScaleModeLinear);
+        nearest_[page] = 0;
     }
     return textures_[page];
 }
@@ -37,6 +235,8 @@ void Renderer::Copy(int page, int x, int y, int width, int height, const std::ui
     SDL_Texture* texture = Texture(page);
     SDL_Rect area{x, y, width, height};
     if (texture) SDL_UpdateTexture(texture, &area, rgba, pitch);
+    // What showed the old pixels here is drawn again.
+    rewritten_.push_back({page, x, y, x + width, y + height});
 }
 
 SDL_Texture* Renderer::PageTexture(int page) {
@@ -60,6 +260,7 @@ SDL_Texture* Renderer::PageTexture(int page) {
             // the window opened) are in the texture now; the renderer takes every later one as it comes,
             // so the page's own bytes are never read again.
             if (copied) p.rgba.Discard();
+            rewritten_.push_back({page, x0, y0, x1, y1});
         }
         p.dirtyX0 = p.dirtyY0 = Atlas::kPageSize;
         p.dirtyX1 = p.dirtyY1 = 0;
@@ -68,58 +269,141 @@ SDL_Texture* Renderer::PageTexture(int page) {
     return textures_[page];
 }
 
-namespace {
-struct Fit {
-    float scale, ox, oy;
-};
-Fit Letterbox(engine::Vec2 layout, engine::Vec2 target) {
-    float scale = std::min(target.x / std::max(1.f, layout.x), target.y / std::max(1.f, layout.y));
-    return {scale, (target.x - layout.x * scale) / 2, (target.y - layout.y * scale) / 2};
-}
-}  // namespace
-
 engine::Vec2 Renderer::ToLayout(engine::Vec2 p, engine::Vec2 layout, engine::Vec2 target) {
     Fit f = Letterbox(layout, target);
     // The output's y runs downward, the layout's upward.
     return {(p.x - f.ox) / f.scale, layout.y - (p.y - f.oy) / f.scale};
 }
 
-void Renderer::Render(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target) {
-    Fit f = Letterbox(layout, target);
-    SDL_SetRenderDrawColor(renderer_, 0x1A, 0x12, 0x0C, 255);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    std::vector<SDL_Vertex> verts(list.vertices.size());
+bool Renderer::KeepFrame(int width, int height) {
+    if (outputKeeps_) {
+        const bool same = frameWidth_ == width && frameHeight_ == height;
+        frameWidth_ = width, frameHeight_ = height;
+        return !same;
+    }
+    if (frame_ && frameWidth_ == width && frameHeight_ == height) return false;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    frameWidth_ = width, frameHeight_ = height;
+    if (frame_) {
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    }
+    return true;
+}
+
+bool Renderer::Render(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target) {
+    const int width = static_cast<int>(target.x), height = static_cast<int>(target.y);
+    if (KeepFrame(width, height) || layout != lastLayout_ || target != lastTarget_) whole_ = true;
+    // Pictures go up first, so that what they replaced is known to need drawing again.
+    for (const auto& batch : list.batches) PageTexture(batch.page);
+    const PixelBox output{0, 0, width, height};
+    damage_.Clear();
+    if (!whole_) FindDamage(last_, list, rewritten_, layout, target, damage_);
+    // Past most of the screen one pass over all of it costs less than several; and without a kept frame
+    // (a driver with no render targets) any change draws all of it.
+    if (whole_ ||
+        (damage_.Area() > 0 && ((!frame_ && !outputKeeps_) || damage_.Area() * 5 > output.Area() * 3))) {
+        damage_.Clear();
+        damage_.Add(output);
+    }
+    rewritten_.clear();
+    last_ = list;
+    lastLayout_ = layout, lastTarget_ = target;
+    whole_ = false;
+    if (damage_.Boxes().empty()) return false;
+
+    const Fit f = Letterbox(layout, target);
+    verts_.resize(list.vertices.size());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
         const auto& v = list.vertices[i];
-        verts[i].position = {f.ox + v.x * f.scale, f.oy + (layout.y - v.y) * f.scale};
-        verts[i].color = {static_cast<Uint8>(v.color & 0xFF), static_cast<Uint8>((v.color >> 8) & 0xFF),
-                          static_cast<Uint8>((v.color >> 16) & 0xFF), static_cast<Uint8>(v.color >> 24)};
-        verts[i].tex_coord = {v.u, v.v};
+        const Point p = ToOutput(v, f, layout);
+        verts_[i].position = {p.x, p.y};
+        verts_[i].color = {static_cast<Uint8>(v.color & 0xFF), static_cast<Uint8>((v.color >> 8) & 0xFF),
+                           static_cast<Uint8>((v.color >> 16) & 0xFF), static_cast<Uint8>(v.color >> 24)};
+        verts_[i].tex_coord = {v.u, v.v};
     }
-    SDL_Rect full{static_cast<int>(f.ox), static_cast<int>(f.oy),
-                  static_cast<int>(std::ceil(layout.x * f.scale)),
-                  static_cast<int>(std::ceil(layout.y * f.scale))};
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    for (const auto& box : damage_.Boxes()) Draw(list, layout, target, box);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
+    return true;
+}
+
+void Renderer::Draw(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target,
+                    const PixelBox& box) {
+    const Fit f = Letterbox(layout, target);
+    const PixelBox full = Letterboxed(f, layout);
+    // The clear is hidden wherever the first thing drawn is an opaque picture that covers the box.
+    bool covered = false;
+    if (!list.batches.empty() && list.batches[0].blend == engine::Blend::None &&
+        list.batches[0].indexCount >= 6 && full.Contains(box) &&
+        (!list.batches[0].clipped || ClipBox(list.batches[0], f, layout).Contains(box))) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int k = 0; k < 6; ++k) {
+            const auto& p = verts_[list.indices[list.batches[0].firstIndex + k]].position;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        bool square = true;  // every corner on the bounding box's own corners
+        for (int k = 0; k < 6; ++k) {
+            const auto& p = verts_[list.indices[list.batches[0].firstIndex + k]].position;
+            square = square && (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+        }
+        covered = square && x0 <= static_cast<float>(box.x0) && y0 <= static_cast<float>(box.y0) &&
+                  x1 >= static_cast<float>(box.x1) && y1 >= static_cast<float>(box.y1);
+    }
+    const SDL_Rect area = ToSdl(box);
+    SDL_RenderSetClipRect(renderer_, &area);
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, kClear[0], kClear[1], kClear[2], 255);
+        SDL_RenderFillRect(renderer_, &area);
+    }
     for (const auto& batch : list.batches) {
         if (batch.indexCount == 0) continue;
-        if (batch.clipped) {
-            SDL_Rect clip{
-                static_cast<int>(std::floor(f.ox + batch.clip.x * f.scale)),
-                static_cast<int>(std::floor(f.oy + (layout.y - batch.clip.y - batch.clip.h) * f.scale)),
-                static_cast<int>(std::ceil(batch.clip.w * f.scale)),
-                static_cast<int>(std::ceil(batch.clip.h * f.scale))};
-            SDL_Rect both;
-            if (!SDL_IntersectRect(&clip, &full, &both)) continue;
-            SDL_RenderSetClipRect(renderer_, &both);
-        } else {
-            SDL_RenderSetClipRect(renderer_, &full);
+        PixelBox clip = full.Intersect(box);
+        if (batch.clipped) clip = clip.Intersect(ClipBox(batch, f, layout));
+        if (clip.Empty()) continue;
+        // Only the triangles that reach the box; the others would draw nothing in it.
+        indices_.clear();
+        bool nearest = true;
+        for (std::uint32_t i = 0; i + 2 < batch.indexCount; i += 3) {
+            const std::uint32_t* idx = &list.indices[batch.firstIndex + i];
+            const SDL_Vertex &a = verts_[idx[0]], &b = verts_[idx[1]], &c = verts_[idx[2]];
+            if (!Bounds({a.position.x, a.position.y}, {b.position.x, b.position.y},
+                        {c.position.x, c.position.y})
+                     .Intersect(clip)
+                     .Empty()) {
+                indices_.insert(indices_.end(), {static_cast<int>(idx[0]), static_cast<int>(idx[1]),
+                                                 static_cast<int>(idx[2])});
+                nearest = nearest && OneToOne(a, b, c);
+            }
         }
+        if (indices_.empty()) continue;
         SDL_Texture* texture = PageTexture(batch.page);
-        SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()),
-                           reinterpret_cast<const int*>(list.indices.data() + batch.firstIndex),
-                           static_cast<int>(batch.indexCount));
+        if (texture) {
+            const int page = std::max(0, batch.page);
+            const int mode = (nearest ? 1 : 0) | (batch.blend == engine::Blend::None ? 2 : 0);
+            if (nearest_[page] != mode) {
+                // The texture's sampling is a state of its own, not of the queued draws that use it.
+                SDL_RenderFlush(renderer_);
+                SDL_SetTextureScaleMode(texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+                SDL_SetTextureBlendMode(
+                    texture, batch.blend == engine::Blend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                nearest_[page] = mode;
+            }
+        }
+        const SDL_Rect clipRect = ToSdl(clip);
+        SDL_RenderSetClipRect(renderer_, &clipRect);
+        SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
     }
+}
+
+void Renderer::Show() {
+    if (!frame_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
 }
 
 Offscreen::Offscreen(int width, int height, std::shared_ptr<Atlas> atlas) : atlas_(std::move(atlas)) {

@@ -1,5 +1,7 @@
 #pragma once
 // Draws a frame's triangle list with SDL_RenderGeometry, one call per batch, letterboxed into the target.
+// The frame is kept in a texture of the output's size and drawn again only where the list changed since
+// the last one: a still screen draws nothing, and a small thing that moves costs its own area.
 
 #include <memory>
 #include <vector>
@@ -11,8 +13,45 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 namespace platform {
+
+// A rectangle of output pixels, [x0, x1) × [y0, y1), y from the top.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    long Area() const { return Empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+    PixelBox Union(const PixelBox& o) const;
+    PixelBox Intersect(const PixelBox& o) const;
+    bool Touches(const PixelBox& o) const;
+    bool Contains(const PixelBox& o) const;
+};
+
+// Where one frame's picture differs from the last one's, as a few boxes; the boxes are merged when they
+// touch, or when there are too many, so that each costs one pass over the list.
+class Damage {
+  public:
+    static constexpr std::size_t kMaxBoxes = 6;
+    void Add(PixelBox box);
+    void Clear() { boxes_.clear(); }
+    const std::vector<PixelBox>& Boxes() const { return boxes_; }
+    long Area() const;
+
+  private:
+    std::vector<PixelBox> boxes_;
+};
+
+// The output-pixel box of each triangle whose vertices or batch differ between two lists (both letterboxed
+// the same way), and of each triangle of `now` that samples an atlas area rewritten meanwhile. A pixel
+// outside every box is drawn by the same triangles, in the same order, from the same pixels, in both.
+struct PageArea {
+    int page = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // atlas pixels
+};
+void FindDamage(const engine::DrawList& before, const engine::DrawList& now,
+                const std::vector<PageArea>& rewritten, engine::Vec2 layout, engine::Vec2 target,
+                Damage& damage);
 
 // While it lives it takes each picture as it enters the atlas, so the pages' own pixels stay untouched.
 class Renderer : public Atlas::Sink {
@@ -22,8 +61,25 @@ class Renderer : public Atlas::Sink {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // layout: the size the scene was laid out for; target: the output size in pixels.
-    void Render(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target);
+    // layout: the size the scene was laid out for; target: the output size in pixels. Draws into the kept
+    // frame where the list differs from the last one; false when nothing differs (nothing to present).
+    bool Render(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target);
+    // Puts the kept frame on the output, ready to be presented.
+    void Show();
+    // The output keeps its pixels from frame to frame (it is never swapped, only copied to the screen where
+    // it changed): the frame is drawn straight into it, with no kept texture and no copy.
+    void DrawIntoOutput() {
+        outputKeeps_ = true;
+        whole_ = true;
+    }
+    // Where the last Render drew.
+    const Damage& Drawn() const { return damage_; }
+    // The next Render draws the whole frame (the kept frame was lost with the graphics device).
+    void Invalidate() { whole_ = true; }
+    // The window was uncovered: without a kept frame to show again, the next Render draws it all.
+    void Exposed() {
+        if (!frame_ && !outputKeeps_) whole_ = true;
+    }
     // Where a point of the output lands in the scene's layout (for the pointer).
     static engine::Vec2 ToLayout(engine::Vec2 targetPoint, engine::Vec2 layout, engine::Vec2 target);
 
@@ -32,10 +88,23 @@ class Renderer : public Atlas::Sink {
   private:
     SDL_Texture* Texture(int page);
     SDL_Texture* PageTexture(int page);
+    bool KeepFrame(int width, int height);
+    void Draw(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target, const PixelBox& box);
     SDL_Renderer* renderer_;
     std::shared_ptr<Atlas> atlas_;
     std::vector<SDL_Texture*> textures_;
     std::vector<int> versions_;
+    std::vector<int> nearest_;  // each page texture's sampling as last set: 1 nearest, 0 linear, -1 unknown
+    SDL_Texture* frame_ = nullptr;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    engine::DrawList last_;
+    engine::Vec2 lastLayout_{}, lastTarget_{};
+    bool whole_ = true;
+    bool outputKeeps_ = false;
+    std::vector<PageArea> rewritten_;  // atlas areas written since the last frame was drawn
+    Damage damage_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
 };
 
 // A software target for pictures of the screen without a display.

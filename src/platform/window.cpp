@@ -5,12 +5,18 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "engine/input.h"
 #include "engine/world.h"
+#include "platform/sub_buffer_copy.h"
 
 namespace platform {
+
+struct Window::Screen {
+    SubBufferCopy subBuffer;
+};
 
 int Window::OpenVideo() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -44,6 +50,7 @@ Window::Window(const std::string& title, int width, int height, std::shared_ptr<
         SDL_FreeSurface(icon);
     }
     createdAt_ = SDL_GetTicks64();
+    screen_ = std::make_unique<Screen>(Screen{FindSubBufferCopy(window_, sdl_)});
     SDL_StartTextInput();
 }
 
@@ -108,6 +115,11 @@ bool Window::Pump(engine::World& world) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) input.PointerLeft();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResize) onResize(Size());
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                if (renderer_) renderer_->Invalidate();
                 break;
             case SDL_TEXTINPUT:
                 input.TextInput(e.text.text);
@@ -142,9 +154,33 @@ bool Window::Showing(const engine::DrawList& list) {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
+void Window::Present(bool whole) {
+    const auto& copy = screen_->subBuffer;
+    if (!copy.copy) {
+        renderer_->Show();
+        SDL_RenderPresent(sdl_);
+        return;
+    }
+    SDL_RenderFlush(sdl_);
+    const engine::Vec2 size = Size();
+    const int height = static_cast<int>(size.y);
+    // The back buffer's rows count from the bottom.
+    auto up = [&](const PixelBox& b) {
+        copy.copy(copy.display, copy.drawable, b.x0, height - b.y1, b.x1 - b.x0, b.y1 - b.y0);
+    };
+    if (whole) {
+        up({0, 0, static_cast<int>(size.x), height});
+        return;
+    }
+    for (const auto& box : renderer_->Drawn().Boxes()) up(box);
+}
+
 void Window::Run(engine::World& world, long frames, const std::function<void()>& eachFrame, bool stepped) {
     using Clock = std::chrono::steady_clock;
-    if (!renderer_) renderer_ = std::make_unique<Renderer>(sdl_, atlas_);
+    if (!renderer_) {
+        renderer_ = std::make_unique<Renderer>(sdl_, atlas_);
+        if (screen_->subBuffer.copy) renderer_->DrawIntoOutput();
+    }
     auto last = Clock::now();
     long drawn = 0;
     const auto frameTime = std::chrono::duration<double>(1.0 / RefreshRate());
@@ -160,15 +196,16 @@ void Window::Run(engine::World& world, long frames, const std::function<void()>&
         list_.Clear();
         if (!away) world.Draw(list_);
         if (Showing(list_)) {
-            renderer_->Render(list_, world.ScreenSize(), Size());
-            SDL_RenderPresent(sdl_);
-        } else {
-            // Nothing presented, so nothing waits for the screen: the loop waits for events instead of
-            // spinning, for what is left of a frame.
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(frameTime - (Clock::now() - now));
-            if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+            // A frame that looks as the last one did is neither drawn nor presented, unless the window was
+            // uncovered meanwhile.
+            const bool exposed = std::exchange(exposed_, false);
+            if (exposed) renderer_->Exposed();
+            if (renderer_->Render(list_, world.ScreenSize(), Size()) || exposed) Present(exposed);
         }
+        // The world steps at the display's rate whether or not a frame was presented (a present that
+        // waits for the screen has used up the frame already): the loop sleeps for what is left of it.
+        const auto left = frameTime - (Clock::now() - now);
+        if (left > std::chrono::milliseconds(1)) std::this_thread::sleep_for(left);
         if (frames > 0 && ++drawn >= frames) break;
     }
 }

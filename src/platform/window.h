@@ -49,13 +49,18 @@ class Window {
     // False while the window is hidden or minimised; shows it the first time a frame has something to draw.
     bool Showing(const engine::DrawList& list);
     engine::Vec2 ToLayout(engine::World& world, int x, int y) const;
+    // Puts what the last frame drew on the screen; `whole`: all of the window, as after it was uncovered.
+    void Present(bool whole);
+    struct Screen;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::shared_ptr<Atlas> atlas_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Screen> screen_;
     engine::DrawList list_;
     bool shown_ = false;
+    bool exposed_ = false;         // uncovered since the last present: show the kept frame again
     std::uint64_t createdAt_ = 0;  // SDL ticks
 };
 

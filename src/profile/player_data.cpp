@@ -58,6 +58,8 @@ void PlayerData::LoadAtStart() {
     }
     DataManager& metrics = Metrics();
     DataManager::Transaction transaction(metrics);
+    // Ids stored before the copy was kept get their copy now.
+    if (id >= 2) KeepId(id);
     for (const auto& row : metrics.GetTableData<MetricsTypes::single_stats>()) {
         const int unbooked = profile_rules::UnbookedLosses(row->games, row->wins, row->neutrals, row->loses);
         if (unbooked == 0) continue;
@@ -66,6 +68,26 @@ void PlayerData::LoadAtStart() {
         metrics.UpdateRowData(row);
         recordAction(QuestType::WinOrDraw, 0, true);
         recordAction(QuestType::WinOrDrawStreak, 0, true);
+    }
+    transaction.Commit();
+}
+
+void PlayerData::KeepId(std::int64_t playerId) {
+    DataManager& metrics = Metrics();
+    DataManager::Transaction transaction(metrics);
+    id = playerId;
+    if (metrics.GetVariable("id").Integer() != playerId) metrics.SetVariable("id", playerId);
+    if (metrics.HasTable(MetricsTypes::var_settings::kTable)) {
+        const std::string value = std::to_string(playerId);
+        bool kept = false;
+        for (const auto& row : metrics.GetTableData<MetricsTypes::var_settings>()) {
+            if (row->name != "playerid") continue;
+            kept = true;
+            if (row->value == value) continue;
+            row->value = value;
+            metrics.UpdateRowData(row);
+        }
+        if (!kept) metrics.AddRowData(MetricsTypes::var_settings{.name = "playerid", .value = value});
     }
     transaction.Commit();
 }

@@ -104,6 +104,9 @@ class PlayerData : public engine::Component {
     // The start-up work: the ladder's top, the profile, the name default and the booking of games left
     // unfinished. Runs from Start; callable again by tests.
     void LoadAtStart();
+    // Stores the player's id in "id" and keeps a copy as the `var_settings` row "playerid", which
+    // getPlayerData takes back when "id" is lost with its table: a lost table never makes a new player.
+    void KeepId(std::int64_t playerId);
     void updateValues();
     // Adds delta (may be negative) and returns true; a spend that would take the balance below 0 changes
     // nothing and returns false.

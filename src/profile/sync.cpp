@@ -405,8 +405,7 @@ class PlayerData::ProfileReply {
             engine::Warn("profile reply: the player stays unregistered");
             return;
         }
-        player_.id = *id;
-        metrics_.SetVariable("id", *id);
+        player_.KeepId(*id);
         metrics_.SetVariable("registered", std::floor(now_));
         Later([](PlayerData& p) { p.getPlayerData(false); });
     }

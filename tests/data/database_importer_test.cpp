@@ -1,10 +1,10 @@
 #include "data/database_importer.h"
 
 #include "data/test_files.h"
+#include "engine/headless/headless_ports.h"
+#include "engine/world.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <fstream>
 #include <iterator>
@@ -42,27 +42,18 @@ struct Places {
     std::string Metrics() const { return data + "metrics.bytes"; }
 };
 
-// Lines logged while it lives.
+// Lines logged while it lives, through the log of a world being stepped, as in the game.
 class LogCapture {
   public:
-    LogCapture()
-        : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)),
-          previous_(spdlog::default_logger()) {
-        sink_->set_pattern("%v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink_));
+    LogCapture() : world_(engine::headless::HeadlessPorts().Make(), 1), scope_(world_) {
+        world_.logSink = [this](engine::LogLevel, const std::string& text) { lines_.push_back(text); };
     }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines = sink_->last_formatted();
-        for (std::string& line : lines) {
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        }
-        return lines;
-    }
+    const std::vector<std::string>& Lines() const { return lines_; }
 
   private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-    std::shared_ptr<spdlog::logger> previous_;
+    engine::World world_;
+    engine::World::Scope scope_;
+    std::vector<std::string> lines_;
 };
 
 TEST(ImportOldDatabase, FreshInstallationCopiesNothing) {

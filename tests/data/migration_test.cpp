@@ -75,14 +75,18 @@ TEST(Migration, NewVersionAddsAndDropsColumnsAndKeepsRows) {
     EXPECT_EQ(again.GetRowData<single_stats>(3)->best, 5);
 }
 
-TEST(Migration, SameVersionLeavesTheSchemaAlone) {
+// At the same version no table is rebuilt or dropped; a record table that the file has lost is made again,
+// empty, so that reading it does not fail for the whole run.
+TEST(Migration, SameVersionKeepsTheSchemaAndMakesLostTablesAgain) {
     TestFolder folder;
     const std::string path = folder.File("metrics.bytes");
     WriteVersionOne(path);
     DataManager metrics(PlayerSettings(path, 1));
     EXPECT_TRUE(metrics.HasTable("tournament_log"));
-    EXPECT_FALSE(metrics.HasTable("SceneOpeningNumber"));
     EXPECT_EQ(metrics.GetTableData<single_stats>().size(), 2u);
+    ASSERT_TRUE(metrics.HasTable("SceneOpeningNumber"));
+    EXPECT_TRUE(metrics.GetTableData<MetricsTypes::SceneOpeningNumber>().empty());
+    EXPECT_EQ(metrics.StoredVersion(), 1);
 }
 
 // Stops the migration at each of its statements in turn: every time the file must still open with all of its

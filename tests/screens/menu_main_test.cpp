@@ -4,6 +4,7 @@
 
 #include "core/global_component.h"
 #include "engine/headless/headless_ports.h"
+#include "engine/input.h"
 
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -67,21 +68,85 @@ TEST(MainMenu, SoundCyclesThroughItsThreeStatesAndIgnoresAnUnknownOne) {
     Phone phone("sound");
     auto& audio = phone.Audio();
     auto state = [&] { return std::make_pair(audio.audioEnabled, audio.musicEnabled); };
+    auto icon = [&] { return phone->Get(kMenu + "/BottomBar/Sound/Icon").Get<engine::Image>()->sprite; };
     phone->Tap(kMenu + "/BottomBar/Sound");  // 1 -> 2, music only
+    phone->Run(0.3);
     EXPECT_EQ(state(), std::make_pair(false, true));
+    EXPECT_EQ(icon(), "icons/music");
     phone->Tap(kMenu + "/BottomBar/Sound");  // 2 -> 0, all off
+    phone->Run(0.3);
     EXPECT_EQ(state(), std::make_pair(false, false));
+    EXPECT_EQ(icon(), "icons/sound-off");
     phone->Tap(kMenu + "/BottomBar/Sound");  // 0 -> 1, all on
+    phone->Run(0.3);
     EXPECT_EQ(state(), std::make_pair(true, true));
+    EXPECT_EQ(icon(), "icons/sound");
     EXPECT_EQ(phone.Var("sound_state"), 1);
-    engine::World::Scope scope(phone->World());
-    auto* menu = phone->Get(kMenu).Get<tarvik::menus::MainMenuController>();
-    menu->soundState = 7;
+
+    // A stored 7 applies nothing when the menu starts; the next press makes it 0.
+    phone.SetVar("sound_state", 7);
+    phone.SetVar("starter_bonus", 1);  // no bonus window over the menu at its second start
     audio.SetAudioOnOff(false);
-    menu->buttonToggleSound(false);
-    EXPECT_EQ(state(), std::make_pair(false, true));  // nothing applied
-    menu->buttonToggleSound(true);
-    EXPECT_EQ(menu->soundState, 0);
+    phone->World().LoadScene("MainMenu");
+    phone->Run(0.5);
+    EXPECT_EQ(state(), std::make_pair(false, true));
+    phone->Tap(kMenu + "/BottomBar/Sound");
+    phone->Run(0.3);
+    EXPECT_EQ(phone.Var("sound_state"), 0);
+    EXPECT_EQ(state(), std::make_pair(false, false));
+}
+
+// The settings window opens over the menu and switches the same stored state: the menu's icon follows, and
+// the menu's next press goes on from what the settings left.
+TEST(MainMenu, TheSoundIconFollowsTheSettingsWindow) {
+    Phone phone("sound-settings");
+    const std::string popups = "MainMenu/Canvas/PopupLayer";
+    auto icon = [&] { return phone->Get(kMenu + "/BottomBar/Sound/Icon").Get<engine::Image>()->sprite; };
+    phone->Tap(kMenu + "/BottomBar/Settings");
+    ASSERT_TRUE(phone->RunUntilVisible(popups + "/SettingsWindow"));
+    phone->Run(0.5);
+    phone->Tap(popups + "/SettingsWindow/Content/Panel/Body/SettingItem3");
+    phone->Run(0.3);
+    EXPECT_EQ(phone.Var("sound_state"), 0);
+    EXPECT_FALSE(phone.Audio().audioEnabled);
+    EXPECT_FALSE(phone.Audio().musicEnabled);
+    EXPECT_EQ(icon(), "icons/sound-off");
+    phone->Tap(popups + "/SettingsWindow/Content/Panel/Close");
+    phone->Run(0.5);
+    phone->Tap(kMenu + "/BottomBar/Sound");  // 0 -> 1
+    phone->Run(0.3);
+    EXPECT_EQ(phone.Var("sound_state"), 1);
+    EXPECT_TRUE(phone.Audio().audioEnabled);
+    EXPECT_EQ(icon(), "icons/sound");
+    EXPECT_EQ(phone->Faults(), 0);
+}
+
+// A generic button dips when tapped, and only then sounds "button-press" once and answers; a settings item,
+// which sounds its own press, sounds once too.
+TEST(MainMenu, ATapDipsTheButtonAndSoundsOnce) {
+    Phone phone("button-feel");
+    auto& played = phone->Ports().audio->played;
+    auto presses = [&] { return std::count(played.begin(), played.end(), "button-press"); };
+    const std::string settings = kMenu + "/BottomBar/Settings";
+    const std::string window = "MainMenu/Canvas/PopupLayer/SettingsWindow";
+    auto& input = phone->World().Input();
+    const engine::Vec2 at = phone->Center(phone->Get(settings));
+    input.PointerDown(at);
+    phone->Step();
+    input.PointerUp(at);
+    phone->Step();
+    EXPECT_EQ(phone->Get(settings).Get<engine::Animator>()->State(), "ButtonTap");
+    EXPECT_EQ(phone->Find(window), nullptr) << "the button answers after its dip";
+    EXPECT_EQ(presses(), 0);
+    ASSERT_TRUE(phone->RunUntilVisible(window, 1));
+    EXPECT_EQ(presses(), 1);
+    phone->Run(0.5);
+
+    phone->Tap(window + "/Content/Panel/Body/SettingItem2");
+    phone->Run(0.3);
+    EXPECT_EQ(presses(), 2);
+    EXPECT_EQ(phone.Var("bot_replicas"), 0);
+    EXPECT_EQ(phone->Faults(), 0);
 }
 
 TEST(MainMenu, StarterBonusComesOnTheSecondOpeningOnceAndIsKept) {

@@ -93,9 +93,10 @@ for k in 1 2; do
   games+=($!)
 done
 
-# Each game's window on its own screen; the commands below address game k through its screen.
+# Each game's window on its own screen; the commands below address game k through its screen. A window is
+# found once it is shown (it stays hidden until its first frame): a click on a hidden one is lost.
 x() { local k="$1"; shift; DISPLAY=${displays[$((k - 1))]} "$@"; }
-window_of() { x "$1" xdotool search --name '^Tarvik$' 2>/dev/null | head -n1; }
+window_of() { x "$1" xdotool search --onlyvisible --name '^Tarvik$' 2>/dev/null | head -n1; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 wins=("")
 for k in 1 2; do

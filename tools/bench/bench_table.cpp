@@ -20,8 +20,16 @@ namespace {
 
 using tarvik::GameManager;
 
-struct Table {
+// The build's own assets, wherever the bench is started from: the companions' models are found and drawn as
+// in the game.
+engine::headless::HeadlessPorts WithAssets() {
     engine::headless::HeadlessPorts ports;
+    ports.device->assetFolder = TARVIK_ASSET_DIR;
+    return ports;
+}
+
+struct Table {
+    engine::headless::HeadlessPorts ports = WithAssets();
     engine::World world;
     GameManager* table = nullptr;
     int gamesOver = 0;

@@ -12,7 +12,9 @@ the catalogues that are drawn by id run from 1 without gaps, every content row h
 text is filled in English and in Russian with the same placeholders, every text key the interface
 looks up exists, and every declared player variable has a sound default. With the built asset folder
 (--assets) and the code (--sources): every picture, companion model, sound, tune and text key that a
-content row, the shipped settings or the code names is among the built assets.
+content row, the shipped settings or the code names is among the built assets. With the game's fonts
+(--fonts): every character of every text, in both languages, and of every text the code spells out, has a
+glyph in each of them.
 """
 
 import argparse
@@ -270,11 +272,41 @@ def ogg_seconds(path):
     return samples / rate if rate else 0.0
 
 
+def string_literals(source):
+    """The string literals of C++ source outside comments, each with its offset."""
+    at, n = 0, len(source)
+    while at < n:
+        c = source[at]
+        if source.startswith("//", at):
+            at = source.find("\n", at)
+            at = n if at < 0 else at
+        elif source.startswith("/*", at):
+            at = source.find("*/", at + 2)
+            at = n if at < 0 else at + 2
+        elif c == "'":
+            at = source.find("'", at + 3 if source[at + 1] == "\\" else at + 2) + 1
+        elif source.startswith('R"', at):
+            open_at = source.find("(", at)
+            close = ")" + source[at + 2:open_at] + '"'
+            end = source.find(close, open_at)
+            yield source[open_at + 1:end], at
+            at = end + len(close)
+        elif c == '"':
+            end = at + 1
+            while end < n and source[end] != '"':
+                end += 2 if source[end] == "\\" else 1
+            yield source[at + 1:end], at
+            at = end + 1
+        else:
+            at += 1
+
+
 class Code:
-    """The names the code spells out whole: pictures, sounds played, texts looked up; each with where."""
+    """The names the code spells out whole: pictures, sounds played, texts looked up; each with where. And
+    the literals with characters beyond ASCII, which the fonts must draw."""
 
     def __init__(self, folder):
-        self.pictures, self.sounds, self.texts = {}, {}, {}
+        self.pictures, self.sounds, self.texts, self.literals = {}, {}, {}, {}
         for root, _, files in os.walk(folder):
             for name in sorted(files):
                 if not name.endswith((".cpp", ".h")):
@@ -291,6 +323,9 @@ class Code:
                                (self.texts, CODE_CAPTION)):
             for m in pattern.finditer(source):
                 found.setdefault(m.group(1), line(m.start()))
+        for text, at in string_literals(source):
+            if any(ord(ch) > 127 for ch in text):
+                self.literals.setdefault(text, line(at))
         for m in CODE_TEXT_LIST.finditer(source):
             for key in re.findall(r'"((?:[^"\\]|\\.)*)"', m.group(1)):
                 if key:
@@ -342,6 +377,73 @@ def check_assets(content, texts, assets, code, problems):
     for key, where in sorted(code.texts.items()):
         if key not in generic:
             problems.append(f"{where}: text '{key}' is not in the text database")
+
+
+def font_characters(path):
+    """The characters that a TrueType font maps to a glyph, from its cmap (formats 4 and 12)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count = struct.unpack(">H", data[4:6])[0]
+    offsets = {}
+    for i in range(count):
+        tag, _, offset, _ = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+        offsets[tag] = offset
+    base = offsets[b"cmap"]
+    chars = set()
+    for i in range(struct.unpack(">H", data[base + 2:base + 4])[0]):
+        offset = struct.unpack(">I", data[base + 8 + 8 * i:base + 12 + 8 * i])[0]
+        sub = base + offset
+        kind = struct.unpack(">H", data[sub:sub + 2])[0]
+        if kind == 4:
+            segments2 = struct.unpack(">H", data[sub + 6:sub + 8])[0]
+            segments = segments2 // 2
+            ends = struct.unpack(f">{segments}H", data[sub + 14:sub + 14 + segments2])
+            starts = struct.unpack(f">{segments}H", data[sub + 16 + segments2:sub + 16 + 2 * segments2])
+            deltas = struct.unpack(f">{segments}h", data[sub + 16 + 2 * segments2:sub + 16 + 3 * segments2])
+            ranges_at = sub + 16 + 3 * segments2
+            ranges = struct.unpack(f">{segments}H", data[ranges_at:ranges_at + segments2])
+            for k in range(segments):
+                for c in range(starts[k], ends[k] + 1):
+                    if c == 0xFFFF:
+                        continue
+                    if ranges[k] == 0:
+                        glyph = (c + deltas[k]) & 0xFFFF
+                    else:
+                        at = ranges_at + 2 * k + ranges[k] + 2 * (c - starts[k])
+                        glyph = struct.unpack(">H", data[at:at + 2])[0]
+                        glyph = (glyph + deltas[k]) & 0xFFFF if glyph else 0
+                    if glyph:
+                        chars.add(chr(c))
+        elif kind == 12:
+            for k in range(struct.unpack(">I", data[sub + 12:sub + 16])[0]):
+                first, last, _ = struct.unpack(">III", data[sub + 16 + 12 * k:sub + 28 + 12 * k])
+                chars.update(chr(c) for c in range(first, last + 1))
+    return chars
+
+
+def check_glyphs(texts, code, fonts, problems):
+    """Every character drawn has a glyph in every face: a missing one shows as a box or a question mark."""
+    def check(where, text):
+        for ch in sorted(set(MARKS.sub("", text or ""))):
+            if ch.isspace():
+                continue
+            lacking = [name for name, chars in fonts.items() if ch not in chars]
+            if lacking:
+                problems.append(f"{where}: '{ch}' (U+{ord(ch):04X}) has no glyph in {', '.join(lacking)}")
+
+    for table in ["Generic"] + list(ROW_TEXTS):
+        for r in rows(texts, table):
+            where = f"{table} {r['key'] if table == 'Generic' else r['id']}"
+            for language in ("English", "Russian"):
+                text = r[language]
+                if table == "Bot_groups":
+                    try:
+                        text = " ".join(json.loads(text or ""))
+                    except (json.JSONDecodeError, TypeError):
+                        continue
+                check(f"{where} ({language})", text)
+    for literal, where in sorted((code.literals if code else {}).items()):
+        check(where, literal)
 
 
 def texts_of(texts, table):
@@ -426,7 +528,7 @@ def check_variables(content, declared, problems):
         problems.append("variables: 'cups_array' must be a JSON object")
 
 
-def check_all(content, texts, declared, assets=None, code=None):
+def check_all(content, texts, declared, assets=None, code=None, fonts=None):
     problems = []
     check_ladder(content, problems)
     check_catalogues(content, problems)
@@ -434,6 +536,8 @@ def check_all(content, texts, declared, assets=None, code=None):
     check_variables(content, declared, problems)
     if assets:
         check_assets(content, texts, assets, code, problems)
+    if fonts:
+        check_glyphs(texts, code, fonts, problems)
     return problems
 
 
@@ -465,6 +569,8 @@ FAULTS = [
     ("a companion without its name", "UPDATE companions SET pic = 'Lynx' WHERE id = 3", None, "companion_Lynx"),
     ("a bot group's names broken", None, "UPDATE Bot_groups SET English = '[\"Ivan\"]' WHERE id = 2",
      "three names"),
+    ("a text with a character the fonts lack", None, "UPDATE Generic SET Russian = 'Взять ✓' WHERE key = 'take'",
+     "no glyph"),
 ]
 
 
@@ -497,6 +603,9 @@ ASSET_FAULTS = [
      lambda a, c: c.scan('const char* captions[] = {"games", "no_such_row"};', "window.cpp"), "text 'no_such_row'"),
     ("a sound named by the code but never built", None,
      lambda a, c: c.scan('Host().PlaySound("thud", false);', "bout.cpp"), "plays 'thud'"),
+    ("a mark the code writes in a character the fonts lack", None,
+     lambda a, c: c.scan('kit::Text(row, "Mark", "\u266a", {60, 60}); // "\u2669" in a comment', "view.cpp"),
+     "view.cpp:1: '\u266a'"),
 ]
 
 
@@ -508,7 +617,7 @@ def copy(path):
     return memory
 
 
-def run_faults(args, declared, assets, code):
+def run_faults(args, declared, assets, code, fonts):
     failures = 0
     for what, content_sql, texts_sql, expected in FAULTS:
         content, texts = copy(args.content), copy(args.texts)
@@ -516,7 +625,7 @@ def run_faults(args, declared, assets, code):
             content.execute(content_sql)
         if texts_sql:
             texts.execute(texts_sql)
-        problems = check_all(content, texts, declared)
+        problems = check_all(content, texts, declared, fonts=fonts)
         if not any(expected in p for p in problems):
             print(f"not caught: {what} (report: {problems})")
             failures += 1
@@ -533,7 +642,7 @@ def run_faults(args, declared, assets, code):
                 content.execute(content_sql)
             if change:
                 change(broken_assets, broken_code)
-            problems = check_all(content, copy(args.texts), declared, broken_assets, broken_code)
+            problems = check_all(content, copy(args.texts), declared, broken_assets, broken_code, fonts)
             if not any(expected in p for p in problems):
                 print(f"not caught: {what} (report: {problems})")
                 failures += 1
@@ -550,14 +659,16 @@ def main():
     parser.add_argument("--faults", action="store_true")
     parser.add_argument("--assets", help="the built asset folder: images.txt, sounds/, music/, companions/")
     parser.add_argument("--sources", help="the code, for the pictures, sounds and texts it names")
+    parser.add_argument("--fonts", nargs="+", default=[], help="the font files that draw the texts")
     args = parser.parse_args()
     with open(args.variables, "rb") as f:
         declared = tomllib.load(f).get("variable", [])
     assets = Assets(args.assets) if args.assets else None
     code = Code(args.sources) if args.sources and assets else None
+    fonts = {os.path.basename(path): font_characters(path) for path in args.fonts}
     if args.faults:
-        return run_faults(args, declared, assets, code)
-    problems = check_all(copy(args.content), copy(args.texts), declared, assets, code)
+        return run_faults(args, declared, assets, code, fonts)
+    problems = check_all(copy(args.content), copy(args.texts), declared, assets, code, fonts)
     for p in problems:
         print(p)
     print(f"{len(problems)} problems")

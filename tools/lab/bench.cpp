@@ -19,8 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,15 +78,17 @@ struct ChildRun {
     std::string error;
 };
 
-// Starts a program with its output thrown away; 0 when it cannot be started.
-pid_t SpawnQuiet(const std::vector<std::string>& args) {
+// Starts a program with its output thrown away (its standard error kept in `errors` when named); 0 when it
+// cannot be started.
+pid_t SpawnQuiet(const std::vector<std::string>& args, const std::string& errors = "") {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.empty() ? "/dev/null" : errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
     posix_spawn_file_actions_destroy(&actions);
@@ -256,10 +260,167 @@ void StartUp(const BenchOptions& options, Report& report) {
     const double gk = Percentile(gameKiB, 0.5), bk = Percentile(bareKiB, 0.5);
     std::printf(
         "start-up %s (median of %zu%s): tarvik --frames 1 %s ms, %s MiB peak; bare window %s ms, %s MiB "
-        "peak; %s x the time, %s x the memory (target 1.6 x)\n",
+        "peak; %s x the time, %s x the memory (target 1.3 x)\n",
         size.c_str(), gameMs.size(), display.Own() ? ", under Xvfb" : "", Num(gm).c_str(),
         Num(gk / 1024).c_str(), Num(bm).c_str(), Num(bk / 1024).c_str(), Num(gm / bm).c_str(),
         Num(gk / bk).c_str());
+}
+
+// Processor time (user and system, every thread) that a running process has used, in seconds; -1 when
+// it is gone.
+double ProcessorSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return -1;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    long ticks = 0;
+    // The state is field 3; user time is field 14 and system time 15.
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::stol(field);
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A screen of the game whose processor time is measured against the bare window's.
+struct Screen {
+    const char* what;
+    std::vector<std::string> flags;  // the game's own, after the size and data folder
+    double settle;                   // seconds from the start until the screen is as measured
+    const char* waitFor = nullptr;   // and then until the game's debug log has this line (at most 30 s)
+    std::vector<std::pair<int, int>> taps;  // in the window, in turn, once it is up
+    bool scroll = false;                    // the pointer drags the game selection all the time
+    double target;
+};
+
+// A person's drag in the window from one point to another at 60 motions a second: press, move, release.
+void Drag(const std::string& window, int x0, int x1, int y) {
+    std::vector<std::string> args = {"/usr/bin/xdotool", "mousemove",       "--window",  window,
+                                     std::to_string(x0), std::to_string(y), "mousedown", "1"};
+    constexpr int kSteps = 24;
+    for (int k = 1; k <= kSteps; ++k)
+        for (const std::string& a :
+             {std::string("sleep"), std::string("0.016"), std::string("mousemove"), std::string("--window"),
+              window, std::to_string(x0 + (x1 - x0) * k / kSteps), std::to_string(y)})
+            args.push_back(a);
+    args.insert(args.end(), {"mouseup", "1"});
+    Spawn(args);
+}
+
+// Each screen's processor time over the same seconds as a bare window's beside it, both at the display's
+// frame rate, both started together so that the machine's load falls on both.
+void Processor(const BenchOptions& options, Report& report) {
+    const fs::path bin = BinFolder();
+    const fs::path game = bin / "tarvik", bare = bin / "bare_window";
+    if (!fs::exists(game) || !fs::exists(bare) || !fs::exists("/usr/bin/xdotool")) {
+        std::printf("processor: tarvik, bare_window or xdotool is missing\n");
+        return;
+    }
+    Display display;
+    if (!display.Ready()) {
+        std::printf("processor: no display and no Xvfb\n");
+        return;
+    }
+    const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+    const int w = options.width, h = options.height;
+    // The game selection's tiles lie across the middle of the window; "Play with bots" opens it.
+    const std::pair<int, int> play{w / 2, h * 318 / 720};
+    const int tilesY = h * 300 / 720;
+    const std::vector<Screen> screens = {
+        {"a still screen (the game selection)", {}, 4, nullptr, {play}, false, 1.2},
+        {"the main menu, its chest button moving", {}, 4, nullptr, {}, false, 2},
+        // The person's ring starts with a line of its own in the debug log.
+        {"the card table waiting for the person's move, its ring running",
+         {"--scene", "SinglePlayer", "--verbose"},
+         4,
+         "StartTimer",
+         {},
+         false,
+         3},
+        {"the game selection scrolled by the pointer", {}, 4, nullptr, {play}, true, 5},
+    };
+    const std::string replay = "tarvik-lab bench --only processor";
+    const fs::path data = fs::temp_directory_path() / ("tarvik-bench-cpu-" + std::to_string(getpid()));
+    for (const auto& screen : screens) {
+        report.Run();
+        const fs::path log = data.string() + ".log";
+        const double length = screen.settle + 30 + 2 + options.seconds + 2;
+        pid_t g = 0, b = 0;
+        auto stop = [&] {
+            for (pid_t pid : {g, b})
+                if (pid) {
+                    kill(pid, SIGTERM);
+                    waitpid(pid, nullptr, 0);
+                }
+            g = b = 0;
+        };
+        std::string window;
+        bool ready = false, started = true;
+        // A new player gets a new deal: a screen that one deal does not reach (the person attacks first and
+        // no ring runs) is tried again with another, a few times.
+        for (int deal = 0; deal < 5 && !ready && started; ++deal) {
+            std::error_code ignored;
+            fs::remove_all(data, ignored);
+            std::vector<std::string> args = {game.string(), "--data-dir", data.string(), "--size", size};
+            args.insert(args.end(), screen.flags.begin(), screen.flags.end());
+            g = SpawnQuiet(args, log.string());
+            b = SpawnQuiet({bare.string(), "--size", size, "--seconds", Num(length)});
+            started = g && b;
+            if (!started) break;
+            int status = 0;
+            window =
+                Capture("/usr/bin/xdotool search --sync --pid " + std::to_string(g) + " 2>/dev/null", status);
+            window = window.substr(0, window.find('\n'));
+            std::this_thread::sleep_for(std::chrono::duration<double>(screen.settle));
+            ready = !screen.waitFor;
+            for (int i = 0; i < 300 && !ready; ++i) {
+                std::ifstream in(log);
+                ready = std::string(std::istreambuf_iterator<char>(in), {}).find(screen.waitFor) !=
+                        std::string::npos;
+                if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (!ready) stop();
+        }
+        if (!started) {
+            report.Fault("processor: cannot start tarvik or bare_window", replay);
+            stop();
+            break;
+        }
+        if (!ready) {
+            report.Fault(std::string("processor: ") + screen.what + ": not reached in five deals", replay);
+            continue;
+        }
+        for (auto [x, y] : screen.taps) {
+            Spawn({"/usr/bin/xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                   "click", "1"});
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        }
+        const double g0 = ProcessorSeconds(g), b0 = ProcessorSeconds(b);
+        const auto start = Clock::now();
+        const auto end = start + std::chrono::duration<double>(options.seconds);
+        for (bool left = true; Clock::now() < end; left = !left) {
+            if (screen.scroll)
+                Drag(window, left ? w * 3 / 4 : w / 4, left ? w / 4 : w * 3 / 4, tilesY);
+            else
+                std::this_thread::sleep_until(end);
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double g1 = ProcessorSeconds(g), b1 = ProcessorSeconds(b);
+        stop();
+        if (window.empty() || g0 < 0 || g1 < 0 || b0 < 0 || b1 < 0) {
+            report.Fault(std::string("processor: ") + screen.what + ": a program ended early", replay);
+            continue;
+        }
+        const double game = g1 - g0, bareTime = b1 - b0, ratio = game / std::max(1e-3, bareTime);
+        std::printf("processor over %s s, %s: tarvik %s s, bare window %s s: %s x (target %s x%s)\n",
+                    Num(seconds).c_str(), screen.what, Num(game).c_str(), Num(bareTime).c_str(),
+                    Num(ratio).c_str(), Num(screen.target).c_str(),
+                    ratio <= screen.target ? ", met" : ", not met");
+    }
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    fs::remove(data.string() + ".log", ignored);
 }
 
 struct Media {
@@ -412,6 +573,7 @@ int Bench(const BenchOptions& options) {
     Report report;
     if (options.only.empty() || options.only == "benchmarks") RunBenchmarks(options, report);
     if (options.only.empty() || options.only == "start") StartUp(options, report);
+    if (options.only.empty() || options.only == "processor") Processor(options, report);
     if (options.only.empty() || options.only == "scenes") Scenes(options, report);
     return report.Finish();
 }

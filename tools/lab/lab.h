@@ -73,9 +73,10 @@ struct MemoryOptions {
 int Memory(const MemoryOptions& options);
 
 struct BenchOptions {
-    std::string only;  // "benchmarks", "start" or "scenes"; empty: all
+    std::string only;  // "benchmarks", "start", "processor" or "scenes"; empty: all
     int width = 1280, height = 720;
-    int startRuns = 7;                  // starts of each program
+    int startRuns = 10;                 // starts of each program
+    double seconds = 10;                // processor time measured a screen
     int frames = 600;                   // frames measured a scene
     int loads = 10;                     // scene changes and window openings measured each
     std::string relayArgs = "1000 10";  // tables and seconds of the relay's load test

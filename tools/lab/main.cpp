@@ -64,8 +64,10 @@ int main(int argc, char** argv) {
 
     lab::BenchOptions bench;
     auto* benchCommand = cli.add_subcommand("bench", "The figures of docs/performance.md");
-    benchCommand->add_option("--only", bench.only, "benchmarks, start or scenes")
-        ->check(CLI::IsMember({"benchmarks", "start", "scenes"}));
+    benchCommand->add_option("--only", bench.only, "benchmarks, start, processor or scenes")
+        ->check(CLI::IsMember({"benchmarks", "start", "processor", "scenes"}));
+    benchCommand->add_option("--seconds", bench.seconds, "Seconds of processor time measured a screen")
+        ->check(CLI::Range(1.0, 600.0));
     benchCommand->add_option("--starts", bench.startRuns, "Starts of each program")
         ->check(CLI::Range(1, 100));
     benchCommand->add_option("--frames", bench.frames, "Frames measured a scene")

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -106,6 +107,14 @@ bool IsWebAddress(const std::string& url) {
     return false;
 }
 
+constexpr std::size_t kMaxAppVersion = 64;
+
+// Characters of a UTF-8 text: every byte that does not continue a sequence.
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 // A base address that a method name is appended to.
 std::string CheckedBase(const std::string& url, const std::string& what, const std::string& source) {
     if (!IsWebAddress(url))
@@ -146,7 +155,9 @@ SettingsValues ParseSettings(std::string_view text, const std::string& source, S
     }
     TableReader top(&document, "", source);
     top.Text("appVersion", values.appVersion);
-    if (values.appVersion.empty()) top.Fail("appVersion", "a text that is not empty");
+    // The server refuses every profile request whose version passes its 64 characters.
+    if (values.appVersion.empty() || CharacterCount(values.appVersion) > kMaxAppVersion)
+        top.Fail("appVersion", "a text of 1 to " + std::to_string(kMaxAppVersion) + " characters");
     top.Text("firstScene", values.firstScene);
     if (values.firstScene.empty()) top.Fail("firstScene", "a scene name");
 

@@ -18,7 +18,9 @@ engine::Animator& Add(engine::SceneObject& object) {
     auto& animator = object.GetOrAdd<engine::Animator>();
     if (animator.FindClip(kTap)) return animator;
     const engine::Vec3 rest = object.localScale;
-    animator.defaultState = kIdle;
+    // A button that already moves at rest (a breathing chest) goes back to that after a tap.
+    if (animator.defaultState.empty()) animator.defaultState = kIdle;
+    const std::string after = animator.defaultState;
     // Entering rest puts the resting scale back, wherever a pulse left it.
     animator.AddClip({.name = kIdle, .tracks = {ScaleTrack(rest, {{0, 1}})}})
         .AddClip({.name = kTap,
@@ -28,7 +30,7 @@ engine::Animator& Add(engine::SceneObject& object) {
                   .loop = true,
                   .tracks = {ScaleTrack(rest, {{0, 1}, {kBlinkSeconds / 2, 1.08f}, {kBlinkSeconds, 1}})}})
         // A tap ends at rest; a pulse that was on comes back through its trigger.
-        .AddTransition(kTap, "", kIdle)
+        .AddTransition(kTap, "", after)
         .AddTransition(kIdle, kBlinkOn, kBlink)
         .AddTransition(kBlink, kBlinkOff, kIdle);
     return animator;

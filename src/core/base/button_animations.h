@@ -24,7 +24,7 @@ inline constexpr float kBlinkSeconds = 0.9f;
 
 // The object's animator with the button clips, added when it has none. The clips scale around the object's
 // present scale, which is its resting scale. An animator that already has a "ButtonTap" clip is left as it
-// is, so a template may bring its own.
+// is, so a template may bring its own; one that already has a resting state goes back to it after a tap.
 engine::Animator& Add(engine::SceneObject& object);
 
 // Switches the pulse on or off. A switch that comes during a tap waits for the tap to end; a switch that is

@@ -3,6 +3,10 @@
 #include <spdlog/spdlog.h>
 #include <toml++/toml.h>
 
+#include "engine/ports.h"
+#include "engine/world.h"
+
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -11,8 +15,22 @@
 namespace tarvik {
 
 void DataManagerComponent::Awake() {
-    manager_ = std::make_unique<DataManager>(settings);
+    try {
+        manager_ = std::make_unique<DataManager>(settings);
+    } catch (const UnreadableDatabase& e) {
+        if (!settings.replaceUnreadable) throw;
+        const auto device = GetWorld().GetPorts().device;
+        movedAside_ = MoveAside(settings.path, device ? static_cast<std::int64_t>(device->UnixTime()) : 0);
+        spdlog::error("{}; it is kept as {} and a new one is made", e.what(), *movedAside_);
+        manager_ = std::make_unique<DataManager>(settings);
+    }
     if (onOpened) onOpened(*manager_);
+}
+
+void DataManagerComponent::Update() {
+    if (!manager_ || !manager_->Unsaved() || GetWorld().Time() < nextSaveTry_) return;
+    nextSaveTry_ = GetWorld().Time() + saveRetrySeconds;
+    manager_->TrySave();
 }
 
 DataManagerSettings ContentDatabaseSettings(const std::string& assetFolder) {
@@ -38,6 +56,7 @@ DataManagerSettings PlayerDatabaseSettings(const std::string& dataFolder,
     s.dataTypesNamespace = "MetricsTypes";
     s.dataBaseVersion = kPlayerDatabaseVersion;
     s.enableDataCaching = true;
+    s.replaceUnreadable = true;
     s.dataVariablesDeclaration = std::move(declaration);
     return s;
 }

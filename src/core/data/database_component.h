@@ -1,11 +1,14 @@
 #pragma once
 // A component of "Main" that owns the DataManager of one database for the whole run: it opens the file
 // and does the manager's start-up upkeep when the component is created, before any start step reads it.
+// While the database is kept in memory because the file takes no writes, it tries to save it every few
+// seconds.
 // Also the settings of the application's three databases and the reader of the player's declared
 // `Variables` rows.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,16 +31,25 @@ class DataManagerComponent : public engine::Component {
     // Called once the manager is ready (the composition points the registry at it here).
     std::function<void(DataManager&)> onOpened;
 
+    // Seconds of game time between two tries to save what the file could not take.
+    double saveRetrySeconds = 5;
+
     // Null until the component is created, and when the database could not be opened.
     DataManager* Manager() const { return manager_.get(); }
+    // Where an unreadable file was put when a new one was made in its place.
+    const std::optional<std::string>& MovedAside() const { return movedAside_; }
 
   protected:
     // A database that cannot be opened throws here; the failure is logged against this object and every
-    // later use of the manager fails as a missing service.
+    // later use of the manager fails as a missing service. A file that is not a database is put aside first
+    // when the settings ask for it.
     void Awake() override;
+    void Update() override;
 
   private:
     std::unique_ptr<DataManager> manager_;
+    std::optional<std::string> movedAside_;
+    double nextSaveTry_ = 0;
 };
 
 // The content database: read-only, shipped in the asset folder.

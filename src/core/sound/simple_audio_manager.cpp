@@ -113,9 +113,10 @@ void SimpleAudioManager::ApplySoundState(int state) {
             SetMusicOnOff(true);
             break;
         case SoundState::AllOn:
-        default:
             SetAudioOnOff(true);
             SetMusicOnOff(true);
+            break;
+        default:
             break;
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/signal.h"
 
 namespace tarvik {
 
@@ -37,8 +38,11 @@ class SimpleAudioManager : public engine::Component {
     void SetAudioOnOff(bool on);
     // Switching music off stops the track at once; switching it on starts the playlist again when it ended.
     void SetMusicOnOff(bool on);
-    // Both switches from a stored "sound_state" (an unknown value counts as all on).
+    // Both switches from a stored "sound_state"; an unknown value changes nothing.
     void ApplySoundState(int state);
+    // The player's sound setting was changed (by the menu's button or the settings window): whatever shows
+    // it follows.
+    engine::Signal<int> onSoundState;
     void StopMusic();
     // Starts the playlist; it draws a track, plays it to its end, and draws the next, while music is on.
     void PlayMusic();

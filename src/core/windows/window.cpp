@@ -99,9 +99,18 @@ void WindowUIE::Clean() {
 }
 
 template <class Base>
+void AnimatedButton<Base>::Awake() {
+    Base::Awake();
+    // The press waits for the tap animation before its listeners hear it. The last animated button put on an
+    // object takes its press (the rate dialog's own over the kit's generic one); the other stays silent.
+    if (auto* press = this->Owner().template Get<engine::Button>()) {
+        press->hold = [this] { Tap(); };
+        press->holder = this;
+    }
+}
+
+template <class Base>
 void AnimatedButton<Base>::Start() {
-    if (auto* press = this->Owner().template Get<engine::Button>())
-        clickToken_ = press->onClick.Add([this] { Tap(); });
     auto& anim = ButtonAnimations::Add(this->Owner());
     animationToken_ = anim.onEvent.Add([this](const std::string& event, const std::string& clip) {
         if (event == ButtonAnimations::kTapEnded) OnButtonAnimation(clip);
@@ -110,8 +119,10 @@ void AnimatedButton<Base>::Start() {
 
 template <class Base>
 void AnimatedButton<Base>::OnDestroy() {
-    if (auto* press = this->Owner().template Get<engine::Button>(); press && clickToken_)
-        press->onClick.Remove(clickToken_);
+    if (auto* press = this->Owner().template Get<engine::Button>(); press && press->holder == this) {
+        press->hold = nullptr;
+        press->holder = nullptr;
+    }
     if (auto* anim = this->animator(); anim && animationToken_) anim->onEvent.Remove(animationToken_);
 }
 
@@ -130,12 +141,14 @@ void AnimatedButton<Base>::Tap() {
 
 template <class Base>
 void AnimatedButton<Base>::OnButtonAnimation(const std::string& animName) {
-    if (animName != ButtonAnimations::kTap) return;
+    auto* press = this->Owner().template Get<engine::Button>();
+    if (animName != ButtonAnimations::kTap || (press && press->holder != this)) return;
     // The tap cut a pulse short; it comes back once the tap is over.
     if (blinkingEnabled)
         if (auto* anim = this->animator()) ButtonAnimations::SetBlinking(*anim, true);
-    PlayUiSound("button-press");
+    if (!press || press->tapSound) PlayUiSound("button-press");
     RaiseTap();
+    if (press) press->Release();
 }
 
 template <class Base>

@@ -75,9 +75,10 @@ class WindowUIE : public BasicWindow<WindowUIE, UIElement> {
     void OnDestroy() override { Clean(); }
 };
 
-// The rate dialog's button: a tap plays "ButtonTap" and, when that animation ends, the sound "button-press"
-// and OnTap. A button that is not reusable reacts to its first tap only. It gives its object the button
-// animations (button_animations.h) when it starts, unless the object's animator brings its own.
+// The animated button: a tap plays "ButtonTap" and, when that animation ends, the sound "button-press" and
+// OnTap, and the object's press listeners hear the tap then. A button that is not reusable reacts to its
+// first tap only. It gives its object the button animations (button_animations.h) when it starts, unless
+// the object's animator brings its own.
 template <class Base>
 class AnimatedButton : public Base {
   public:
@@ -91,13 +92,14 @@ class AnimatedButton : public Base {
     void OnButtonAnimation(const std::string& animName);
 
   protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
     virtual void RaiseTap() = 0;
 
   private:
-    std::uint64_t clickToken_ = 0, animationToken_ = 0;
+    std::uint64_t animationToken_ = 0;
 };
 
 class ButtonUIE : public AnimatedButton<UIElement> {

@@ -43,7 +43,11 @@ void Button::OnPointerClick(PointerData&) {
 
 void Button::Press() {
     if (!interactable || !ActiveAndEnabled()) return;
-    onClick.Invoke();
+    if (hold) {
+        holding_ = true;
+        hold();
+    } else
+        onClick.Invoke();
 }
 
 }  // namespace engine

@@ -22,7 +22,7 @@ struct Mirror {
 };
 
 void EmitQuad(DrawContext& ctx, Rect r, float u0, float v0, float u1, float v1, int page, Color c,
-              const Mirror& m) {
+              const Mirror& m, Blend blend = Blend::Alpha) {
     if (m.x) {
         r.x = 2 * m.whole.x + m.whole.w - r.x - r.w;
         std::swap(u0, u1);
@@ -34,7 +34,7 @@ void EmitQuad(DrawContext& ctx, Rect r, float u0, float v0, float u1, float v1, 
     const Vec2 corners[4] = {ctx.matrix.Apply({r.x, r.y}), ctx.matrix.Apply({r.x + r.w, r.y}),
                              ctx.matrix.Apply({r.x + r.w, r.y + r.h}), ctx.matrix.Apply({r.x, r.y + r.h})};
     const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-    ctx.list->Quad(corners, uvs, page, c, ctx.clipped, ctx.clip);
+    ctx.list->Quad(corners, uvs, page, c, ctx.clipped, ctx.clip, blend);
 }
 }  // namespace
 
@@ -124,7 +124,10 @@ void Image::Draw(DrawContext& ctx) {
         return;
     }
 
-    emit(r, region.u0, region.v0, region.u1, region.v1);
+    // A whole opaque picture at full alpha hides what is under it: no need to blend it in.
+    const Blend blend = region.opaque && c.Packed() >> 24 == 0xFF ? Blend::None : Blend::Alpha;
+    EmitQuad(ctx, r, region.u0, region.v0, region.u1, region.v1, region.page, c, Mirror{flipX, flipY, r},
+             blend);
 }
 
 }  // namespace engine

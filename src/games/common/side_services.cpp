@@ -12,6 +12,7 @@
 #include "core/windows/popups.h"
 #include "core/windows/window.h"
 #include "data/data_manager.h"
+#include "data/dict_types.h"
 #include "data/metrics_types.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -50,6 +51,17 @@ void PlayingSolitaire(SolitaireId game, const std::string& scene) {
     profile.gameTypeID = static_cast<int>(game);
     profile.gameTypeScene = scene;
     profile.is_network = false;
+}
+
+std::string ChosenCardBack() {
+    const int cover = Profile().currentCover;
+    if (cover != 0)
+        if (DataManager* content = G::O().Dictionary) {
+            bool found = false;
+            auto row = content->GetRowData<DictTypes::covers>(cover, found);
+            if (found) return "covers/" + row->pic;
+        }
+    return "covers/1";
 }
 
 std::string VariableText(const std::string& name) {

@@ -44,6 +44,10 @@ void SetVariableNumber(const std::string& name, double number);
 // The finished puzzles of one kind and difficulty, from the player's log of finished games.
 std::vector<FinishedPuzzle> FinishedPuzzles(OtherGameId game, int difficulty);
 
+// The back of the player's chosen card cover ("covers/" and the content row's picture); the first back while
+// none is chosen or the row is missing.
+std::string ChosenCardBack();
+
 // A text of the text database; a missing key is logged and shows as the key.
 std::string Text(const std::string& key);
 void PlayOneShot(const std::string& sound);

@@ -79,11 +79,12 @@ void Card::OnPointerClick(engine::PointerData& data) {
 
 void KlondikeManager::Start() {
     side::PlayingSolitaire(SolitaireId::Klondike, "Klondike");
+    const std::string back = side::ChosenCardBack();
     for (int s = 1; s <= 4; ++s)
         for (int r = 1; r <= 13; ++r) {
             auto& object = cardsLayer->AddChild("Card" + std::to_string(s) + "-" + std::to_string(r));
             object.SetSize(cardSize);
-            object.Add<engine::Image>("covers/1").raycastTarget = true;
+            object.Add<engine::Image>(back).raycastTarget = true;
             auto& glow = object.AddChild("Glow");
             glow.Fill(-10, -10, -10, -10);
             glow.Add<engine::Image>("ui/card-glow");
@@ -91,6 +92,7 @@ void KlondikeManager::Start() {
             object.Add<Glide>();
             auto& card = object.Add<Card>();
             card.manager = this;
+            card.coverSprite = back;
             card.Initialize(static_cast<klondike::Ranks>(r), static_cast<klondike::Suits>(s));
             cards_[CardKey(card.suit, card.rank)] = &card;
             object.SetLocalPosition(PilePosition(stockBase));
@@ -197,6 +199,12 @@ bool KlondikeManager::Locate(const Card& card, klondike::Pick& pick) const {
         for (int d = 0; d < static_cast<int>(t.columns[i].size()); ++d)
             if (same(t.columns[i][d])) return pick = {{PlaceType::Column, i}, d}, true;
     return false;
+}
+
+bool KlondikeManager::InStock(const Card& card) const {
+    return std::ranges::any_of(game_.table.stock, [&](const klondike::Card& c) {
+        return c.suit == card.suit && c.rank == card.rank;
+    });
 }
 
 engine::Vec2 KlondikeManager::PilePosition(const engine::Ref<engine::SceneObject>& pile) const {
@@ -354,13 +362,13 @@ void KlondikeManager::OnCardDrop(Card& card, engine::PointerData& data) {
 
 void KlondikeManager::OnCardClick(Card& card, engine::PointerData& data) {
     if (!dealt_ || ended_ || data.used) return;
-    klondike::Pick pick;
-    if (!Locate(card, pick)) {
-        // A card of the stock: the stock's tap.
+    if (InStock(card)) {
         data.used = true;
         return OnClickedTopCard();
     }
-    if (data.clickCount != 2) return;
+    // A card that cannot move (under the waste's top, under a foundation's top) takes no tap.
+    klondike::Pick pick;
+    if (!Locate(card, pick) || data.clickCount != 2) return;
     data.used = true;
     auto report = klondike::DoubleTap(game_, pick);
     if (!report.accepted) return;

@@ -48,7 +48,7 @@ class Card : public engine::Component {
     klondike::Suits suit = klondike::Suits::Bub;
     klondike::Ranks rank = klondike::Ranks::A;
     engine::Ref<KlondikeManager> manager;
-    std::string coverSprite = "covers/1";
+    std::string coverSprite = "covers/1";  // the player's chosen back, set when the card is made
 
     void Initialize(klondike::Ranks r, klondike::Suits s);
     void ShowFace(bool faceUp);
@@ -87,6 +87,7 @@ class KlondikeManager : public engine::Component {
     Card* CardObject(const klondike::Card& card) const;
     // Where a card lies now: its pile and its position in it.
     bool Locate(const Card& card, klondike::Pick& pick) const;
+    bool InStock(const Card& card) const;
 
     void NewGame(int difficulty);
     // Puts a prepared position on the table (tests and the lab start from one).

@@ -34,9 +34,10 @@ void ShowSeatCups(engine::SceneObject& place, const std::array<int, 6>& cups, bo
     if (!block) {
         block = &name->AddChild("CupsBlock");
         // Under the name, except at the person's own seat, whose name is at the screen's lower edge: there
-        // the cups stand over the avatar, a little to the right so that they stay inside the screen.
+        // the cups stand over the avatar, the row beginning at the avatar's left edge (the avatar, 64 units
+        // wide, stands over the name's middle), so that it stays on the felt by the screen's left edge.
         if (overAvatar)
-            block->Anchor({0.5f, 1}, {0.5f, 0}, {20, 76}, {132, 20});
+            block->Anchor({0.5f, 1}, {0, 0}, {-32, 76}, {132, 20});
         else
             block->Anchor({0.5f, 0}, {0.5f, 1}, {0, -1}, {132, 20});
         for (int k = 1; k <= 6; ++k) {

@@ -208,6 +208,8 @@ void BuildLayout(SceneObject& gui, const std::string& name, float width, float h
                                  {.kind = kit::ButtonKind::Wood, .fontSize = 20});
     auto& grab = kit::TextButton(canvas, "Grab", host.Text("take_button"), {110, 40}, {w - 165, -h + 92},
                                  {.fontSize = 20});
+    // The table sounds the person's done and take itself.
+    bito.tapSound = grab.tapSound = false;
     auto& exit = kit::IconButton(canvas, "Exit", "icons/exit", 40, {-w + 28, h - 28});
     auto& social = kit::IconButton(canvas, "Social", "icons/chat", 40, {-w + 76, h - 28});
     auto& gadget = kit::IconButton(canvas, "Gadget", "icons/gadget", 40, {-w + 124, h - 28});

@@ -238,8 +238,7 @@ void AuthWindow::netListener(const std::string& data) {
             // The device takes the account's player id; a reply without a usable one keeps the old id.
             if (const auto id = wire::Integer(reply, "id")) {
                 auto* global = G::Try();
-                if (global && global->PlayerData) global->PlayerData->id = *id;
-                if (global && global->Metrics) global->Metrics->SetVariable("id", *id);
+                if (global && global->PlayerData) global->PlayerData->KeepId(*id);
                 if (context_) context_->choice.playerId = *id;
             } else {
                 engine::Warn("login reply without a numeric \"id\"; the player id stays");

@@ -42,10 +42,24 @@ engine::TextField& InputField(engine::SceneObject& parent, const std::string& na
     return field;
 }
 
-engine::SceneObject& Mark(engine::SceneObject& parent, const std::string& name, const std::string& text,
-                          float y) {
-    auto& mark = kit::Text(parent, name, text, {300, 60}, {560, y},
-                           {.size = 28, .color = kit::colors::kQuiet, .literal = true});
+// A mark stands just right of its field (the fields are 760 units wide, centred).
+constexpr float kMarkX = 380 + 24 + 32;
+
+// A mark drawn as a picture, beside the field at that height.
+engine::SceneObject& Mark(engine::SceneObject& parent, const std::string& name, const std::string& icon,
+                          engine::Color color, float y) {
+    auto& mark = kit::Picture(parent, name, icon, {64, 64}, {kMarkX, y});
+    mark.color = color;
+    mark.Owner().SetActive(false);
+    return mark.Owner();
+}
+
+// A mark that says what is wrong, beginning just right of its field.
+engine::SceneObject& TextMark(engine::SceneObject& parent, const std::string& name, const std::string& text,
+                              float y) {
+    constexpr float kWidth = 300;
+    auto& mark = kit::Text(parent, name, text, {kWidth, 60}, {kMarkX - 32 + kWidth / 2, y},
+                           {.size = 28, .color = kit::colors::kQuiet, .align = engine::Label::Align::Left});
     mark.Owner().SetActive(false);
     return mark.Owner();
 }
@@ -88,9 +102,9 @@ void BuildAuthWindow(engine::SceneObject& root) {
          &AuthWindow::regPasswordInput, &AuthWindow::regTypePassword);
     bind(InputField(reg, "regPasswordReInput", Text(world, "password"), -70, true),
          &AuthWindow::regPasswordReInput, &AuthWindow::regTypePassword);
-    Mark(reg, "regEmailCheck", "✓", 150);
-    Mark(reg, "regEmailUsed", Text(world, "email_used"), 150);
-    Mark(reg, "regPasswordNotMatch", "≠", -70);
+    Mark(reg, "regEmailCheck", "icons/tick", kit::colors::kAmber, 150);
+    TextMark(reg, "regEmailUsed", Text(world, "email_used"), 150);
+    Mark(reg, "regPasswordNotMatch", "icons/close", kit::colors::kRed, -70);
     kit::TextButton(reg, "regButton", Text(world, "registration"), {460, 110}, {-260, -230}).OnTap([ref] {
         if (ref) ref->sendRegister();
     });
@@ -104,9 +118,9 @@ void BuildAuthWindow(engine::SceneObject& root) {
          &AuthWindow::loginTypeEmail);
     bind(InputField(login, "loginPasswordInput", Text(world, "password"), 40, true),
          &AuthWindow::loginPasswordInput, &AuthWindow::loginCheckFormCompleted);
-    Mark(login, "loginEmailCheck", "✓", 150);
-    Mark(login, "loginEmailWrong", "?", 150);
-    Mark(login, "loginPasswordWrong", "✗", 40);
+    Mark(login, "loginEmailCheck", "icons/tick", kit::colors::kAmber, 150);
+    Mark(login, "loginEmailWrong", "icons/question", kit::colors::kRed, 150);
+    Mark(login, "loginPasswordWrong", "icons/close", kit::colors::kRed, 40);
     kit::TextButton(login, "loginButton", Text(world, "login"), {460, 110}, {-260, -120}).OnTap([ref] {
         if (ref) ref->sendLogin();
     });

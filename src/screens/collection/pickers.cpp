@@ -351,7 +351,7 @@ void BuildCoverTile(engine::SceneObject& root) {
     root.SetSize({170, 250});
     auto& back = root.Add<engine::Image>(kit::sprites::kRow);
     back.raycastTarget = true;
-    auto& button = root.Add<engine::Button>();
+    auto& button = kit::GenericButton(root.Add<engine::Button>());
     auto& image = kit::Picture(root, "Image", "covers/1", {150, 230});
     auto& lock = kit::Picture(root, "Lock", "icons/lock", {80, 80});
     auto& selector = SelectionFrame(root, "Selector", {190, 270});

@@ -275,7 +275,7 @@ void BuildRatingsWindow(engine::SceneObject& root) {
         image.type = engine::Image::Type::Sliced;
         for (float& b : image.border) b = kit::sprites::kSmallBorder;
         image.raycastTarget = true;
-        auto& button = tab.Add<engine::Button>();
+        auto& button = kit::GenericButton(tab.Add<engine::Button>());
         kit::Text(tab, "Text", T(captions[i - 1]), {330, 70}, {0, 0}, {.size = 36});
         Bind(button, w, [i](RatingsWnd& r) { r.OnTabClicked(i); });
     }

@@ -165,16 +165,18 @@ void BuildFriendJoin(engine::SceneObject& root) {
             kit::Text(item, row.pinCode ? "closedGame" : "openGame", row.pinCode ? "PIN" : "", {100, 60},
                       {290, 0}, {.size = 26, .literal = true});
             engine::SceneObject* itemObject = &item;
-            kit::TextButton(item, "joinButton", "→", {140, 70}, {490, 0}).OnTap([ref, row, itemObject] {
-                if (!ref || ref->JoinGameButton(row)) return;
-                auto& world = itemObject->GetWorld();
-                auto* layer = world.Find("PopupLayer");
-                auto& pin = *OpenWindow(world, "Windows/FriendJoinCheckPin", layer ? *layer : ref->Owner());
-                if (auto* popup = pin.Get<FriendGamePopup>()) {
-                    popup->row = row;
-                    popup->JoinController = ref;
-                }
-            });
+            kit::TextButton(item, "joinButton", "", {140, 70}, {490, 0}, {.icon = "icons/play"})
+                .OnTap([ref, row, itemObject] {
+                    if (!ref || ref->JoinGameButton(row)) return;
+                    auto& world = itemObject->GetWorld();
+                    auto* layer = world.Find("PopupLayer");
+                    auto& pin =
+                        *OpenWindow(world, "Windows/FriendJoinCheckPin", layer ? *layer : ref->Owner());
+                    if (auto* popup = pin.Get<FriendGamePopup>()) {
+                        popup->row = row;
+                        popup->JoinController = ref;
+                    }
+                });
         }
     };
 }
@@ -185,9 +187,10 @@ void BuildFriendJoinCheckPin(engine::SceneObject& root) {
     auto& popup = root.Add<FriendGamePopup>();
     engine::Ref<FriendGamePopup> ref(popup);
     auto wheels = PinWheels(parts.body(), 60);
-    auto& ok = kit::Text(parts.body(), "pinOK", "✓", {100, 80}, {300, 60}, {.size = 60, .literal = true});
-    auto& notOk =
-        kit::Text(parts.body(), "pinNOTOK", "✗", {100, 80}, {300, 60}, {.size = 60, .literal = true});
+    auto& ok = kit::Picture(parts.body(), "pinOK", "icons/tick", {80, 80}, {300, 60});
+    ok.color = kit::colors::kAmber;
+    auto& notOk = kit::Picture(parts.body(), "pinNOTOK", "icons/close", {80, 80}, {300, 60});
+    notOk.color = kit::colors::kRed;
     ok.Owner().SetActive(false);
     notOk.Owner().SetActive(false);
     auto& join = kit::TextButton(parts.body(), "JoinButton", Text(world, "join_game"), {420, 120}, {0, -220});

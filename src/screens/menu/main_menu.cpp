@@ -88,6 +88,15 @@ void MainMenuController::Start() {
     }
     soundState = Integer("sound_state", 1);
     if (soundButton) buttonToggleSound(false);
+    // The settings window changes the same stored state while the menu lies under it.
+    if (auto* audio = G::O().SimpleAudioManager) {
+        audio_ = audio;
+        soundToken_ = audio->onSoundState.Add([self = engine::Ref<MainMenuController>(*this)](int state) {
+            if (!self) return;
+            self.Get()->soundState = state;
+            self.Get()->ShowSoundState();
+        });
+    }
     // The profile reply refreshes the user block while this menu lives.
     engine::Ref<MainMenuController> self(*this);
     p.hooks.refreshUserBlock = [self] {
@@ -178,31 +187,24 @@ void MainMenuController::showStarterBonus() {
 
 void MainMenuController::buttonToggleSound(bool needChange) {
     if (needChange) {
-        soundState = soundState >= 2 ? 0 : soundState + 1;
-        SetNumber("sound_state", soundState);
+        const int stored = Integer("sound_state", 1);
+        ChangeSoundState(stored >= 2 ? 0 : stored + 1);
+        return;
     }
-    auto* audio = G::O().SimpleAudioManager;
-    switch (audio ? soundState : -1) {
-        case 0:
-            audio->SetAudioOnOff(false);
-            audio->SetMusicOnOff(false);
-            break;
-        case 1:
-            audio->SetAudioOnOff(true);
-            audio->SetMusicOnOff(true);
-            break;
-        case 2:
-            audio->SetAudioOnOff(false);
-            audio->SetMusicOnOff(true);
-            break;
-        default:
-            break;
-    }
-    if (soundButton)
-        if (auto* icon = soundButton->FindChild("Icon"))
-            icon->Get<engine::Image>()->sprite = soundState == 0   ? "icons/sound-off"
-                                                 : soundState == 2 ? "icons/music"
-                                                                   : "icons/sound";
+    if (auto* audio = G::O().SimpleAudioManager) audio->ApplySoundState(soundState);
+    ShowSoundState();
+}
+
+void MainMenuController::ShowSoundState() {
+    if (!soundButton) return;
+    if (auto* icon = soundButton->FindChild("Icon"))
+        icon->Get<engine::Image>()->sprite = soundState == 0   ? "icons/sound-off"
+                                             : soundState == 2 ? "icons/music"
+                                                               : "icons/sound";
+}
+
+void MainMenuController::OnDestroy() {
+    if (audio_) audio_->onSoundState.Remove(soundToken_);
 }
 
 void MainMenuController::buttonChest() {

@@ -4,12 +4,17 @@
 // the version line; its buttons lead to every other screen. Its user block shows level, cups, keys towards
 // the next chest and the players online, and a profile reply refreshes it.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/scene_object.h"
 #include "engine/signal.h"
+
+namespace tarvik {
+class SimpleAudioManager;
+}
 
 namespace tarvik::menus {
 
@@ -48,9 +53,14 @@ class MainMenuController : public engine::Component {
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
   private:
+    // The sound button's icon for `soundState`.
+    void ShowSoundState();
     bool started_ = false;
+    engine::Ref<SimpleAudioManager> audio_;
+    std::uint64_t soundToken_ = 0;
 };
 
 // The scene "MainMenu": the table top, the user block, the main actions and the two selection layouts.

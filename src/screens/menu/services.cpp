@@ -64,6 +64,14 @@ std::string TextVar(const std::string& key, const std::string& fallback) {
 void SetNumber(const std::string& key, double value) {
     Player().SetVariable(key, value);
 }
+void ChangeSoundState(int state) {
+    SetNumber("sound_state", state);
+    if (auto* audio = G::O().SimpleAudioManager) {
+        audio->ApplySoundState(state);
+        audio->onSoundState.Invoke(state);
+    }
+}
+
 void SetTextVar(const std::string& key, const std::string& value) {
     Player().SetVariable(key, value);
 }

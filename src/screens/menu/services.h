@@ -37,6 +37,10 @@ std::string TextVar(const std::string& key, const std::string& fallback = "");
 void SetNumber(const std::string& key, double value);
 void SetTextVar(const std::string& key, const std::string& value);
 
+// The player's sound setting: stored as "sound_state", applied to the sound service's switches and told to
+// whatever shows it (the main menu's icon). The menu's button and the settings window change it only here.
+void ChangeSoundState(int state);
+
 // A named text; a missing one is logged and shows its key.
 std::string T(const std::string& key);
 LocalizationManager& LocalizationManagerOf();

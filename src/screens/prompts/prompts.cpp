@@ -214,9 +214,10 @@ void SettingsWindow::onSelectSettingItem(int i) {
     auto* tick = item->FindDescendant("Tick");
     bool on = !(tick && tick->ActiveSelf());
     kit::SetTick(*item, on);
-    SetNumber(kSettingKeys[i], on ? 1 : 0);
     if (i == 3)
-        if (auto* audio = G::O().SimpleAudioManager) audio->ApplySoundState(on ? 1 : 0);
+        ChangeSoundState(on ? 1 : 0);
+    else
+        SetNumber(kSettingKeys[i], on ? 1 : 0);
     PlaySound("button-press");
 }
 
@@ -265,6 +266,7 @@ void RegisterPromptTemplates(engine::World& world) {
         for (int i = 1; i <= 3; ++i) {
             auto& row = kit::TickRow(built.body(), "SettingItem" + std::to_string(i), T(captions[i]),
                                      {1000, 130}, {0, 190 - (i - 1) * 170.f}, true);
+            row.tapSound = false;  // the window sounds every press itself
             Bind(row, built.window, [i](SettingsWindow& sw) { sw.onSelectSettingItem(i); });
         }
     });

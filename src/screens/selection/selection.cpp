@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/scenes/scene_loader.h"
+#include "core/widgets/widgets.h"
 #include "data/data_manager.h"
 #include "data/dict_types.h"
 #include "data/l10n_types.h"
@@ -360,9 +361,15 @@ void DiffSelector::selectOption(int n) {
     targetOption = n >= 1 && n <= 3 ? n : 4;
     auto& target = Option[targetOption];
     if (SelectorObject && target) {
+        // The marker glides from option to option; when it first shows it stands on its option at once.
+        const engine::Vec2 to = target->LocalPosition();
+        if (!SelectorObject->ActiveSelf()) SelectorObject->SetLocalPosition(to);
         SelectorObject->SetActive(true);
         SelectorObject->Get<engine::Image>()->sprite = "ui/diff-" + std::to_string(targetOption);
-        SelectorObject->layout.anchoredPosition = target->layout.anchoredPosition;
+        if (auto* move = SelectorObject->Get<SimpleObjectMove>()) {
+            move->targetLocalX = static_cast<int>(to.x);
+            move->targetLocalY = static_cast<int>(to.y);
+        }
     }
     if (target)
         if (auto* label = LabelOf(target->FindChild("Label"))) label->color = kColorActive;

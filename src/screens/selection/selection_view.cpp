@@ -1,6 +1,7 @@
 // The selection's scene objects: the panel in its two layouts, the tile templates and the small windows.
 #include <algorithm>
 
+#include "core/widgets/widgets.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -89,7 +90,7 @@ void BuildTile(engine::SceneObject& root, engine::Vec2 size) {
     });
     OnTile(info, root, [](GameSelectElement& t) { t.showInfo(); });
     // A tap on the picture of a side game selects it, as the first press of its button does.
-    auto& pick = root.FindChild("GameImage")->Add<engine::Button>();
+    auto& pick = kit::GenericButton(root.FindChild("GameImage")->Add<engine::Button>());
     pick.pressedScale = 0.97f;
     root.FindChild("GameImage")->Get<engine::Image>()->raycastTarget = true;
     OnTile(pick, root, [](GameSelectElement& t) {
@@ -146,6 +147,7 @@ engine::SceneObject& BuildSelectionPanel(engine::SceneObject& canvas, const std:
     auto& selector = diff.Add<DiffSelector>();
     auto& marker = kit::Picture(diff, "SelectorObject", "ui/diff-1", {300, 110}, {0, -30});
     marker.Owner().SetActive(false);
+    marker.Owner().Add<SimpleObjectMove>();
     selector.SelectorObject = &marker.Owner();
     engine::Ref<DiffSelector> sel(selector);
     for (int i = 1; i <= 4; ++i) {
@@ -156,7 +158,7 @@ engine::SceneObject& BuildSelectionPanel(engine::SceneObject& canvas, const std:
         auto& highlight = kit::Block(option, "OptionImage", {1, 1, 1, 0}, {300, 110});
         highlight.sprite = "ui/button-amber";
         kit::Text(option, "Label", "", {270, 90}, {0, 0}, {.size = 36});
-        option.Add<engine::Button>().OnTap([sel, i] {
+        kit::GenericButton(option.Add<engine::Button>()).OnTap([sel, i] {
             if (sel) sel->selectOption(i);
         });
         selector.Option[i] = &option;

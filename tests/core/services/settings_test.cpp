@@ -86,6 +86,14 @@ TEST(Settings, CommandLineOverridesAreChecked) {
     EXPECT_EQ(s.hubPort, 1444);
 }
 
+// The server counts characters, not bytes: 64 letters of two bytes each still pass.
+TEST(Settings, AVersionOfSixtyFourCharactersIsKept) {
+    std::string version;
+    for (int i = 0; i < 64; ++i) version += "в";
+    EXPECT_EQ(ParseSettings("appVersion = \"" + version + "\"", "settings.toml").appVersion, version);
+    EXPECT_THROW(ParseSettings("appVersion = \"" + version + "a\"", "settings.toml"), SettingsError);
+}
+
 TEST(Settings, BadSettingIsOneLineNamingTheKey) {
     struct Case {
         const char* toml;
@@ -105,6 +113,9 @@ TEST(Settings, BadSettingIsOneLineNamingTheKey) {
         {"[links]\nsite = \"javascript:alert(1)\"", "links.site"},
         {"[links]\nsupportMail = \"a@b.c?cc=x@y.z\"", "links.supportMail"},
         {"appVersion = \"\"", "appVersion"},
+        // The server keeps 64 characters; a longer version has every profile request refused.
+        {"appVersion = \"1.0.0/desktop-build-0123456789012345678901234567890123456789012345678\"",
+         "appVersion"},
         {"server = 3", "server"},
         {"[server", "settings.toml:1"},
     };

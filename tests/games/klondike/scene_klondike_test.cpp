@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "../side_scene_fixture.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
@@ -257,6 +261,111 @@ TEST(SceneKlondike, TheDealSendsTheColumnCardsOutOfTheStockOneAfterAnother) {
     EXPECT_FALSE(manager.DealAnimating());
 
     EXPECT_EQ(table.Exceptions(), 0);
+}
+
+// Three cards fanned on the waste at difficulty 1 (the three of diamonds on top), the ace and two of diamonds
+// on the first foundation, a face-down Queen under a face-up Jack in the first column, the rest in the stock.
+klondike::Game ThreeOnTheWaste() {
+    klondike::Game game;
+    game.difficulty = 1;
+    game.rules = klondike::RulesFor(1);
+    auto card = [](Suits s, Ranks r, bool up) { return klondike::Card{s, r, up}; };
+    game.table.waste = {card(Suits::Tref, Ranks::Nine, true), card(Suits::Pik, Ranks::Four, true),
+                        card(Suits::Bub, Ranks::Three, true)};
+    game.table.collections[0] = {card(Suits::Bub, Ranks::A, true), card(Suits::Bub, Ranks::Two, true)};
+    game.table.columns[0] = {card(Suits::Cherv, Ranks::Q, false), card(Suits::Tref, Ranks::J, true)};
+    for (int s = 1; s <= 4; ++s)
+        for (int r = 1; r <= 13; ++r) {
+            klondike::Card c = card(static_cast<Suits>(s), static_cast<Ranks>(r), false);
+            auto same = [&](const klondike::Card& o) { return o.suit == c.suit && o.rank == c.rank; };
+            auto& t = game.table;
+            if (std::ranges::none_of(t.waste, same) && std::ranges::none_of(t.collections[0], same) &&
+                std::ranges::none_of(t.columns[0], same))
+                t.stock.push_back(c);
+        }
+    return game;
+}
+
+// A point where the pointer reaches this card: its centre, or else the strip along an edge that the cards
+// over it leave bare.
+std::optional<engine::Vec2> TouchPoint(Table& table, engine::SceneObject& card) {
+    engine::Vec2 c[4];
+    card.WorldCorners(c);
+    engine::Vec2 low = c[0] + engine::Vec2{0.25f, 0.25f}, high = c[2] - engine::Vec2{0.25f, 0.25f};
+    std::vector<engine::Vec2> points{SideSceneFixture::Center(card)};
+    for (float x = low.x; x <= high.x; x += 0.5f) points.insert(points.end(), {{x, low.y}, {x, high.y}});
+    for (float y = low.y; y <= high.y; y += 0.5f) points.insert(points.end(), {{low.x, y}, {high.x, y}});
+    for (engine::Vec2 p : points)
+        if (table.HitAt(p) == &card) return p;
+    return std::nullopt;
+}
+
+// One tap on each kind of card: only the stock's cards turn the stock; a card that cannot move stays put,
+// and so does the rest of the table.
+TEST(SceneKlondike, OnlyTheStockTurnsTheStockAndACardThatCannotMoveTakesNoTap) {
+    struct Row {
+        const char* what;
+        Suits suit;
+        Ranks rank;
+        bool turnsTheStock;
+    };
+    const Row rows[] = {
+        {"the stock's top card", Suits::Pik, Ranks::K, true},
+        {"the waste's top card", Suits::Bub, Ranks::Three, false},
+        {"a covered waste card", Suits::Tref, Ranks::Nine, false},
+        {"a foundation's top card", Suits::Bub, Ranks::Two, false},
+        {"a covered foundation card", Suits::Bub, Ranks::A, false},
+        {"a face-down column card", Suits::Cherv, Ranks::Q, false},
+    };
+    Table table;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto game = ThreeOnTheWaste();
+        table.Manager().Prepare(game);
+        table.Run(1);  // apart from the last row's tap: no double tap
+        auto point = TouchPoint(table, table.CardAt(row.suit, row.rank));
+        ASSERT_TRUE(point) << "the card cannot be touched";
+        table.TapAt(*point);
+        table.Run(0.5);
+        auto& now = table.Manager().Model().table;
+        if (row.turnsTheStock) {
+            EXPECT_EQ(now.waste.size(), game.table.waste.size() + 3);
+            EXPECT_EQ(now.stock.size(), game.table.stock.size() - 3);
+        } else {
+            EXPECT_EQ(now, game.table);
+        }
+        EXPECT_EQ(table.Manager().Model().moveCounter, 0);
+    }
+    // A double tap on the waste's top card sends it to its foundation.
+    table.Manager().Prepare(ThreeOnTheWaste());
+    table.Run(1);
+    auto three = SideSceneFixture::Center(table.CardAt(Suits::Bub, Ranks::Three));
+    table.TapAt(three);
+    table.TapAt(three);
+    table.Run(0.5);
+    EXPECT_EQ(table.Manager().Model().table.collections[0].size(), 3u);
+    EXPECT_EQ(table.Manager().Model().table.waste.size(), 2u);
+    EXPECT_EQ(table.Exceptions(), 0);
+}
+
+// The cards show the back that the player chose, face down in the stock and in the columns.
+TEST(SceneKlondike, TheCardsShowTheChosenBack) {
+    SideSceneFixture table("Klondike", [](PlayerData& p, DataManager&) {
+        p.gameTypeID = 1;
+        p.gameTypeScene = "Klondike";
+        p.gameTypeDiffLevel = 3;
+        p.currentCover = 5;
+    });
+    table.Run(1.5);
+    auto& manager = *table.Get("Klondike").Get<Klondike::KlondikeManager>();
+    int backs = 0;
+    for (auto& card : manager.Model().table.stock) {
+        EXPECT_EQ(manager.CardObject(card)->Owner().Get<engine::Image>()->sprite, "covers/5");
+        ++backs;
+    }
+    EXPECT_GT(backs, 0);
+    auto& column = manager.Model().table.columns[6];
+    EXPECT_EQ(manager.CardObject(column.front())->Owner().Get<engine::Image>()->sprite, "covers/5");
 }
 
 // A tap on the stock in mid-deal lands every card at once where the table has it.

@@ -11,6 +11,7 @@
 #include "games/online/game_manager_multiplayer.h"
 #include "games/online/multiplayer_view.h"
 #include "games/online/online_rules.h"
+#include "games/online/seat_blocks.h"
 #include "games/tarvik/table_view.h"
 #include "games/tarvik/table_widgets.h"
 #include "net/hub_client.h"
@@ -575,6 +576,35 @@ TEST(OnlineTable, AReceivedMoveThatCannotBeMadeHereIsLoggedAndChangesNothing) {
         return;
     }
     FAIL() << "the host never attacked first";
+}
+
+// The person's cups stand over their avatar, all of them on the felt, on a wide screen and on a tablet's.
+TEST(OnlineTable, ThePersonsCupsStayOnTheFelt) {
+    for (engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{1024, 768}}) {
+        SCOPED_TRACE(screen.x);
+        engine::headless::HeadlessPorts ports;
+        ports.device->screen = screen;
+        engine::World world(ports.Make(), 5);
+        engine::World::Scope scope(world);
+        RegisterCardTableScenes(world);
+        auto& scene = world.CreateRoot("MultiPlayer");
+        BuildMultiPlayer(scene);
+        world.Step(1.0 / 60);
+        auto* place = scene.FindDescendant("Player1");
+        ASSERT_NE(place, nullptr);
+        ShowSeatCups(*place, {1, 0, 2, 0, 0, 3}, true);
+        world.Step(1.0 / 60);
+        engine::Vec2 felt[4];
+        scene.FindDescendant("Felt")->WorldCorners(felt);
+        for (int k = 1; k <= 6; ++k) {
+            engine::Vec2 cup[4];
+            place->FindDescendant("Cup" + std::to_string(k))->WorldCorners(cup);
+            EXPECT_GE(cup[0].x, felt[0].x) << k;
+            EXPECT_LE(cup[2].x, felt[2].x) << k;
+            EXPECT_GE(cup[0].y, felt[0].y) << k;
+            EXPECT_LE(cup[2].y, felt[2].y) << k;
+        }
+    }
 }
 
 TEST(OnlineTable, AnUnknownSmileShowsTheFirstOne) {

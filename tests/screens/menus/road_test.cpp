@@ -115,6 +115,7 @@ TEST(Road, NewPlayerThroughTheMenusAndBackAfterARestart) {
         // Back to the menu, which reopens the selection; the starter bonus comes with this second opening.
         phone->Tap(Child(phone, "GameOverWindow", "Menu").Path());
         ASSERT_TRUE(phone->RunUntil([&] { return phone->World().ActiveScene() == "MainMenu"; }, 3));
+        phone->Step();  // the menu starts in its first frame
         EXPECT_EQ(phone->Text(kMenu + "/UserBlock/ProfileLevel"), "level <color=#FAD700>[2]</color>");
         WaitFor(phone, kPopups + "/BonusesWindow");
         EXPECT_EQ(phone.P().keys, keysAtTable + 5 + 10);

@@ -91,6 +91,22 @@ TEST(Selection, SelectorMarksTheLastOptionForAnyOtherValueAndTabsRelabelIt) {
     });
     EXPECT_EQ(phone.Var("diff_level"), -1);
 
+    // A tap on an option glides the marker there: on its way a frame later, on the option soon after.
+    phone->Run(1);
+    auto x = [&](const std::string& name) {
+        return phone->Get(frame + "/DiffSelector/" + name).LocalPosition().x;
+    };
+    ASSERT_FLOAT_EQ(x("SelectorObject"), x("Option4"));
+    phone->Tap(frame + "/DiffSelector/Option1");
+    EXPECT_EQ(marker(), "ui/diff-1");
+    phone->Step();
+    EXPECT_LT(x("SelectorObject"), x("Option4"));
+    EXPECT_GT(x("SelectorObject"), x("Option1"));
+    phone->Run(1);
+    EXPECT_NEAR(x("SelectorObject"), x("Option1"), 0.5);  // it stops once it rounds to its target
+    EXPECT_EQ(phone.Var("diff_level"), 1);
+    phone.In([&] { selector.selectOption(-1); });  // as before, for what follows
+
     // The labels follow the board sizes of 2048 and come back with any tab, even one that shows nothing.
     phone.In([&] { select.updateRules(1); });
     EXPECT_EQ(phone->Text(frame + "/DiffSelector/Option1/Label"), "8x8");
