@@ -224,18 +224,24 @@ TEST(AuthWindowApp, RenameSendsOnlyANameThatPassesAndTheReplyNamesThePlayerEvery
 TEST(AuthWindowApp, ARegistrationCountsTheNamingQuestAndTheRegisteredAccountOffersTheNameChange) {
     menus_test::Phone phone("authflow");
     bool registered = false;
-    phone->Ports().http->responder = [&registered](const engine::HttpRequest& r) {
-        std::string action;
-        for (auto& [k, v] : r.fields)
+    std::string serverName = "Olga";
+    phone->Ports().http->responder = [&registered, &serverName](const engine::HttpRequest& r) {
+        std::string action, newName;
+        for (auto& [k, v] : r.fields) {
             if (k == "action") action = v;
+            if (k == "new_name") newName = v;
+        }
         nlohmann::json data = nlohmann::json::object();
-        if (action == "authorizeUser") {
+        if (action == "renameUser") {
+            serverName = newName;
+            data = {{"action", "renameUser"}, {"new_name", newName}};
+        } else if (action == "authorizeUser") {
             registered = true;
             data = {{"action", "authorizeUser"}, {"result", 1}};
         } else if (action == "getUserData") {
             data = {{"action", "getUserData"},
                     {"user_data",
-                     {{"name", "Olga"}, {"cups_array", "[]"}, {"is_authorized", registered ? 1 : 0}}}};
+                     {{"name", serverName}, {"cups_array", "{}"}, {"is_authorized", registered ? 1 : 0}}}};
         }
         nlohmann::json body = {{"result", 1}, {"data", data.dump()}};
         return engine::HttpResponse{.code = 200, .body = body.dump(), .connected = true};
@@ -282,5 +288,17 @@ TEST(AuthWindowApp, ARegistrationCountsTheNamingQuestAndTheRegisteredAccountOffe
     EXPECT_TRUE(window->FindDescendant("tabRename")->ActiveSelf());
     EXPECT_FALSE(window->FindDescendant("tabRegister")->ActiveSelf());
     EXPECT_EQ(caption(), text("nick_change"));
+
+    // The registered player renames itself: the profile screen under the window shows the new name, and
+    // the server's profile keeps it.
+    const std::string rename = window->FindDescendant("tabRename")->Path();
+    phone->Type(rename + "/usernameInput", "Olgerd");
+    open = engine::Ref<engine::SceneObject>(*window);
+    phone->Tap(rename + "/buttonRename");
+    ASSERT_TRUE(phone->RunUntil([&] { return !open; }, 2));
+    phone->RunUntil([&] { return phone.P().username == "Olgerd"; }, 2);
+    EXPECT_EQ(serverName, "Olgerd");
+    EXPECT_EQ(phone.P().username, "Olgerd");
+    EXPECT_EQ(phone->Get(profile).FindDescendant("profileUsername")->Get<engine::Label>()->Text(), "Olgerd");
     EXPECT_EQ(phone->Faults(), 0);
 }
