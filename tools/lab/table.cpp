@@ -34,7 +34,7 @@ using tarvik::Move;
 using tarvik::MoveKind;
 using tarvik::TableState;
 
-constexpr int kCutOffMoves = 1500;  // variants 13 and 17 may run very long while seat 1 holds cards
+constexpr int kCutOffMoves = 1500;  // a game may run very long while seat 1 holds cards
 constexpr int kMaxMoves = 6000;
 constexpr double kStallSeconds = 90;
 
@@ -396,9 +396,7 @@ int Table(const TableOptions& options) {
             {
                 engine::World::Scope scope(world);
                 const TableState& state = table->table;
-                const bool longVariant = state.rules.variant == tarvik::Variant::TakerAttacks ||
-                                         state.rules.variant == tarvik::Variant::Tedious;
-                if (longVariant && moves > kCutOffMoves && !state.Seat(1).cards.empty()) {
+                if (moves > kCutOffMoves && !state.Seat(1).cards.empty()) {
                     cutOff = true;
                     break;
                 }

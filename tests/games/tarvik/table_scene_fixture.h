@@ -2,6 +2,8 @@
 // frames on the virtual clock, and the person's moves made through the table as its input makes them.
 #pragma once
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -84,7 +86,11 @@ struct TableScene {
                 if (Settled()) {
                     auto legal = LegalMoves(table->table);
                     ASSERT_FALSE(legal.empty());
-                    table->PlayMove(legal.back());
+                    // The person takes only when nothing else is left: a person who always took
+                    // could keep a game going for ever, which is theirs to do.
+                    const auto kept = std::find_if(legal.begin(), legal.end(),
+                                                   [](const Move& m) { return m.kind != MoveKind::Take; });
+                    table->PlayMove(kept != legal.end() ? *kept : legal.back());
                 }
             }
             Frames(1);
