@@ -7,9 +7,14 @@
 #include "engine/ui/image.h"
 #include "engine/world.h"
 #include "games/common/card_pictures.h"
+#include "games/tarvik/cards.h"
 #include "games/tarvik/game_manager.h"
 
 namespace tarvik {
+
+std::string FrontSprite(const CardData& card) {
+    return CardFaceSprite(card.nameSuit, card.nameValue, card.joker);
+}
 
 namespace {
 

@@ -16,6 +16,10 @@ class SceneObject;
 namespace tarvik {
 
 class GameManager;
+struct CardData;
+
+// A card's face, fixed by deck generation: its named suit and rank, or the joker's face for the joker.
+std::string FrontSprite(const CardData& card);
 
 class CardView : public engine::Component {
   public:

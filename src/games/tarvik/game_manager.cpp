@@ -214,7 +214,7 @@ void GameManager::BuildDeckObjects() {
         view.selected = picture.glow;
         view.checkbox = picture.tick;
         view.back = backSprite_;
-        view.front = CardFaceSprite(data.suit, data.value);
+        view.front = FrontSprite(data);
         view.SetFace(false);
         auto& drag = picture.object->Add<CardDragHandler>();
         drag.gameManager = this;
@@ -312,7 +312,8 @@ void GameManager::ResetCardViews() {
     for (CardView* view : cards) {
         const CardData& data = table.deck[view->id];
         view->StopFlight();
-        view->front = CardFaceSprite(data.suit, data.value, data.joker);
+        // Only the joker of this game changes its face; a stripped suit or a raised value changes the rules.
+        view->front = FrontSprite(data);
         view->SetFace(false);
         view->SetSelected(false);
         view->SetChecked(false);
@@ -412,8 +413,7 @@ void GameManager::UseGadget(int gadgetID) {
         for (int seat = 2; seat <= table.Seats(); ++seat)
             for (int id : table.Seat(seat).cards) cards.at(static_cast<size_t>(id))->SetFace(true);
     }
-    if (gadgetID == 4 && !table.deck.pile.empty())
-        cards.at(static_cast<size_t>(table.deck.pile.front()))->SetFace(true);
+    if (gadgetID == 4 && !table.deck.pile.empty()) ShowOpenTopCard(table.deck.pile.front());
 }
 
 void GameManager::GotoMenu() {

@@ -72,6 +72,22 @@ struct MoveContext {
     std::vector<int> attackers;  // seats that laid attack cards in the bout
 };
 
+// A move's events being shown, one at a time.
+struct EventShow {
+    MoveContext context;
+    EventLog log;
+    size_t at = 0;                // the event being shown
+    size_t laid = 0;              // cards of the move laid so far
+    int laidInMove = 0;           // cards the move lays in all
+    float wait = 0;               // the longest flight of cards laid together
+    std::function<float()> then;  // a step's second part, after its pause; returns the next pause
+};
+
+// Heights above "Deck Placer" in table units: the open top card, and a card taken from the pile that did
+// not lie on the visible stack.
+inline constexpr float kOpenTopCardRise = 5;
+inline constexpr float kDrawnCardRise = 15.75f;
+
 // What the person's drop of a card came to.
 enum class DropResult : std::uint8_t { Refused, Moved, Pending };
 
@@ -97,6 +113,9 @@ class GameManager : public engine::Component {
     std::vector<CardView*> cards;             // by card id
     int currentCardInHand = -1;
     int cardToBeat = -1;
+    // What the counters show: the table's counts, stepping with each card while a deal or refill is shown.
+    int pileShown = 0;
+    std::array<int, kMaxSeats> handsShown{};
 
     // --- Observers (tools and tests) ---
     // The state just before a move, and the move.
@@ -174,6 +193,27 @@ class GameManager : public engine::Component {
 
     // The pieces of a game's animation, for subclasses that start games their own way.
     engine::Routine PlayEvents(MoveContext context, EventLog log);
+    // Shows one event; returns the pause before the next.
+    float ShowEvent(EventShow& show, const Event& event);
+    float ShowLaid(EventShow& show, const Event& event);
+    float ShowBeaten(const EventShow& show, const Event& event);
+    float ShowWantsToTake(const Event& event);
+    float ShowTook(const EventShow& show, const Event& event);
+    float ShowHandDiscarded(const Event& event);
+    float ShowBoutCleared(EventShow& show, const Event& event);
+    float ShowDrew(const Event& event);
+    float ShowTrumpChanged(EventShow& show, const Event& event);
+    float ShowNewBout();
+    // The pile's top card turned up where the person sees it.
+    void ShowOpenTopCard(int card);
+    void ToTable(CardView& view);
+    // A card leaving the pile from off the screen first comes to the pile's place.
+    void LiftFromPile(CardView& view);
+    // A beating card lies over its attack card, shifted right and down.
+    static engine::Vec2 BeaterOffset(float scale) { return {31 * scale * 0.55f, -31 * scale * 0.55f}; }
+    void CountTable();
+    void CountBeforeRefill(const EventLog& log);
+    void CountDrawn(int seat);
     engine::Routine DealAnimation(EventLog log, std::vector<int> deckOrder);
     void LayOutPile(const std::vector<int>& order, bool hiddenLast);
     void ShowWinWindow();

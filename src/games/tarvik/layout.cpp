@@ -43,8 +43,6 @@ void GameManager::SlotPlace(int slot, bool zones, engine::Vec2& position, float&
     const engine::SceneObject* column = slots_.at(static_cast<size_t>((slot - 1) % 3));
     const engine::Vec2 rowAt = LayerPositionOf(*column);
     const engine::Vec2 middle = LayerPoint({0, GetWorld().ScreenSize().y * 0.5f + 40.f});
-    const engine::Vec2 slotMiddle = LayerPositionOf(*slots_[0]);
-    (void)slotMiddle;
     position = {rowAt.x, middle.y};
     scale = ingameCardScale3Cards;
 }
@@ -56,8 +54,7 @@ void GameManager::LayOutTable(float seconds) {
         engine::Vec2 position;
         float scale = 1;
         SlotPlace(data.tableSlot, zones, position, scale);
-        if (data.cardType == CardType::Defender)
-            position += engine::Vec2{31 * scale * 0.55f, -31 * scale * 0.55f};
+        if (data.cardType == CardType::Defender) position += BeaterOffset(scale);
         CardView* view = cards.at(static_cast<size_t>(id));
         view->FlyTo(position, view->Owner().localRotation, seconds, scale);
     }
@@ -92,9 +89,8 @@ void GameManager::LayOutPile(const std::vector<int>& order, bool hiddenLast) {
         object.SetAsFirstSibling();
         object.SetLocalPosition(trumpAt);
         object.localRotation = trumpPlacer_->localRotation;
-        const CardData& data = table.Card(order[static_cast<size_t>(i)]);
-        view->SetFace(i == trumpIndex && (data.suit == table.deck.trump || table.deck.trump == kNoTrump ||
-                                          data.suitCardInDeck || data.status == CardStatus::InDeck));
+        // Turned up as the deck says: always after the shuffle, after a return only in the trump suit.
+        view->SetFace(i == trumpIndex && table.Card(order[static_cast<size_t>(i)]).opened);
     }
     if (hiddenLast && n >= 2) {
         // The hidden card lies face down under the trump card.
