@@ -67,6 +67,10 @@ bool GameManager::ShowBotPhrase(int seat, int percent, std::initializer_list<int
 engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
     EventShow show{std::move(context), std::move(log)};
     CountBeforeRefill(show.log);
+    // A card drawn in this move stays in the pile until its draw is shown.
+    undrawn_.clear();
+    for (const Event& event : show.log)
+        if (event.kind == EventKind::Drew) undrawn_.push_back(event.card);
     for (const Event& event : show.log)
         if (event.kind == EventKind::Laid) ++show.laidInMove;
     for (show.at = 0; show.at < show.log.size(); ++show.at) {
@@ -232,9 +236,13 @@ float GameManager::ShowBoutCleared(EventShow& show, const Event& event) {
     }
     if (back) {
         // Half a second after the cards are in, the pile is laid out in its new order.
+        // The pile as it was shuffled: the cards this refill draws from its top, then the rest.
         show.then = [this] {
-            LayOutPile(table.deck.pile, false);
-            return 0.f;
+            std::vector<int> pile = undrawn_;
+            pile.insert(pile.end(), table.deck.pile.begin(), table.deck.pile.end());
+            LayOutPile(pile, false);
+            // The pile lies still a moment before the refill draws from it.
+            return 0.1f;
         };
         return 0.7f;
     }
@@ -242,7 +250,8 @@ float GameManager::ShowBoutCleared(EventShow& show, const Event& event) {
 }
 
 void GameManager::LiftFromPile(CardView& view) {
-    if (table.Card(view.id).locatedAtDeckPlacer) return;
+    // The stack's cards and a card shown open on the pile already lie where the person sees them.
+    if (table.Card(view.id).locatedAtDeckPlacer || view.opened) return;
     view.StopFlight();
     view.Owner().SetLocalPosition(LayerPositionOf(*deckPlacer_) + engine::Vec2{0, kDrawnCardRise});
 }
@@ -250,6 +259,7 @@ void GameManager::LiftFromPile(CardView& view) {
 float GameManager::ShowDrew(const Event& event) {
     Host().PlaySound("sorvello_click", false);
     CardView& view = *cards.at(static_cast<size_t>(event.card));
+    std::erase(undrawn_, event.card);
     CountDrawn(event.seat);
     view.Owner().SetAsLastSibling();
     // Variant 18's hidden card stays where it lies, turned up, until the hands are laid out again.
@@ -257,8 +267,8 @@ float GameManager::ShowDrew(const Event& event) {
         view.SetFace(true);
         return 0.1f;
     }
-    view.SetFace(event.seat == 1 || openBotCards);
     LiftFromPile(view);
+    view.SetFace(event.seat == 1 || openBotCards);
     FlyToHand(event.card, event.seat, 0.2f);
     return 0.1f;
 }
@@ -315,10 +325,10 @@ engine::Routine GameManager::DealAnimation(EventLog log, std::vector<int> deckOr
     for (const Event& event : log) {
         if (event.kind == EventKind::Dealt) {
             CardView& view = *cards.at(static_cast<size_t>(event.card));
+            LiftFromPile(view);
             view.SetFace(event.seat == 1 || openBotCards);
             view.Owner().SetAsLastSibling();
             CountDrawn(event.seat);
-            LiftFromPile(view);
             FlyToHand(event.card, event.seat, 0.2f);
             co_await engine::Seconds{0.1f};
         } else if (event.kind == EventKind::FirstAttacker) {

@@ -102,8 +102,8 @@ void GameManager::CancelPending() {
         CardView* view = cards.at(static_cast<size_t>(pending));
         view->Owner().SetParent(cardLayer_);
         view->Owner().SetAsLastSibling();
-        view->FlyTo(LayerPositionOf(*deckPlacer_) + engine::Vec2{0, 9}, deckPlacer_->localRotation, 0.1f,
-                    baseCardScale);
+        view->FlyTo(LayerPositionOf(*deckPlacer_) + engine::Vec2{0, kOpenTopCardRise},
+                    deckPlacer_->localRotation, 0.1f, baseCardScale);
     }
     currentCardInHand = cardToBeat = -1;
     SortDeck();

@@ -94,6 +94,8 @@ void CardView::Flip(bool faceUp) {
 
 void CardView::FlyTo(engine::Vec2 end, float angle, float seconds, float scale) {
     StopRoutine(flight_);
+    flightStart_ = Owner().Position();
+    ++flightsStarted_;
     if (seconds <= 0) {
         Owner().SetLocalPosition(end);
         Owner().localRotation = angle;

@@ -238,6 +238,7 @@ class GameManager : public engine::Component {
     int pendingCard_ = -1;
     int gamesShown_ = 0;
     bool pileDiscardPending_ = false;
+    std::vector<int> undrawn_;  // cards of a refill whose draw is not yet shown
 
   private:
     engine::Routine BotTurn();

@@ -131,6 +131,7 @@ void GameManager::SortDeck() {
         for (int i = 0; i < n; ++i) {
             CardView* view = cards.at(static_cast<size_t>(hand[static_cast<size_t>(i)]));
             if (view->isDragged || view->id == pendingCard_) continue;
+            if (std::find(undrawn_.begin(), undrawn_.end(), view->id) != undrawn_.end()) continue;
             auto& object = view->Owner();
             object.SetParent(cardLayer_);
             if (seat == 1 || side)
