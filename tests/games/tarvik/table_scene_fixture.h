@@ -30,6 +30,7 @@ struct TableScene {
     explicit TableScene(int variant, int seats = 2, int difficulty = 4, std::uint64_t seed = 3,
                         engine::Vec2 screen = {1280, 720}, std::function<void(engine::World&)> before = {})
         : world(ports.Make(), seed) {
+        ports.device->screen = screen;
         world.SetScreenSize(screen);
         RegisterCardTableScenes(world);
         engine::World::Scope scope(world);

@@ -264,6 +264,32 @@ TEST(TableScene, ABotPhraseDrawsItsTextOnlyWhenPhrasesAreOn) {
     }
 }
 
+// Every seat's name lies whole on the screen under its picture, left and right seats too, at every size.
+TEST(TableScene, SeatNamesFitOnTheScreen) {
+    for (const engine::Vec2 screen :
+         {engine::Vec2{1280, 720}, engine::Vec2{1024, 768}, engine::Vec2{2400, 1080}}) {
+        TableScene scene(1, 4, 4, 3, screen, [](engine::World& w) {
+            auto& host = LocalTableHostOf(w);
+            host.person.name = "Newbie Bobby";
+            host.person.level = 25;
+            host.botGroups = {{1, {"Grandpa Misha", "Aunt Valentina", "Uncle Kolya"}, {"2", "3", "4"}}};
+        });
+        engine::World::Scope scope(scene.world);
+        for (int seat = 1; seat <= 4; ++seat) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + " wide, seat " + std::to_string(seat));
+            const engine::Label* name = scene.table->seats.at(static_cast<size_t>(seat - 1)).username;
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(const_cast<engine::Label*>(name)->Overflows()) << name->Text();
+            engine::Vec2 c[4];
+            name->Owner().WorldCorners(c);
+            for (const engine::Vec2& p : c) {
+                EXPECT_GE(p.x, 0);
+                EXPECT_LE(p.x, screen.x);
+            }
+        }
+    }
+}
+
 TEST(TableScene, TheLobbysBotGroupIsFoundByItsId) {
     struct Case {
         int lobbyGroup;
