@@ -102,6 +102,7 @@ class SceneCheck {
         if (!settled) return {};
         if (auto e = Counters(state); !e.empty()) return e;
         if (auto e = OpenCards(state); !e.empty()) return e;
+        if (auto e = TableLayout(state); !e.empty()) return e;
         if (personToMove)
             if (auto e = Playable(state); !e.empty()) return e;
         return {};
@@ -230,6 +231,33 @@ class SceneCheck {
             if (view->opened != open)
                 return "card " + view->Owner().Name() + (view->opened ? " lies open" : " lies closed") +
                        " where the table has it " + (open ? "open" : "closed");
+        }
+        return {};
+    }
+
+    // Up to three attack cards lie large in a row, from the fourth all lie small in their zones; a beating
+    // card lies over its own attack card, shifted right and down.
+    std::string TableLayout(const TableState& state) const {
+        int attacks = 0;
+        for (int id : state.cardsOnTable) attacks += state.Card(id).cardType == tarvik::CardType::Attacker;
+        const float scale = attacks >= 4 ? table_.ingameCardScale : table_.ingameCardScale3Cards;
+        for (int id : state.cardsOnTable) {
+            const auto& object = table_.cards.at(static_cast<size_t>(id))->Owner();
+            if (std::abs(object.localScale.x - scale) > 0.01f)
+                return "table card " + object.Name() + " lies at scale " +
+                       std::to_string(object.localScale.x) + " with " + std::to_string(attacks) +
+                       " attack cards";
+            const tarvik::CardData& card = state.Card(id);
+            if (card.cardType != tarvik::CardType::Defender) continue;
+            for (int other : state.cardsOnTable) {
+                const tarvik::CardData& attack = state.Card(other);
+                if (attack.cardType != tarvik::CardType::Attacker || attack.tableSlot != card.tableSlot)
+                    continue;
+                const auto& under = table_.cards.at(static_cast<size_t>(other))->Owner();
+                const engine::Vec2 want = under.LocalPosition() + tarvik::GameManager::BeaterOffset(scale);
+                if (glm::length(object.LocalPosition() - want) > 0.5f)
+                    return "beating card " + object.Name() + " lies off its attack card " + under.Name();
+            }
         }
         return {};
     }

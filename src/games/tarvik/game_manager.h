@@ -171,6 +171,8 @@ class GameManager : public engine::Component {
     bool ShowBotPhrase(int seat, int percent, std::initializer_list<int> ids);
 
     // --- Layout queries ---
+    // A beating card lies over its attack card, shifted right and down.
+    static engine::Vec2 BeaterOffset(float scale) { return {31 * scale * 0.55f, -31 * scale * 0.55f}; }
     engine::SceneObject* Canvas() const { return canvas_; }
     engine::SceneObject* CardLayer() const { return cardLayer_; }
     engine::SceneObject* TableCardLayer() const { return tableCardLayer_; }
@@ -209,8 +211,6 @@ class GameManager : public engine::Component {
     void ToTable(CardView& view);
     // A card leaving the pile from off the screen first comes to the pile's place.
     void LiftFromPile(CardView& view);
-    // A beating card lies over its attack card, shifted right and down.
-    static engine::Vec2 BeaterOffset(float scale) { return {31 * scale * 0.55f, -31 * scale * 0.55f}; }
     void CountTable();
     void CountBeforeRefill(const EventLog& log);
     void CountDrawn(int seat);
