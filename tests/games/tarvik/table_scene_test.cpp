@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+
+#include <glm/geometric.hpp>
 
 #include "core/companions/companion_view.h"
 #include "engine/input.h"
@@ -262,6 +265,46 @@ TEST(TableScene, ABotPhraseDrawsItsTextOnlyWhenPhrasesAreOn) {
         EXPECT_EQ(scene.world.Rand().Next(), expected.Next())
             << "phrases " << c.phrasesOn << ", " << c.percent;
     }
+}
+
+// A first attack of four or more cards lies in the six zones at the small scale, all of it, and each card
+// that beats one of them lies over its own attack card.
+TEST(TableScene, AFirstAttackOfFourCardsLiesInTheZonesAndIsBeatenInPlace) {
+    int attacks = 0;
+    for (std::uint64_t seed = 1; seed <= 120 && attacks == 0; ++seed) {
+        TableScene scene(static_cast<int>(Variant::Big), 2, 4, seed);
+        if (!scene.UntilPersonMoves()) continue;
+        engine::World::Scope scope(scene.world);
+        GameManager& gm = *scene.table;
+        std::optional<Move> many;
+        for (const Move& move : LegalMoves(gm.table))
+            if (move.kind == MoveKind::Attack && move.cards.size() >= 4) many = move;
+        if (!many) continue;
+        ++attacks;
+        ASSERT_TRUE(gm.PlayMove(*many));
+        bool beaten = false;
+        for (int frame = 0; frame < 600 && !beaten; ++frame) {
+            scene.Frames(1);
+            bool still = !gm.Busy();
+            for (auto* card : gm.cards) still = still && !card->Flying();
+            if (!still) continue;
+            const TableState& state = gm.table;
+            for (int id : state.cardsOnTable) {
+                const auto& object = gm.cards.at(static_cast<size_t>(id))->Owner();
+                EXPECT_NEAR(object.localScale.x, gm.ingameCardScale, 0.01f) << "seed " << seed;
+                engine::Vec2 zone;
+                float scale = 0;
+                gm.SlotPlace(state.Card(id).tableSlot, true, zone, scale);
+                if (state.Card(id).cardType == CardType::Defender) {
+                    zone += GameManager::BeaterOffset(scale);
+                    beaten = true;
+                }
+                EXPECT_LT(glm::length(object.LocalPosition() - zone), 0.5f) << "seed " << seed;
+            }
+            if (state.cardsOnTable.empty() || state.mover == 1) break;
+        }
+    }
+    EXPECT_EQ(attacks, 1);
 }
 
 // Every seat's name lies whole on the screen under its picture, left and right seats too, at every size.
