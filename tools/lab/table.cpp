@@ -654,7 +654,7 @@ int Table(const TableOptions& options) {
                 engine::World::Scope scope(world);
                 personMoves = table->PersonToMove();
                 // A person picks a card once the hand has settled.
-                for (auto* view : table->cards) personMoves = personMoves && !view->Flying();
+                for (const auto& view : table->cards) personMoves = personMoves && !view->Flying();
             }
             if (!personMoves) {
                 run.Step();

@@ -180,7 +180,7 @@ float GameManager::ShowWantsToTake(const Event& event) {
     if (attacker != 1 && attacker >= 1) ShowBotPhrase(attacker, 30, {16, 17});
     const bool spoke = taker != 1 && ShowBotPhrase(taker, 80, {4, 7, 8, 9, 15, 20});
     if (!spoke) {
-        if (auto* bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble)
+        if (auto bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble)
             bubble->ShowText(Host().Text("take"), 0);
     }
     return 0;
@@ -195,7 +195,7 @@ float GameManager::ShowTook(const EventShow& show, const Event& event) {
         if (seat != taker && std::find(attackers.begin(), attackers.end(), seat) != attackers.end())
             ChangeCompanionAnimation(seat, static_cast<int>(CompanionHandler::AnimationType::Joy), 0);
     }
-    if (auto* bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble) bubble->Disable();
+    if (auto bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble) bubble->Disable();
     const bool open = taker == 1 || openBotCards || activeGadgets[2];
     for (int id : event.cards) {
         CardView& view = *cards.at(static_cast<size_t>(id));
@@ -312,7 +312,7 @@ engine::Routine GameManager::DealAnimation(EventLog log, std::vector<int> deckOr
     LayOutPile(deckOrder, table.rules.variant == Variant::HiddenTrump);
     if (suitController_ && table.deck.trump == kNoTrump) suitController_->SetSuit(4);
     for (auto& seat : seats) {
-        for (auto* o :
+        for (const auto& o :
              {seat.attackingIndicator, seat.defendingIndicator, seat.attackingGlow, seat.defendingGlow})
             if (o) o->SetActive(false);
         if (seat.inactiveIndicator) seat.inactiveIndicator->SetActive(true);
@@ -387,14 +387,14 @@ void GameManager::CountDrawn(int seat) {
 void GameManager::FlyPileAway(const std::vector<int>& ids) {
     const engine::Vec2 away = LayerPositionOf(*deckPlacer_) + engine::Vec2{Canvas()->Size().x, 0};
     for (int id : ids) {
-        CardView* view = cards.at(static_cast<size_t>(id));
+        const auto& view = cards.at(static_cast<size_t>(id));
         view->FlyTo(away, view->Owner().localRotation, 0.5f, 1);
     }
 }
 
 engine::Routine GameManager::ShowMyCard(int card) {
     co_await engine::Seconds{0.5f};
-    CardView* view = cards.at(static_cast<size_t>(card));
+    const auto& view = cards.at(static_cast<size_t>(card));
     const int owner = table.Card(card).player;
     const engine::Vec2 home = view->Owner().LocalPosition();
     const bool side = SidePlace(owner);
@@ -483,7 +483,7 @@ void GameManager::PlaceCardsOnTable(const std::vector<int>& selectedCards) {
 void GameManager::ShowChatMessage(int id, int type) {
     if (id == 0 || type == 0) return;
     Host().PlaySound(Rand().Range(1, 3) == 1 ? "message1" : "message2", false);
-    Chat* bubble = seats[0].chatBubble;
+    auto bubble = seats[0].chatBubble;
     if (!bubble) return;
     if (type == 1)
         bubble->ShowText(Host().Phrase(id), 5);

@@ -99,7 +99,7 @@ void GameManager::CancelPending() {
     const int pending = pendingCard_;
     pendingCard_ = -1;
     if (pending >= 0 && pending == OpenTopCard(table)) {
-        CardView* view = cards.at(static_cast<size_t>(pending));
+        const auto& view = cards.at(static_cast<size_t>(pending));
         view->Owner().SetParent(cardLayer_);
         view->Owner().SetAsLastSibling();
         view->FlyTo(LayerPositionOf(*deckPlacer_) + engine::Vec2{0, kOpenTopCardRise},

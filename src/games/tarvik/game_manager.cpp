@@ -228,7 +228,7 @@ bool GameManager::SeatCompanionModel(int seat, const std::string& picture) {
     engine::World& world = GetWorld();
     SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
     bool has = !picture.empty();
-    engine::SceneObject* place = info.basePlayerObject;
+    engine::SceneObject* place = info.basePlayerObject.Get();
     engine::SceneObject* companion = place ? place->FindChild("Companion") : nullptr;
     engine::SceneObject* shadow = place ? place->FindChild("Companion Shadow") : nullptr;
     const std::string modelTemplate = "Companions/" + picture;
@@ -309,7 +309,7 @@ void GameManager::ChangeCompanionAnimation(int seat, int animationType, float de
 }
 
 void GameManager::ResetCardViews() {
-    for (CardView* view : cards) {
+    for (const auto& view : cards) {
         const CardData& data = table.deck[view->id];
         view->StopFlight();
         // Only the joker of this game changes its face; a stripped suit or a raised value changes the rules.

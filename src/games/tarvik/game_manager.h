@@ -13,6 +13,7 @@
 
 #include "engine/component.h"
 #include "engine/geometry.h"
+#include "engine/object.h"
 #include "games/common/result_book.h"
 #include "games/tarvik/rules.h"
 #include "games/tarvik/table_host.h"
@@ -43,20 +44,20 @@ struct SeatInfo {
     bool companionIsActive = false;
     std::string companionPicture;
 
-    engine::SceneObject* basePlayerObject = nullptr;
-    engine::SceneObject* attackingIndicator = nullptr;
-    engine::SceneObject* defendingIndicator = nullptr;
-    engine::SceneObject* inactiveIndicator = nullptr;
-    engine::SceneObject* attackingGlow = nullptr;
-    engine::SceneObject* defendingGlow = nullptr;
-    engine::SceneObject* center = nullptr;
-    engine::SceneObject* leftMarker = nullptr;
-    engine::SceneObject* rightMarker = nullptr;
-    engine::Label* username = nullptr;
-    engine::Image* avatar = nullptr;
-    Chat* chatBubble = nullptr;
-    TimerFiller* timer = nullptr;
-    CompanionHandler* companion = nullptr;
+    engine::Ref<engine::SceneObject> basePlayerObject;
+    engine::Ref<engine::SceneObject> attackingIndicator;
+    engine::Ref<engine::SceneObject> defendingIndicator;
+    engine::Ref<engine::SceneObject> inactiveIndicator;
+    engine::Ref<engine::SceneObject> attackingGlow;
+    engine::Ref<engine::SceneObject> defendingGlow;
+    engine::Ref<engine::SceneObject> center;
+    engine::Ref<engine::SceneObject> leftMarker;
+    engine::Ref<engine::SceneObject> rightMarker;
+    engine::Ref<engine::Label> username;
+    engine::Ref<engine::Image> avatar;
+    engine::Ref<Chat> chatBubble;
+    engine::Ref<TimerFiller> timer;
+    engine::Ref<CompanionHandler> companion;
 };
 
 // The table as a move found it, for showing the move after the rules have gone on.
@@ -109,8 +110,8 @@ class GameManager : public engine::Component {
 
     // --- State ---
     TableState table;
-    std::array<SeatInfo, kMaxSeats> seats{};  // seat s is seats[s - 1]
-    std::vector<CardView*> cards;             // by card id
+    std::array<SeatInfo, kMaxSeats> seats{};   // seat s is seats[s - 1]
+    std::vector<engine::Ref<CardView>> cards;  // by card id
     int currentCardInHand = -1;
     int cardToBeat = -1;
     // What the counters show: the table's counts, stepping with each card while a deal or refill is shown.

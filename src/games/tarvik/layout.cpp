@@ -55,7 +55,7 @@ void GameManager::LayOutTable(float seconds) {
         float scale = 1;
         SlotPlace(data.tableSlot, zones, position, scale);
         if (data.cardType == CardType::Defender) position += BeaterOffset(scale);
-        CardView* view = cards.at(static_cast<size_t>(id));
+        const auto& view = cards.at(static_cast<size_t>(id));
         view->FlyTo(position, view->Owner().localRotation, seconds, scale);
     }
 }
@@ -67,7 +67,7 @@ void GameManager::LayOutPile(const std::vector<int>& order, bool hiddenLast) {
     const engine::Vec2 away = deckAt + engine::Vec2{Canvas()->Size().x, 0};
     const int visibleFrom = n - (hiddenLast ? 8 : 7);
     for (int i = n - 1; i >= 0; --i) {
-        CardView* view = cards.at(static_cast<size_t>(order[static_cast<size_t>(i)]));
+        const auto& view = cards.at(static_cast<size_t>(order[static_cast<size_t>(i)]));
         auto& object = view->Owner();
         object.SetParent(cardLayer_);
         object.SetAsFirstSibling();
@@ -84,7 +84,7 @@ void GameManager::LayOutPile(const std::vector<int>& order, bool hiddenLast) {
     const int trumpIndex = hiddenLast && n >= 2 ? n - 2 : n - 1;
     const engine::Vec2 trumpAt = LayerPositionOf(*trumpPlacer_);
     for (int i = trumpIndex; i < n; ++i) {
-        CardView* view = cards.at(static_cast<size_t>(order[static_cast<size_t>(i)]));
+        const auto& view = cards.at(static_cast<size_t>(order[static_cast<size_t>(i)]));
         auto& object = view->Owner();
         object.SetAsFirstSibling();
         object.SetLocalPosition(trumpAt);
@@ -94,7 +94,7 @@ void GameManager::LayOutPile(const std::vector<int>& order, bool hiddenLast) {
     }
     if (hiddenLast && n >= 2) {
         // The hidden card lies face down under the trump card.
-        CardView* hidden = cards.at(static_cast<size_t>(order.back()));
+        const auto& hidden = cards.at(static_cast<size_t>(order.back()));
         hidden->SetFace(false);
         hidden->Owner().SetAsFirstSibling();
     }
@@ -129,7 +129,7 @@ void GameManager::SortDeck() {
         const engine::Vec2 middle = (left + right) * 0.5f;
         const engine::Vec2 first = middle - dir * (step * static_cast<float>(n - 1) * 0.5f);
         for (int i = 0; i < n; ++i) {
-            CardView* view = cards.at(static_cast<size_t>(hand[static_cast<size_t>(i)]));
+            const auto& view = cards.at(static_cast<size_t>(hand[static_cast<size_t>(i)]));
             if (view->isDragged || view->id == pendingCard_) continue;
             if (std::find(undrawn_.begin(), undrawn_.end(), view->id) != undrawn_.end()) continue;
             auto& object = view->Owner();
@@ -146,7 +146,7 @@ void GameManager::SortDeck() {
 }
 
 void GameManager::UpdateSelectedCards() {
-    for (CardView* view : cards) view->SetSelected(false);
+    for (const auto& view : cards) view->SetSelected(false);
     if (!highlightCards || busy_ || table.finished || table.mover != 1 || table.cardsOnTable.empty()) return;
     std::vector<int> sources = table.Seat(1).cards;
     if (const int top = OpenTopCard(table); top >= 0) sources.push_back(top);
@@ -162,7 +162,7 @@ void GameManager::SetActivePlayer() {
     if (table.gameState == GameState::Idle) return;
     for (int seat = 1; seat <= table.Seats(); ++seat) {
         SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
-        for (auto* o :
+        for (const auto& o :
              {info.attackingIndicator, info.defendingIndicator, info.attackingGlow, info.defendingGlow})
             if (o) o->SetActive(false);
         if (info.inactiveIndicator) info.inactiveIndicator->SetActive(true);
@@ -170,8 +170,8 @@ void GameManager::SetActivePlayer() {
     auto mark = [&](int seat, bool attacking) {
         if (seat < 1 || seat > table.Seats()) return;
         SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
-        if (auto* icon = attacking ? info.attackingIndicator : info.defendingIndicator) icon->SetActive(true);
-        if (auto* glow = attacking ? info.attackingGlow : info.defendingGlow) glow->SetActive(true);
+        if (auto icon = attacking ? info.attackingIndicator : info.defendingIndicator) icon->SetActive(true);
+        if (auto glow = attacking ? info.attackingGlow : info.defendingGlow) glow->SetActive(true);
         if (info.inactiveIndicator) info.inactiveIndicator->SetActive(false);
     };
     const GameState state = table.gameState;
@@ -188,7 +188,7 @@ void GameManager::UpdateTimers() {
     StopTimers();
     const int mover = table.mover;
     if (mover < 1 || mover > table.Seats() || table.finished) return;
-    TimerFiller* timer = seats.at(static_cast<size_t>(mover - 1)).timer;
+    auto timer = seats.at(static_cast<size_t>(mover - 1)).timer;
     if (!timer) return;
     timer->totalTime = mover == 1 ? 20.f : 25.f;
     timer->StartTimer(mover);

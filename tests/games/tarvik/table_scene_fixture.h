@@ -63,7 +63,7 @@ struct TableScene {
     }
     bool Settled() {
         if (!table->PersonToMove()) return false;
-        for (auto* card : table->cards)
+        for (const auto& card : table->cards)
             if (card->Flying()) return false;
         return true;
     }

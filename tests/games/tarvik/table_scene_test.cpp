@@ -246,7 +246,7 @@ TEST(TableScene, ThePersonsCompanionSitsAtTheSeatThroughItsModel) {
 TEST(TableScene, ABotPhraseDrawsItsTextOnlyWhenPhrasesAreOn) {
     TableScene scene(1, 2);
     engine::World::Scope scope(scene.world);
-    Chat* bubble = scene.table->seats[1].chatBubble;
+    Chat* bubble = scene.table->seats[1].chatBubble.Get();
     ASSERT_NE(bubble, nullptr);
     struct Case {
         bool phrasesOn;
@@ -286,7 +286,7 @@ TEST(TableScene, AFirstAttackOfFourCardsLiesInTheZonesAndIsBeatenInPlace) {
         for (int frame = 0; frame < 600 && !beaten; ++frame) {
             scene.Frames(1);
             bool still = !gm.Busy();
-            for (auto* card : gm.cards) still = still && !card->Flying();
+            for (const auto& card : gm.cards) still = still && !card->Flying();
             if (!still) continue;
             const TableState& state = gm.table;
             for (int id : state.cardsOnTable) {
@@ -320,9 +320,9 @@ TEST(TableScene, SeatNamesFitOnTheScreen) {
         engine::World::Scope scope(scene.world);
         for (int seat = 1; seat <= 4; ++seat) {
             SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + " wide, seat " + std::to_string(seat));
-            const engine::Label* name = scene.table->seats.at(static_cast<size_t>(seat - 1)).username;
+            engine::Label* name = scene.table->seats.at(static_cast<size_t>(seat - 1)).username.Get();
             ASSERT_NE(name, nullptr);
-            EXPECT_FALSE(const_cast<engine::Label*>(name)->Overflows()) << name->Text();
+            EXPECT_FALSE(name->Overflows()) << name->Text();
             engine::Vec2 c[4];
             name->Owner().WorldCorners(c);
             for (const engine::Vec2& p : c) {
@@ -403,7 +403,7 @@ TEST(TableScene, EachSeatsBubbleShowsTheShapeWhoseTailPointsToItsPicture) {
     engine::World::Scope scope(scene.world);
     for (int seat = 0; seat < 4; ++seat) {
         SCOPED_TRACE(seat + 1);
-        Chat* bubble = scene.table->seats[static_cast<size_t>(seat)].chatBubble;
+        Chat* bubble = scene.table->seats[static_cast<size_t>(seat)].chatBubble.Get();
         ASSERT_NE(bubble, nullptr);
         // Only the right-hand seat's bubble stands left of its picture.
         EXPECT_EQ(bubble->isChatWindowUpsideDown, seat == 3);
@@ -422,7 +422,7 @@ TEST(TableScene, ABubbleGrowsFromItsTailToFitItsTextOrSmile) {
     engine::World::Scope scope(scene.world);
     for (int seat : {1, 4}) {
         SCOPED_TRACE(seat);
-        Chat* bubble = scene.table->seats[static_cast<size_t>(seat - 1)].chatBubble;
+        Chat* bubble = scene.table->seats[static_cast<size_t>(seat - 1)].chatBubble.Get();
         const bool mirrored = bubble->isChatWindowUpsideDown;
         engine::SceneObject& shape = *bubble->ActiveShape();
         const float height = bubble->normal->Size().y;
