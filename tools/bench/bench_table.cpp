@@ -54,7 +54,7 @@ struct Table {
         {
             engine::World::Scope scope(world);
             bool settled = table->PersonToMove();
-            for (auto* card : table->cards) settled = settled && !card->Flying();
+            for (const auto& card : table->cards) settled = settled && !card->Flying();
             if (settled) table->PlayMove(tarvik::LegalMoves(table->table).back());
         }
         world.Step(dt);

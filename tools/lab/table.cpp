@@ -10,16 +10,21 @@
 #include <set>
 
 #include <SDL.h>
+#include <glm/geometric.hpp>
 
 #include "app/device.h"
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/random.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
+#include "games/common/card_pictures.h"
 #include "games/common/result_book.h"
 #include "games/tarvik/card_view.h"
 #include "games/tarvik/game_manager.h"
 #include "games/tarvik/table_host.h"
+#include "games/tarvik/table_widgets.h"
 #include "lab.h"
 #include "platform/renderer.h"
 #include "platform/sdl_media.h"
@@ -34,7 +39,7 @@ using tarvik::Move;
 using tarvik::MoveKind;
 using tarvik::TableState;
 
-constexpr int kCutOffMoves = 1500;  // variants 13 and 17 may run very long while seat 1 holds cards
+constexpr int kCutOffMoves = 1500;  // a game may run very long while seat 1 holds cards
 constexpr int kMaxMoves = 6000;
 constexpr double kStallSeconds = 90;
 
@@ -78,10 +83,236 @@ std::string CheckCards(const TableState& table) {
     return {};
 }
 
+// What a person sees must be what the table holds. Checked after every frame of a game: every card shows
+// its own face when open and the chosen back when not; every flight starts where the card lay (or, from
+// off the screen, at the pile's place); once a move is shown, the counters read the table, the open cards
+// are the ones the table opens, and every card the person may play lies wholly on the screen with a
+// part of it not covered.
+class SceneCheck {
+  public:
+    SceneCheck(tarvik::GameManager& table, std::string back) : table_(table), back_(std::move(back)) {}
+
+    std::string AfterFrame(bool personToMove) {
+        const TableState& state = table_.table;
+        if (auto e = Faces(state); !e.empty()) return e;
+        if (auto e = Flights(); !e.empty()) return e;
+        if (auto e = PileCounterSteps(state); !e.empty()) return e;
+        bool settled = !table_.Busy();
+        for (const auto& view : table_.cards) settled = settled && !view->Flying();
+        if (!settled) return {};
+        if (auto e = Counters(state); !e.empty()) return e;
+        if (auto e = OpenCards(state); !e.empty()) return e;
+        if (auto e = TableLayout(state); !e.empty()) return e;
+        if (personToMove)
+            if (auto e = Playable(state); !e.empty()) return e;
+        return {};
+    }
+
+  private:
+    struct Seen {
+        engine::Vec2 at{0, 0};
+        bool flying = false;
+        int flights = 0;
+        bool known = false;
+    };
+
+    static constexpr const char* kRanks[] = {"2", "3",  "4", "5", "6", "7", "8",
+                                             "9", "10", "j", "q", "k", "a"};
+
+    static std::string Point(engine::Vec2 p) {
+        return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+    }
+
+    bool OnScreen(engine::Vec2 p) const {
+        const engine::Vec2 size = table_.GetWorld().ScreenSize();
+        return p.x >= -0.5f && p.y >= -0.5f && p.x <= size.x + 0.5f && p.y <= size.y + 0.5f;
+    }
+
+    // The face a card object must show, read from its name (suit digit, then the rank's index).
+    static std::string FaceOf(const engine::SceneObject& object, bool joker) {
+        if (joker) return "covers/jocker";
+        const std::string& name = object.Name();
+        const int value = std::stoi(name.substr(1));
+        return "covers/Cards/" + name.substr(0, 1) + "-" + kRanks[value];
+    }
+
+    std::string Faces(const TableState& state) const {
+        for (const auto& view : table_.cards) {
+            const std::string want = view->opened ? FaceOf(view->Owner(), state.Card(view->id).joker) : back_;
+            if (view->face->sprite != want)
+                return "card " + view->Owner().Name() + " shows " + view->face->sprite + " instead of " +
+                       want;
+        }
+        return {};
+    }
+
+    std::string Flights() {
+        seen_.resize(table_.cards.size());
+        std::string fault;
+        for (size_t i = 0; i < table_.cards.size(); ++i) {
+            const auto& view = table_.cards[i];
+            Seen& seen = seen_[i];
+            const engine::Vec2 at = view->Owner().Position();
+            if (fault.empty() && seen.known && view->FlightsStarted() != seen.flights) {
+                const engine::Vec2 start = view->FlightStart();
+                const bool lay = !seen.flying && OnScreen(seen.at);
+                // A card flying to a hand or the table comes from where the person can see it.
+                const CardStatus status = table_.table.Card(view->id).status;
+                const bool toPlay = status == CardStatus::OnHands || status == CardStatus::OnTable;
+                if (toPlay && !OnScreen(start))
+                    fault =
+                        "card " + view->Owner().Name() + " flies in from off the screen, at " + Point(start);
+                else if (lay && glm::length(start - seen.at) > 1.f)
+                    fault = "card " + view->Owner().Name() + " flies from " + Point(start) + ", not from " +
+                            Point(seen.at) + " where it lay";
+            }
+            seen = {at, view->Flying(), view->FlightsStarted(), true};
+        }
+        return fault;
+    }
+
+    // The pile's counter counts down one card at a time (only variant 12 empties it at once).
+    std::string PileCounterSteps(const TableState& state) {
+        // A hidden counter stands for one card or none.
+        const int shown = std::max(1, PileCounter());
+        const bool emptied = state.rules.variant == tarvik::Variant::NoPile && state.deck.pile.empty();
+        if (lastPile_ >= 0 && lastPile_ - shown > 1 && !emptied)
+            return "the pile's counter jumps from " + std::to_string(lastPile_) + " to " +
+                   std::to_string(shown);
+        lastPile_ = shown;
+        return {};
+    }
+
+    // The number the pile's counter shows, 0 while it shows none.
+    int PileCounter() const {
+        auto* object = table_.Canvas()->FindPath("Cards Left");
+        auto* label = object ? object->Get<engine::Label>() : nullptr;
+        if (!label || !label->Enabled() || label->Text().empty()) return 0;
+        return std::stoi(label->Text());
+    }
+
+    std::string Counters(const TableState& state) const {
+        const int pile = static_cast<int>(state.deck.pile.size());
+        if (PileCounter() != (pile > 1 ? pile : 0))
+            return "the pile's counter shows " + std::to_string(PileCounter()) + " with " +
+                   std::to_string(pile) + " cards in the pile";
+        auto* layer = table_.Canvas()->FindPath("Cards Left Player Layer");
+        for (auto& child : layer->Children()) {
+            auto* counter = child->Get<tarvik::CardsLeftPlayer>();
+            if (!counter || counter->playerID == 0) continue;
+            const int held = state.Seat(counter->playerID).CardsOnHands();
+            const bool shown = counter->label->Enabled();
+            if (shown != (held > 0) || (shown && counter->label->Text() != std::to_string(held)))
+                return "seat " + std::to_string(counter->playerID) + "'s counter shows " +
+                       (shown ? counter->label->Text() : "nothing") + " with " + std::to_string(held) +
+                       " cards";
+        }
+        return {};
+    }
+
+    // The person's hand and the table lie open, the bots' hands closed; in the pile only what the table
+    // turned up.
+    std::string OpenCards(const TableState& state) const {
+        for (const auto& view : table_.cards) {
+            const tarvik::CardData& card = state.Card(view->id);
+            bool open = false;
+            if (card.status == CardStatus::OnHands)
+                open = card.opened || table_.openBotCards;
+            else if (card.status == CardStatus::OnTable)
+                open = true;
+            else if (card.status == CardStatus::InDeck)
+                open = card.opened;
+            else
+                continue;
+            // A bot's card it once showed may stay open only when the person's gadget turned it up.
+            if (card.status == CardStatus::OnHands && card.player != 1 && view->opened && !open &&
+                (table_.activeGadgets[1] || table_.activeGadgets[2]))
+                continue;
+            if (view->opened != open)
+                return "card " + view->Owner().Name() + (view->opened ? " lies open" : " lies closed") +
+                       " where the table has it " + (open ? "open" : "closed");
+        }
+        return {};
+    }
+
+    // Up to three attack cards lie large in a row, from the fourth all lie small in their zones; a beating
+    // card lies over its own attack card, shifted right and down.
+    std::string TableLayout(const TableState& state) const {
+        int attacks = 0;
+        for (int id : state.cardsOnTable) attacks += state.Card(id).cardType == tarvik::CardType::Attacker;
+        const float scale = attacks >= 4 ? table_.ingameCardScale : table_.ingameCardScale3Cards;
+        for (int id : state.cardsOnTable) {
+            const auto& object = table_.cards.at(static_cast<size_t>(id))->Owner();
+            if (std::abs(object.localScale.x - scale) > 0.01f)
+                return "table card " + object.Name() + " lies at scale " +
+                       std::to_string(object.localScale.x) + " with " + std::to_string(attacks) +
+                       " attack cards";
+            const tarvik::CardData& card = state.Card(id);
+            if (card.cardType != tarvik::CardType::Defender) continue;
+            for (int other : state.cardsOnTable) {
+                const tarvik::CardData& attack = state.Card(other);
+                if (attack.cardType != tarvik::CardType::Attacker || attack.tableSlot != card.tableSlot)
+                    continue;
+                const auto& under = table_.cards.at(static_cast<size_t>(other))->Owner();
+                const engine::Vec2 want = under.LocalPosition() + tarvik::GameManager::BeaterOffset(scale);
+                if (glm::length(object.LocalPosition() - want) > 0.5f)
+                    return "beating card " + object.Name() + " lies off its attack card " + under.Name();
+            }
+        }
+        return {};
+    }
+
+    std::string Playable(const TableState& state) const {
+        std::set<int> ids;
+        for (const Move& move : tarvik::LegalMoves(state))
+            for (int id : move.cards) ids.insert(id);
+        for (int id : ids) {
+            const auto& object = table_.cards.at(static_cast<size_t>(id))->Owner();
+            engine::Vec2 c[4];
+            object.WorldCorners(c);
+            for (const engine::Vec2& corner : c)
+                if (!OnScreen(corner)) return "playable card " + object.Name() + " lies off the screen";
+            if (!Reachable(object)) return "playable card " + object.Name() + " is covered";
+        }
+        return {};
+    }
+
+    bool Reachable(const engine::SceneObject& card) const {
+        engine::Vec2 c[4];
+        card.WorldCorners(c);
+        auto& input = table_.GetWorld().Input();
+        for (int i = 0; i <= 10; ++i)
+            for (int j = 0; j <= 10; ++j) {
+                const engine::Vec2 p = c[0] + (c[1] - c[0]) * (0.05f + 0.09f * static_cast<float>(i)) +
+                                       (c[3] - c[0]) * (0.05f + 0.09f * static_cast<float>(j));
+                auto* hit = input.HitTest(p);
+                if (hit && (hit == &card || hit->IsDescendantOf(card))) return true;
+            }
+        return false;
+    }
+
+    tarvik::GameManager& table_;
+    std::string back_;
+    std::vector<Seen> seen_;
+    int lastPile_ = -1;
+};
+
 struct Run {
     tarvik::Device& device;
     tarvik::GameManager& table;
     engine::Random& choice;
+    SceneCheck& check;
+    std::string fault;
+
+    // One frame, then the look at the scene.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            device.Step();
+            if (!fault.empty()) continue;
+            engine::World::Scope scope(device.World());
+            fault = check.AfterFrame(table.PersonToMove());
+        }
+    }
 
     engine::Vec2 Center(const engine::SceneObject& o) const {
         engine::Vec2 c[4];
@@ -118,14 +349,14 @@ struct Run {
         const engine::Vec2 offset = object.Position() - *press;
         auto& input = device.World().Input();
         input.PointerDown(*press);
-        device.Step();
+        Step();
         const engine::Vec2 to = cardTarget - offset;
         for (int i = 1; i <= 6; ++i) {
             input.PointerMove(*press + (to - *press) * (static_cast<float>(i) / 6));
-            device.Step();
+            Step();
         }
         input.PointerUp(to);
-        device.Step();
+        Step();
         return true;
     }
 
@@ -148,12 +379,12 @@ struct Run {
 
     void AnswerWindows(const Move& move) {
         if (auto* w = Window("TransferWindow")) {
-            device.Step(2);
+            Step(2);
             TapObject(w->FindPath(move.kind == MoveKind::Transfer ? "Content/Panel/Transfer"
                                                                   : "Content/Panel/Beat"));
         }
         if (auto* w = Window("MakeTurnUsingSeveralCardsWindow")) {
-            device.Step(2);
+            Step(2);
             auto* panel = w->FindPath("Content/Panel");
             std::vector<int> wanted = move.cards;
             // The dropped card starts chosen; choose the rest of the move's cards among the clones.
@@ -262,6 +493,8 @@ int Table(const TableOptions& options) {
             tarvik::SetResultBook(world, &tarvik::LocalResultBookOf(world));
             host.next.players = options.seats;
             host.next.difficulty = options.difficulty;
+            // Every seed its own card back, so a back that is not the chosen one shows.
+            host.person.cover = std::to_string(1 + seed % 8);
             // Pictures of the table show the person with a companion, a different one every seed.
             if (!options.shots.empty()) {
                 const auto companions = host.CompanionPictures();
@@ -357,15 +590,25 @@ int Table(const TableOptions& options) {
             continue;
         }
         engine::Random choice(seed * 7919 + 13);
-        Run run{device, *table, choice};
+        std::string back;
+        {
+            engine::World::Scope scope(world);
+            back = tarvik::CardBackSprite(tarvik::LocalTableHostOf(world).person.cover);
+        }
+        SceneCheck check(*table, back);
+        Run run{device, *table, choice, check, {}};
         auto& book = tarvik::LocalResultBookOf(world);
         while (fault.empty()) {
+            if (!run.fault.empty()) {
+                fault = "the scene: " + run.fault;
+                break;
+            }
             if (world.ExceptionCount() > 0) {
                 fault = "exception: " + world.ExceptionLog().front();
                 break;
             }
             if (gameOver) {
-                device.Step(3);
+                run.Step(3);
                 engine::World::Scope scope(world);
                 const TableState& state = table->table;
                 const tarvik::Booking expected = state.winner == 1  ? tarvik::Booking::SingleWon
@@ -382,7 +625,7 @@ int Table(const TableOptions& options) {
                     fault = "the result window does not continue";
                     break;
                 }
-                device.Step(2);
+                run.Step(2);
                 if (!gameOver) continue;
                 if (round < options.rounds) {
                     fault = "the next game did not start";
@@ -396,9 +639,7 @@ int Table(const TableOptions& options) {
             {
                 engine::World::Scope scope(world);
                 const TableState& state = table->table;
-                const bool longVariant = state.rules.variant == tarvik::Variant::TakerAttacks ||
-                                         state.rules.variant == tarvik::Variant::Tedious;
-                if (longVariant && moves > kCutOffMoves && !state.Seat(1).cards.empty()) {
+                if (moves > kCutOffMoves && !state.Seat(1).cards.empty()) {
                     cutOff = true;
                     break;
                 }
@@ -413,10 +654,10 @@ int Table(const TableOptions& options) {
                 engine::World::Scope scope(world);
                 personMoves = table->PersonToMove();
                 // A person picks a card once the hand has settled.
-                for (auto* view : table->cards) personMoves = personMoves && !view->Flying();
+                for (const auto& view : table->cards) personMoves = personMoves && !view->Flying();
             }
             if (!personMoves) {
-                device.Step();
+                run.Step();
                 continue;
             }
             std::vector<Move> legal;
@@ -437,7 +678,7 @@ int Table(const TableOptions& options) {
                 fault = std::string("the pointer could not make the move ") + MoveKindName(move.kind);
                 break;
             }
-            device.Step();
+            run.Step();
             if (moves == before) {
                 fault = std::string("the table refused the person's ") + MoveKindName(move.kind);
                 break;
@@ -449,6 +690,7 @@ int Table(const TableOptions& options) {
             intended.reset();
         }
         (void)cutOff;
+        if (fault.empty() && !run.fault.empty()) fault = "the scene: " + run.fault;
         if (!fault.empty()) report.Fault(fault + " (seed " + std::to_string(seed) + ")", replay);
     }
     std::filesystem::remove_all(data);

@@ -127,7 +127,7 @@ void GameManagerMultiplayer::Start() {
     }
     GameManager::Start();
     for (int seat = 1; seat <= table.Seats(); ++seat)
-        if (TimerFiller* timer = seats.at(static_cast<size_t>(seat - 1)).timer)
+        if (auto timer = seats.at(static_cast<size_t>(seat - 1)).timer)
             timer->penaltyTime = PenaltySeconds(seat);
 }
 
@@ -321,7 +321,7 @@ engine::Routine GameManagerMultiplayer::ShowMyCard(int card) {
     // The holder already sees its card: it is lifted towards the table and turned up on the others'
     // devices only. Nothing may be dragged meanwhile.
     dragBlocked = true;
-    CardView* view = cards.at(static_cast<size_t>(card));
+    const auto& view = cards.at(static_cast<size_t>(card));
     const int owner = table.Card(card).player;
     const engine::Vec2 home = view->Owner().LocalPosition();
     const engine::Vec2 shift = owner == 1         ? engine::Vec2{0, 50}
@@ -500,7 +500,7 @@ bool GameManagerMultiplayer::PlayMove(const Move& move) {
     ChooseWinnerInGlobalOrder(winnerBefore);
     gameSpeed = normalSpeed;  // no speed-up when seat 1 is out: the others play on at their pace
     if (move.kind == MoveKind::Pass)
-        if (Chat* bubble = seats.at(static_cast<size_t>(mover - 1)).chatBubble)
+        if (auto bubble = seats.at(static_cast<size_t>(mover - 1)).chatBubble)
             bubble->ShowText(Host().Text("pass_phrase"), 2);
     if (menuButton && table.Seat(1).cards.empty() && !table.finished) menuButton->SetActive(true);
     timerArmed_ = false;
@@ -559,7 +559,7 @@ void GameManagerMultiplayer::RestartTimer() {
     turnEndsAt_ = turnStartedAt_ + turnSeconds_;
     timerArmed_ = true;
     // The ring shows the same time: it starts short after a time-out, as this clock does.
-    if (TimerFiller* ring = seats.at(static_cast<size_t>(table.mover - 1)).timer) {
+    if (auto ring = seats.at(static_cast<size_t>(table.mover - 1)).timer) {
         ring->lastTurnSkipped = skipped_.at(static_cast<size_t>(table.mover - 1));
         ring->penaltyTime = PenaltySeconds(table.mover);
     }
@@ -651,7 +651,7 @@ bool GameManagerMultiplayer::TakeOut(int seat) {
     for (int id : player.cards) {
         table.Card(id).status = CardStatus::InGraveyard;
         table.Card(id).player = 0;
-        CardView* view = cards.at(static_cast<size_t>(id));
+        const auto& view = cards.at(static_cast<size_t>(id));
         if (graveyard) view->FlyTo(LayerPositionOf(*graveyard), view->Owner().localRotation, 0.2f, 1);
     }
     player.cards.clear();
@@ -717,7 +717,7 @@ void GameManagerMultiplayer::ShowingChatMessage(int id, int type, int globalPlay
         return;
     }
     Host().PlaySound(Rand().Range(1, 3) == 1 ? "message1" : "message2", false);
-    Chat* bubble = seats.at(static_cast<size_t>(GlobalToLocalPlayer(globalPlayerID) - 1)).chatBubble;
+    auto bubble = seats.at(static_cast<size_t>(GlobalToLocalPlayer(globalPlayerID) - 1)).chatBubble;
     if (!bubble) return;
     if (type == 1)
         bubble->ShowText(Host().Phrase(id), 5);

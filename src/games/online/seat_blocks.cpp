@@ -21,8 +21,7 @@ void ShowSeatDivision(SeatInfo& seat, int division) {
     // Until the seat data says otherwise a seat shows the first division.
     const std::string picture = DivisionIconPicture(division <= 0 ? 1 : division);
     if (picture.empty()) return;
-    for (engine::SceneObject* icon :
-         {seat.inactiveIndicator, seat.attackingIndicator, seat.defendingIndicator})
+    for (const auto& icon : {seat.inactiveIndicator, seat.attackingIndicator, seat.defendingIndicator})
         if (icon)
             if (auto* image = icon->Get<engine::Image>()) image->sprite = picture;
 }

@@ -2,6 +2,7 @@
 // rules and then shown: the cards fly, the phrases and companions react, the hands are laid out again,
 // and the next mover is asked.
 #include <algorithm>
+#include <utility>
 
 #include "core/companions/companion_view.h"
 #include "engine/log.h"
@@ -64,190 +65,243 @@ bool GameManager::ShowBotPhrase(int seat, int percent, std::initializer_list<int
 }
 
 engine::Routine GameManager::PlayEvents(MoveContext context, EventLog log) {
-    const Move& move = context.move;
-    const int moverBefore = context.mover;
-    const int defenderBefore = context.defender;
-    size_t laid = 0;
-    float wait = 0;
-    auto settle = [&]() -> float {
-        const float w = wait;
-        wait = 0;
-        return w;
-    };
-    for (size_t i = 0; i < log.size(); ++i) {
-        const Event& event = log[i];
-        switch (event.kind) {
-            case EventKind::Laid: {
-                Host().PlaySound("sorvello_click", false);
-                if (!isOnline && event.seat != 1 && table.IsTrump(event.card))
-                    ShowBotPhrase(event.seat, 20, {18, 19});
-                if (move.kind == MoveKind::Transfer)
-                    ChangeCompanionAnimation(moverBefore,
-                                             static_cast<int>(CompanionHandler::AnimationType::Joy), 0);
-                CardView* view = cards.at(static_cast<size_t>(event.card));
-                view->Owner().SetParent(tableCardLayer_);
-                view->Owner().SetAsLastSibling();
-                view->SetFace(true);
-                view->SetSelected(false);
-                const int slot = laid < context.freeSlots.size() ? context.freeSlots[laid] : 1;
-                ++laid;
-                const bool zones = context.attackCards + static_cast<int>(laid) >= 4;
-                if (zones && context.attackCards + static_cast<int>(laid) == 4 && context.attackCards == 3)
-                    LayOutTable(0.2f);
-                engine::Vec2 position;
-                float scale = 1;
-                SlotPlace(slot, zones, position, scale);
-                const float tilt = Rand().Range(cardRotationRange[0], cardRotationRange[1]);
-                const float seconds = CardTime(event.seat == 0 ? moverBefore : event.seat);
-                view->FlyTo(position, tilt, seconds, scale);
-                wait = std::max(wait, seconds);
-                const bool nextLaid = i + 1 < log.size() && log[i + 1].kind == EventKind::Laid;
-                if (!nextLaid) co_await engine::Seconds{settle()};
-                break;
-            }
-            case EventKind::Beaten: {
-                Host().PlaySound("sorvello_click", false);
-                CardView* view = cards.at(static_cast<size_t>(event.card));
-                CardView* target = cards.at(static_cast<size_t>(event.other));
-                view->Owner().SetParent(tableCardLayer_);
-                view->Owner().SetAsLastSibling();
-                view->SetFace(true);
-                view->SetSelected(false);
-                (void)target;
-                engine::Vec2 position;
-                float targetScale = 1;
-                SlotPlace(context.targetSlot, context.attackCards >= 4, position, targetScale);
-                const float d = targetScale * 31 * 0.55f;
-                position += engine::Vec2{d, -d};
-                const float tilt = Rand().Range(cardRotationRange[0], cardRotationRange[1]);
-                const float seconds = CardTime(event.seat == 0 ? moverBefore : event.seat);
-                view->FlyTo(position, tilt, seconds, targetScale);
-                co_await engine::Seconds{seconds};
-                break;
-            }
-            case EventKind::WantsToTake: {
-                const int taker = event.seat;
-                const int attacker = table.attacker;
-                if (attacker != 1 && attacker >= 1) ShowBotPhrase(attacker, 30, {16, 17});
-                const bool spoke = taker != 1 && ShowBotPhrase(taker, 80, {4, 7, 8, 9, 15, 20});
-                if (!spoke) {
-                    auto* bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble;
-                    if (bubble) bubble->ShowText(Host().Text("take"), 0);
-                }
-                break;
-            }
-            case EventKind::MoverChanged:
-                UpdateTimers();
-                break;
-            case EventKind::Took: {
-                const int taker = event.seat;
-                ChangeCompanionAnimation(taker, static_cast<int>(CompanionHandler::AnimationType::Sad), 0);
-                for (int seat = 1; seat <= table.Seats(); ++seat) {
-                    // The attackers of the bout are listed once per card; a companion reacts once.
-                    const bool attacked = std::find(context.attackers.begin(), context.attackers.end(),
-                                                    seat) != context.attackers.end();
-                    if (seat != taker && attacked)
-                        ChangeCompanionAnimation(seat, static_cast<int>(CompanionHandler::AnimationType::Joy),
-                                                 0);
-                }
-                if (auto* bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble) bubble->Disable();
-                for (int id : event.cards) {
-                    CardView* view = cards.at(static_cast<size_t>(id));
-                    view->Owner().SetParent(cardLayer_);
-                    const bool open = taker == 1 || openBotCards || activeGadgets[2];
-                    view->SetFace(open);
-                }
-                SortDeck();
-                co_await engine::Seconds{0.5f};
-                break;
-            }
-            case EventKind::HandDiscarded:
-                for (int id : event.cards) {
-                    CardView* view = cards.at(static_cast<size_t>(id));
-                    view->FlyTo(LayerPositionOf(*graveyard_), view->Owner().localRotation, 0.2f, 1);
-                }
-                co_await engine::Seconds{0.2f};
-                break;
-            case EventKind::Discarded:
-            case EventKind::ReturnedToPile: {
-                const bool back = event.kind == EventKind::ReturnedToPile;
-                ChangeCompanionAnimation(defenderBefore,
-                                         static_cast<int>(CompanionHandler::AnimationType::Joy), 0);
-                if (event.cards.size() == 2 * kSlots && defenderBefore != 1)
-                    ShowBotPhrase(defenderBefore, 50, {2, 11, 21, 22});
-                else if (move.kind == MoveKind::Beat && context.defenderCards <= 1 && context.pileEmpty &&
-                         table.Card(move.cards.front()).status != CardStatus::InDeck)
-                    ShowBotPhrase(defenderBefore, 60, {2, 10, 11, 12, 14});
-                for (int id : event.cards) {
-                    CardView* view = cards.at(static_cast<size_t>(id));
-                    view->Owner().SetParent(cardLayer_);
-                    view->Owner().SetAsFirstSibling();
-                    if (back) {
-                        view->SetFace(false);
-                        view->FlyTo(LayerPositionOf(*deckPlacer_), deckPlacer_->localRotation, 0.2f, 1);
-                    } else {
-                        view->FlyTo(LayerPositionOf(*graveyard_), view->Owner().localRotation, 0.2f, 1);
-                    }
-                }
-                co_await engine::Seconds{0.2f};
-                if (back) {
-                    co_await engine::Seconds{0.5f};
-                    LayOutPile(table.deck.pile, false);
-                }
-                break;
-            }
-            case EventKind::Drew: {
-                Host().PlaySound("sorvello_click", false);
-                const bool hidden = table.rules.variant == Variant::HiddenTrump &&
-                                    table.Card(event.card).nextSuitForHiddenTarvik;
-                CardView* view = cards.at(static_cast<size_t>(event.card));
-                view->Owner().SetAsLastSibling();
-                if (hidden) {
-                    view->SetFace(true);
-                } else {
-                    view->SetFace(event.seat == 1 || openBotCards);
-                    FlyToHand(event.card, event.seat, 0.2f);
-                }
-                co_await engine::Seconds{0.1f};
-                break;
-            }
-            case EventKind::TrumpChanged: {
-                if (table.rules.variant == Variant::HiddenTrump) {
-                    co_await engine::Seconds{0.5f};
-                    cards.at(static_cast<size_t>(event.card))->SetFace(true);
-                    if (suitController_) suitController_->SetSuit(event.other);
-                    co_await engine::Seconds{1.0f};
-                } else if (suitController_) {
-                    suitController_->SetSuit(event.other);
-                }
-                break;
-            }
-            case EventKind::TopCardShown: {
-                CardView* view = cards.at(static_cast<size_t>(event.card));
-                view->SetFace(true);
-                view->Owner().SetAsLastSibling();
-                break;
-            }
-            case EventKind::NewBout:
-                if (activeGadgets[3] && !table.deck.pile.empty())
-                    cards.at(static_cast<size_t>(table.deck.pile.front()))->SetFace(true);
-                if (achievements_) achievements_->CheckAchievement();
-                UpdateTimers();
-                break;
-            case EventKind::GameOver:
-            case EventKind::Passed:
-            case EventKind::SeatLeft:
-            case EventKind::Dealt:
-            case EventKind::FirstAttacker:
-            case EventKind::PileDiscarded:
-                break;
+    EventShow show{std::move(context), std::move(log)};
+    CountBeforeRefill(show.log);
+    // A card drawn in this move stays in the pile until its draw is shown.
+    undrawn_.clear();
+    for (const Event& event : show.log)
+        if (event.kind == EventKind::Drew) undrawn_.push_back(event.card);
+    for (const Event& event : show.log)
+        if (event.kind == EventKind::Laid) ++show.laidInMove;
+    for (show.at = 0; show.at < show.log.size(); ++show.at) {
+        float wait = ShowEvent(show, show.log[show.at]);
+        // A step may go on after its pause (a shown card, a pile laid out again).
+        while (wait > 0) {
+            co_await engine::Seconds{wait};
+            wait = 0;
+            if (show.then) wait = std::exchange(show.then, nullptr)();
         }
     }
-    if (wait > 0) co_await engine::Seconds{settle()};
+    if (show.wait > 0) co_await engine::Seconds{show.wait};
+    CountTable();
     SortDeck();
     co_await engine::NextFrame{};
     busy_ = false;
     AskNextMover();
+}
+
+float GameManager::ShowEvent(EventShow& show, const Event& event) {
+    switch (event.kind) {
+        case EventKind::Laid:
+            return ShowLaid(show, event);
+        case EventKind::Beaten:
+            return ShowBeaten(show, event);
+        case EventKind::WantsToTake:
+            return ShowWantsToTake(event);
+        case EventKind::MoverChanged:
+            UpdateTimers();
+            return 0;
+        case EventKind::Took:
+            return ShowTook(show, event);
+        case EventKind::HandDiscarded:
+            return ShowHandDiscarded(event);
+        case EventKind::Discarded:
+        case EventKind::ReturnedToPile:
+            return ShowBoutCleared(show, event);
+        case EventKind::Drew:
+            return ShowDrew(event);
+        case EventKind::TrumpChanged:
+            return ShowTrumpChanged(show, event);
+        case EventKind::TopCardShown:
+            ShowOpenTopCard(event.card);
+            return 0;
+        case EventKind::NewBout:
+            return ShowNewBout();
+        case EventKind::GameOver:
+        case EventKind::Passed:
+        case EventKind::SeatLeft:
+        case EventKind::Dealt:
+        case EventKind::FirstAttacker:
+        case EventKind::PileDiscarded:
+            return 0;
+    }
+    return 0;
+}
+
+void GameManager::ToTable(CardView& view) {
+    view.Owner().SetParent(tableCardLayer_);
+    view.Owner().SetAsLastSibling();
+    view.SetFace(true);
+    view.SetSelected(false);
+}
+
+float GameManager::ShowLaid(EventShow& show, const Event& event) {
+    const MoveContext& context = show.context;
+    Host().PlaySound("sorvello_click", false);
+    if (!isOnline && event.seat != 1 && table.IsTrump(event.card)) ShowBotPhrase(event.seat, 20, {18, 19});
+    if (context.move.kind == MoveKind::Transfer)
+        ChangeCompanionAnimation(context.mover, static_cast<int>(CompanionHandler::AnimationType::Joy), 0);
+    CardView& view = *cards.at(static_cast<size_t>(event.card));
+    ToTable(view);
+    const int slot = show.laid < context.freeSlots.size() ? context.freeSlots[show.laid] : 1;
+    // The whole move decides the layout: from the fourth attack card every table card lies in its zone.
+    const bool zones = context.attackCards + show.laidInMove >= 4;
+    if (zones && show.laid == 0 && context.attackCards > 0 && context.attackCards < 4) LayOutTable(0.2f);
+    ++show.laid;
+    engine::Vec2 position;
+    float scale = 1;
+    SlotPlace(slot, zones, position, scale);
+    const float tilt = Rand().Range(cardRotationRange[0], cardRotationRange[1]);
+    const float seconds = CardTime(event.seat == 0 ? context.mover : event.seat);
+    view.FlyTo(position, tilt, seconds, scale);
+    show.wait = std::max(show.wait, seconds);
+    // Cards laid together fly together.
+    const bool nextLaid = show.at + 1 < show.log.size() && show.log[show.at + 1].kind == EventKind::Laid;
+    return nextLaid ? 0.f : std::exchange(show.wait, 0.f);
+}
+
+float GameManager::ShowBeaten(const EventShow& show, const Event& event) {
+    Host().PlaySound("sorvello_click", false);
+    CardView& view = *cards.at(static_cast<size_t>(event.card));
+    ToTable(view);
+    engine::Vec2 position;
+    float scale = 1;
+    SlotPlace(show.context.targetSlot, show.context.attackCards >= 4, position, scale);
+    position += BeaterOffset(scale);
+    const float tilt = Rand().Range(cardRotationRange[0], cardRotationRange[1]);
+    const float seconds = CardTime(event.seat == 0 ? show.context.mover : event.seat);
+    view.FlyTo(position, tilt, seconds, scale);
+    return seconds;
+}
+
+float GameManager::ShowWantsToTake(const Event& event) {
+    const int taker = event.seat;
+    const int attacker = table.attacker;
+    if (attacker != 1 && attacker >= 1) ShowBotPhrase(attacker, 30, {16, 17});
+    const bool spoke = taker != 1 && ShowBotPhrase(taker, 80, {4, 7, 8, 9, 15, 20});
+    if (!spoke) {
+        if (auto bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble)
+            bubble->ShowText(Host().Text("take"), 0);
+    }
+    return 0;
+}
+
+float GameManager::ShowTook(const EventShow& show, const Event& event) {
+    const int taker = event.seat;
+    ChangeCompanionAnimation(taker, static_cast<int>(CompanionHandler::AnimationType::Sad), 0);
+    const auto& attackers = show.context.attackers;
+    for (int seat = 1; seat <= table.Seats(); ++seat) {
+        // The attackers of the bout are listed once per card; a companion reacts once.
+        if (seat != taker && std::find(attackers.begin(), attackers.end(), seat) != attackers.end())
+            ChangeCompanionAnimation(seat, static_cast<int>(CompanionHandler::AnimationType::Joy), 0);
+    }
+    if (auto bubble = seats.at(static_cast<size_t>(taker - 1)).chatBubble) bubble->Disable();
+    const bool open = taker == 1 || openBotCards || activeGadgets[2];
+    for (int id : event.cards) {
+        CardView& view = *cards.at(static_cast<size_t>(id));
+        view.Owner().SetParent(cardLayer_);
+        view.SetFace(open);
+    }
+    SortDeck();
+    return 0.5f;
+}
+
+float GameManager::ShowHandDiscarded(const Event& event) {
+    for (int id : event.cards) {
+        CardView& view = *cards.at(static_cast<size_t>(id));
+        view.FlyTo(LayerPositionOf(*graveyard_), view.Owner().localRotation, 0.2f, 1);
+    }
+    return 0.2f;
+}
+
+float GameManager::ShowBoutCleared(EventShow& show, const Event& event) {
+    const MoveContext& context = show.context;
+    const bool back = event.kind == EventKind::ReturnedToPile;
+    ChangeCompanionAnimation(context.defender, static_cast<int>(CompanionHandler::AnimationType::Joy), 0);
+    if (event.cards.size() == 2 * kSlots && context.defender != 1)
+        ShowBotPhrase(context.defender, 50, {2, 11, 21, 22});
+    else if (context.move.kind == MoveKind::Beat && context.defenderCards <= 1 && context.pileEmpty &&
+             table.Card(context.move.cards.front()).status != CardStatus::InDeck)
+        ShowBotPhrase(context.defender, 60, {2, 10, 11, 12, 14});
+    for (int id : event.cards) {
+        CardView& view = *cards.at(static_cast<size_t>(id));
+        view.Owner().SetParent(cardLayer_);
+        view.Owner().SetAsFirstSibling();
+        if (back) {
+            view.SetFace(false);
+            view.FlyTo(LayerPositionOf(*deckPlacer_), deckPlacer_->localRotation, 0.2f, 1);
+        } else {
+            view.FlyTo(LayerPositionOf(*graveyard_), view.Owner().localRotation, 0.2f, 1);
+        }
+    }
+    if (back) {
+        // Half a second after the cards are in, the pile is laid out in its new order.
+        // The pile as it was shuffled: the cards this refill draws from its top, then the rest.
+        show.then = [this] {
+            std::vector<int> pile = undrawn_;
+            pile.insert(pile.end(), table.deck.pile.begin(), table.deck.pile.end());
+            LayOutPile(pile, false);
+            // The pile lies still a moment before the refill draws from it.
+            return 0.1f;
+        };
+        return 0.7f;
+    }
+    return 0.2f;
+}
+
+void GameManager::LiftFromPile(CardView& view) {
+    // The stack's cards and a card shown open on the pile already lie where the person sees them.
+    if (table.Card(view.id).locatedAtDeckPlacer || view.opened) return;
+    view.StopFlight();
+    view.Owner().SetLocalPosition(LayerPositionOf(*deckPlacer_) + engine::Vec2{0, kDrawnCardRise});
+}
+
+float GameManager::ShowDrew(const Event& event) {
+    Host().PlaySound("sorvello_click", false);
+    CardView& view = *cards.at(static_cast<size_t>(event.card));
+    std::erase(undrawn_, event.card);
+    CountDrawn(event.seat);
+    view.Owner().SetAsLastSibling();
+    // Variant 18's hidden card stays where it lies, turned up, until the hands are laid out again.
+    if (table.rules.variant == Variant::HiddenTrump && table.Card(event.card).nextSuitForHiddenTarvik) {
+        view.SetFace(true);
+        return 0.1f;
+    }
+    LiftFromPile(view);
+    view.SetFace(event.seat == 1 || openBotCards);
+    FlyToHand(event.card, event.seat, 0.2f);
+    return 0.1f;
+}
+
+float GameManager::ShowTrumpChanged(EventShow& show, const Event& event) {
+    if (table.rules.variant != Variant::HiddenTrump) {
+        if (suitController_) suitController_->SetSuit(event.other);
+        return 0;
+    }
+    show.then = [this, card = event.card, suit = event.other] {
+        cards.at(static_cast<size_t>(card))->SetFace(true);
+        if (suitController_) suitController_->SetSuit(suit);
+        return 1.0f;
+    };
+    return 0.5f;
+}
+
+void GameManager::ShowOpenTopCard(int card) {
+    CardView& view = *cards.at(static_cast<size_t>(card));
+    if (!table.Card(card).locatedAtDeckPlacer) {
+        view.StopFlight();
+        view.Owner().SetLocalPosition(LayerPositionOf(*deckPlacer_) + engine::Vec2{0, kOpenTopCardRise});
+        view.Owner().localRotation = deckPlacer_->localRotation;
+    }
+    view.SetFace(true);
+    view.Owner().SetAsLastSibling();
+}
+
+float GameManager::ShowNewBout() {
+    if (activeGadgets[3] && !table.deck.pile.empty()) ShowOpenTopCard(table.deck.pile.front());
+    if (achievements_) achievements_->CheckAchievement();
+    UpdateTimers();
+    return 0;
 }
 
 engine::Routine GameManager::DealAnimation(EventLog log, std::vector<int> deckOrder) {
@@ -258,24 +312,29 @@ engine::Routine GameManager::DealAnimation(EventLog log, std::vector<int> deckOr
     LayOutPile(deckOrder, table.rules.variant == Variant::HiddenTrump);
     if (suitController_ && table.deck.trump == kNoTrump) suitController_->SetSuit(4);
     for (auto& seat : seats) {
-        for (auto* o :
+        for (const auto& o :
              {seat.attackingIndicator, seat.defendingIndicator, seat.attackingGlow, seat.defendingGlow})
             if (o) o->SetActive(false);
         if (seat.inactiveIndicator) seat.inactiveIndicator->SetActive(true);
     }
+    // The counters start from the whole pile and empty hands and step with every card dealt.
+    pileShown = static_cast<int>(deckOrder.size());
+    handsShown.fill(0);
     co_await engine::NextFrame{};
     int shown = -1;
     for (const Event& event : log) {
         if (event.kind == EventKind::Dealt) {
-            CardView* view = cards.at(static_cast<size_t>(event.card));
-            view->SetFace(event.seat == 1 || openBotCards);
-            view->Owner().SetAsLastSibling();
+            CardView& view = *cards.at(static_cast<size_t>(event.card));
+            LiftFromPile(view);
+            view.SetFace(event.seat == 1 || openBotCards);
+            view.Owner().SetAsLastSibling();
+            CountDrawn(event.seat);
             FlyToHand(event.card, event.seat, 0.2f);
             co_await engine::Seconds{0.1f};
         } else if (event.kind == EventKind::FirstAttacker) {
             shown = event.card;
         } else if (event.kind == EventKind::TopCardShown) {
-            cards.at(static_cast<size_t>(event.card))->SetFace(true);
+            ShowOpenTopCard(event.card);
         } else if (event.kind == EventKind::PileDiscarded) {
             FlyPileAway(event.cards);
         }
@@ -284,6 +343,7 @@ engine::Routine GameManager::DealAnimation(EventLog log, std::vector<int> deckOr
     // choosing: a quick bot still sees it.
     if (pileDiscardPending_) Invoke("discard_pile", 0.5f, [this] { DiscardPileNow(); });
     co_await engine::NextFrame{};
+    CountTable();
     SortDeck();
     if (shown >= 0) co_await ShowMyCard(shown);
     if (achievements_) achievements_->CheckAchievement();
@@ -300,19 +360,41 @@ void GameManager::DiscardPileNow() {
     if (!DiscardPile(table, &log)) return;
     for (const Event& event : log)
         if (event.kind == EventKind::PileDiscarded) FlyPileAway(event.cards);
+    pileShown = 0;
+}
+
+void GameManager::CountTable() {
+    pileShown = static_cast<int>(table.deck.pile.size());
+    for (int seat = 1; seat <= kMaxSeats; ++seat)
+        handsShown.at(static_cast<size_t>(seat - 1)) =
+            seat <= table.Seats() ? table.Seat(seat).CardsOnHands() : 0;
+}
+
+void GameManager::CountBeforeRefill(const EventLog& log) {
+    CountTable();
+    for (const Event& event : log) {
+        if (event.kind != EventKind::Drew) continue;
+        ++pileShown;
+        --handsShown.at(static_cast<size_t>(event.seat - 1));
+    }
+}
+
+void GameManager::CountDrawn(int seat) {
+    pileShown = std::max(0, pileShown - 1);
+    ++handsShown.at(static_cast<size_t>(seat - 1));
 }
 
 void GameManager::FlyPileAway(const std::vector<int>& ids) {
     const engine::Vec2 away = LayerPositionOf(*deckPlacer_) + engine::Vec2{Canvas()->Size().x, 0};
     for (int id : ids) {
-        CardView* view = cards.at(static_cast<size_t>(id));
+        const auto& view = cards.at(static_cast<size_t>(id));
         view->FlyTo(away, view->Owner().localRotation, 0.5f, 1);
     }
 }
 
 engine::Routine GameManager::ShowMyCard(int card) {
     co_await engine::Seconds{0.5f};
-    CardView* view = cards.at(static_cast<size_t>(card));
+    const auto& view = cards.at(static_cast<size_t>(card));
     const int owner = table.Card(card).player;
     const engine::Vec2 home = view->Owner().LocalPosition();
     const bool side = SidePlace(owner);
@@ -401,7 +483,7 @@ void GameManager::PlaceCardsOnTable(const std::vector<int>& selectedCards) {
 void GameManager::ShowChatMessage(int id, int type) {
     if (id == 0 || type == 0) return;
     Host().PlaySound(Rand().Range(1, 3) == 1 ? "message1" : "message2", false);
-    Chat* bubble = seats[0].chatBubble;
+    auto bubble = seats[0].chatBubble;
     if (!bubble) return;
     if (type == 1)
         bubble->ShowText(Host().Phrase(id), 5);

@@ -99,11 +99,11 @@ void GameManager::CancelPending() {
     const int pending = pendingCard_;
     pendingCard_ = -1;
     if (pending >= 0 && pending == OpenTopCard(table)) {
-        CardView* view = cards.at(static_cast<size_t>(pending));
+        const auto& view = cards.at(static_cast<size_t>(pending));
         view->Owner().SetParent(cardLayer_);
         view->Owner().SetAsLastSibling();
-        view->FlyTo(LayerPositionOf(*deckPlacer_) + engine::Vec2{0, 9}, deckPlacer_->localRotation, 0.1f,
-                    baseCardScale);
+        view->FlyTo(LayerPositionOf(*deckPlacer_) + engine::Vec2{0, kOpenTopCardRise},
+                    deckPlacer_->localRotation, 0.1f, baseCardScale);
     }
     currentCardInHand = cardToBeat = -1;
     SortDeck();

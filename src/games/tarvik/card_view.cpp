@@ -7,9 +7,14 @@
 #include "engine/ui/image.h"
 #include "engine/world.h"
 #include "games/common/card_pictures.h"
+#include "games/tarvik/cards.h"
 #include "games/tarvik/game_manager.h"
 
 namespace tarvik {
+
+std::string FrontSprite(const CardData& card) {
+    return CardFaceSprite(card.nameSuit, card.nameValue, card.joker);
+}
 
 namespace {
 
@@ -89,6 +94,8 @@ void CardView::Flip(bool faceUp) {
 
 void CardView::FlyTo(engine::Vec2 end, float angle, float seconds, float scale) {
     StopRoutine(flight_);
+    flightStart_ = Owner().Position();
+    ++flightsStarted_;
     if (seconds <= 0) {
         Owner().SetLocalPosition(end);
         Owner().localRotation = angle;

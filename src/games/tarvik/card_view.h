@@ -16,6 +16,10 @@ class SceneObject;
 namespace tarvik {
 
 class GameManager;
+struct CardData;
+
+// A card's face, fixed by deck generation: its named suit and rank, or the joker's face for the joker.
+std::string FrontSprite(const CardData& card);
 
 class CardView : public engine::Component {
   public:
@@ -37,9 +41,15 @@ class CardView : public engine::Component {
     // under way.
     void FlyTo(engine::Vec2 end, float angle, float seconds, float scale);
     bool Flying() const { return flight_.Running(); }
+    // Where the last flight began, on the screen, and how many flights began: what a check of the scene
+    // compares with where the card lay.
+    engine::Vec2 FlightStart() const { return flightStart_; }
+    int FlightsStarted() const { return flightsStarted_; }
     void StopFlight() { StopRoutine(flight_); }
 
   private:
+    engine::Vec2 flightStart_{0, 0};
+    int flightsStarted_ = 0;
     RoutineHandle flight_;
     RoutineHandle flip_;
 };

@@ -117,6 +117,8 @@ void ReturnCardsToPile(Deck& deck, const RandomInt& draw) {
     RemoveInsertShuffle(deck.pile, draw);
     if (trumpCard >= 0 && deck[trumpCard].status == CardStatus::InDeck) deck.pile.push_back(trumpCard);
     MarkVisibleStack(deck, 7);
+    // Shuffled in again, a card once turned up at the bottom lies face down like the rest.
+    for (int id : deck.pile) deck[id].opened = false;
     if (!deck.pile.empty()) {
         CardData& bottom = deck[deck.pile.back()];
         bottom.locatedAtDeckPlacer = true;

@@ -215,7 +215,7 @@ void GameManager::BuildDeckObjects() {
         view.selected = picture.glow;
         view.checkbox = picture.tick;
         view.back = backSprite_;
-        view.front = CardFaceSprite(data.suit, data.value);
+        view.front = FrontSprite(data);
         view.SetFace(false);
         auto& drag = picture.object->Add<CardDragHandler>();
         drag.gameManager = this;
@@ -229,7 +229,7 @@ bool GameManager::SeatCompanionModel(int seat, const std::string& picture) {
     engine::World& world = GetWorld();
     SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
     bool has = !picture.empty();
-    engine::SceneObject* place = info.basePlayerObject;
+    engine::SceneObject* place = info.basePlayerObject.Get();
     engine::SceneObject* companion = place ? place->FindChild("Companion") : nullptr;
     engine::SceneObject* shadow = place ? place->FindChild("Companion Shadow") : nullptr;
     const std::string modelTemplate = "Companions/" + picture;
@@ -310,10 +310,11 @@ void GameManager::ChangeCompanionAnimation(int seat, int animationType, float de
 }
 
 void GameManager::ResetCardViews() {
-    for (CardView* view : cards) {
+    for (const auto& view : cards) {
         const CardData& data = table.deck[view->id];
         view->StopFlight();
-        view->front = CardFaceSprite(data.suit, data.value, data.joker);
+        // Only the joker of this game changes its face; a stripped suit or a raised value changes the rules.
+        view->front = FrontSprite(data);
         view->SetFace(false);
         view->SetSelected(false);
         view->SetChecked(false);
@@ -417,8 +418,7 @@ void GameManager::UseGadget(int gadgetID) {
         for (int seat = 2; seat <= table.Seats(); ++seat)
             for (int id : table.Seat(seat).cards) cards.at(static_cast<size_t>(id))->SetFace(true);
     }
-    if (gadgetID == 4 && !table.deck.pile.empty())
-        cards.at(static_cast<size_t>(table.deck.pile.front()))->SetFace(true);
+    if (gadgetID == 4 && !table.deck.pile.empty()) ShowOpenTopCard(table.deck.pile.front());
 }
 
 void GameManager::GotoMenu() {

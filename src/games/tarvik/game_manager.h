@@ -13,6 +13,7 @@
 
 #include "engine/component.h"
 #include "engine/geometry.h"
+#include "engine/object.h"
 #include "games/common/result_book.h"
 #include "games/tarvik/rules.h"
 #include "games/tarvik/table_host.h"
@@ -43,20 +44,20 @@ struct SeatInfo {
     bool companionIsActive = false;
     std::string companionPicture;
 
-    engine::SceneObject* basePlayerObject = nullptr;
-    engine::SceneObject* attackingIndicator = nullptr;
-    engine::SceneObject* defendingIndicator = nullptr;
-    engine::SceneObject* inactiveIndicator = nullptr;
-    engine::SceneObject* attackingGlow = nullptr;
-    engine::SceneObject* defendingGlow = nullptr;
-    engine::SceneObject* center = nullptr;
-    engine::SceneObject* leftMarker = nullptr;
-    engine::SceneObject* rightMarker = nullptr;
-    engine::Label* username = nullptr;
-    engine::Image* avatar = nullptr;
-    Chat* chatBubble = nullptr;
-    TimerFiller* timer = nullptr;
-    CompanionHandler* companion = nullptr;
+    engine::Ref<engine::SceneObject> basePlayerObject;
+    engine::Ref<engine::SceneObject> attackingIndicator;
+    engine::Ref<engine::SceneObject> defendingIndicator;
+    engine::Ref<engine::SceneObject> inactiveIndicator;
+    engine::Ref<engine::SceneObject> attackingGlow;
+    engine::Ref<engine::SceneObject> defendingGlow;
+    engine::Ref<engine::SceneObject> center;
+    engine::Ref<engine::SceneObject> leftMarker;
+    engine::Ref<engine::SceneObject> rightMarker;
+    engine::Ref<engine::Label> username;
+    engine::Ref<engine::Image> avatar;
+    engine::Ref<Chat> chatBubble;
+    engine::Ref<TimerFiller> timer;
+    engine::Ref<CompanionHandler> companion;
 };
 
 // The table as a move found it, for showing the move after the rules have gone on.
@@ -71,6 +72,22 @@ struct MoveContext {
     int targetSlot = 0;
     std::vector<int> attackers;  // seats that laid attack cards in the bout
 };
+
+// A move's events being shown, one at a time.
+struct EventShow {
+    MoveContext context;
+    EventLog log;
+    size_t at = 0;                // the event being shown
+    size_t laid = 0;              // cards of the move laid so far
+    int laidInMove = 0;           // cards the move lays in all
+    float wait = 0;               // the longest flight of cards laid together
+    std::function<float()> then;  // a step's second part, after its pause; returns the next pause
+};
+
+// Heights above "Deck Placer" in table units: the open top card, and a card taken from the pile that did
+// not lie on the visible stack.
+inline constexpr float kOpenTopCardRise = 5;
+inline constexpr float kDrawnCardRise = 15.75f;
 
 // What the person's drop of a card came to.
 enum class DropResult : std::uint8_t { Refused, Moved, Pending };
@@ -93,10 +110,13 @@ class GameManager : public engine::Component {
 
     // --- State ---
     TableState table;
-    std::array<SeatInfo, kMaxSeats> seats{};  // seat s is seats[s - 1]
-    std::vector<CardView*> cards;             // by card id
+    std::array<SeatInfo, kMaxSeats> seats{};   // seat s is seats[s - 1]
+    std::vector<engine::Ref<CardView>> cards;  // by card id
     int currentCardInHand = -1;
     int cardToBeat = -1;
+    // What the counters show: the table's counts, stepping with each card while a deal or refill is shown.
+    int pileShown = 0;
+    std::array<int, kMaxSeats> handsShown{};
 
     // --- Observers (tools and tests) ---
     // The state just before a move, and the move.
@@ -154,6 +174,8 @@ class GameManager : public engine::Component {
     bool ShowBotPhrase(int seat, int percent, std::initializer_list<int> ids);
 
     // --- Layout queries ---
+    // A beating card lies over its attack card, shifted right and down.
+    static engine::Vec2 BeaterOffset(float scale) { return {31 * scale * 0.55f, -31 * scale * 0.55f}; }
     engine::SceneObject* Canvas() const { return canvas_; }
     engine::SceneObject* CardLayer() const { return cardLayer_; }
     engine::SceneObject* TableCardLayer() const { return tableCardLayer_; }
@@ -176,6 +198,25 @@ class GameManager : public engine::Component {
 
     // The pieces of a game's animation, for subclasses that start games their own way.
     engine::Routine PlayEvents(MoveContext context, EventLog log);
+    // Shows one event; returns the pause before the next.
+    float ShowEvent(EventShow& show, const Event& event);
+    float ShowLaid(EventShow& show, const Event& event);
+    float ShowBeaten(const EventShow& show, const Event& event);
+    float ShowWantsToTake(const Event& event);
+    float ShowTook(const EventShow& show, const Event& event);
+    float ShowHandDiscarded(const Event& event);
+    float ShowBoutCleared(EventShow& show, const Event& event);
+    float ShowDrew(const Event& event);
+    float ShowTrumpChanged(EventShow& show, const Event& event);
+    float ShowNewBout();
+    // The pile's top card turned up where the person sees it.
+    void ShowOpenTopCard(int card);
+    void ToTable(CardView& view);
+    // A card leaving the pile from off the screen first comes to the pile's place.
+    void LiftFromPile(CardView& view);
+    void CountTable();
+    void CountBeforeRefill(const EventLog& log);
+    void CountDrawn(int seat);
     engine::Routine DealAnimation(EventLog log, std::vector<int> deckOrder);
     void LayOutPile(const std::vector<int>& order, bool hiddenLast);
     void ShowWinWindow();
@@ -200,6 +241,7 @@ class GameManager : public engine::Component {
     int pendingCard_ = -1;
     int gamesShown_ = 0;
     bool pileDiscardPending_ = false;
+    std::vector<int> undrawn_;  // cards of a refill whose draw is not yet shown
 
   private:
     engine::Routine BotTurn();

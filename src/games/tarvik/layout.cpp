@@ -43,8 +43,6 @@ void GameManager::SlotPlace(int slot, bool zones, engine::Vec2& position, float&
     const engine::SceneObject* column = slots_.at(static_cast<size_t>((slot - 1) % 3));
     const engine::Vec2 rowAt = LayerPositionOf(*column);
     const engine::Vec2 middle = LayerPoint({0, GetWorld().ScreenSize().y * 0.5f + 40.f});
-    const engine::Vec2 slotMiddle = LayerPositionOf(*slots_[0]);
-    (void)slotMiddle;
     position = {rowAt.x, middle.y};
     scale = ingameCardScale3Cards;
 }
@@ -56,9 +54,8 @@ void GameManager::LayOutTable(float seconds) {
         engine::Vec2 position;
         float scale = 1;
         SlotPlace(data.tableSlot, zones, position, scale);
-        if (data.cardType == CardType::Defender)
-            position += engine::Vec2{31 * scale * 0.55f, -31 * scale * 0.55f};
-        CardView* view = cards.at(static_cast<size_t>(id));
+        if (data.cardType == CardType::Defender) position += BeaterOffset(scale);
+        const auto& view = cards.at(static_cast<size_t>(id));
         view->FlyTo(position, view->Owner().localRotation, seconds, scale);
     }
 }
@@ -70,7 +67,7 @@ void GameManager::LayOutPile(const std::vector<int>& order, bool hiddenLast) {
     const engine::Vec2 away = deckAt + engine::Vec2{Canvas()->Size().x, 0};
     const int visibleFrom = n - (hiddenLast ? 8 : 7);
     for (int i = n - 1; i >= 0; --i) {
-        CardView* view = cards.at(static_cast<size_t>(order[static_cast<size_t>(i)]));
+        const auto& view = cards.at(static_cast<size_t>(order[static_cast<size_t>(i)]));
         auto& object = view->Owner();
         object.SetParent(cardLayer_);
         object.SetAsFirstSibling();
@@ -87,18 +84,17 @@ void GameManager::LayOutPile(const std::vector<int>& order, bool hiddenLast) {
     const int trumpIndex = hiddenLast && n >= 2 ? n - 2 : n - 1;
     const engine::Vec2 trumpAt = LayerPositionOf(*trumpPlacer_);
     for (int i = trumpIndex; i < n; ++i) {
-        CardView* view = cards.at(static_cast<size_t>(order[static_cast<size_t>(i)]));
+        const auto& view = cards.at(static_cast<size_t>(order[static_cast<size_t>(i)]));
         auto& object = view->Owner();
         object.SetAsFirstSibling();
         object.SetLocalPosition(trumpAt);
         object.localRotation = trumpPlacer_->localRotation;
-        const CardData& data = table.Card(order[static_cast<size_t>(i)]);
-        view->SetFace(i == trumpIndex && (data.suit == table.deck.trump || table.deck.trump == kNoTrump ||
-                                          data.suitCardInDeck || data.status == CardStatus::InDeck));
+        // Turned up as the deck says: always after the shuffle, after a return only in the trump suit.
+        view->SetFace(i == trumpIndex && table.Card(order[static_cast<size_t>(i)]).opened);
     }
     if (hiddenLast && n >= 2) {
         // The hidden card lies face down under the trump card.
-        CardView* hidden = cards.at(static_cast<size_t>(order.back()));
+        const auto& hidden = cards.at(static_cast<size_t>(order.back()));
         hidden->SetFace(false);
         hidden->Owner().SetAsFirstSibling();
     }
@@ -133,8 +129,9 @@ void GameManager::SortDeck() {
         const engine::Vec2 middle = (left + right) * 0.5f;
         const engine::Vec2 first = middle - dir * (step * static_cast<float>(n - 1) * 0.5f);
         for (int i = 0; i < n; ++i) {
-            CardView* view = cards.at(static_cast<size_t>(hand[static_cast<size_t>(i)]));
+            const auto& view = cards.at(static_cast<size_t>(hand[static_cast<size_t>(i)]));
             if (view->isDragged || view->id == pendingCard_) continue;
+            if (std::find(undrawn_.begin(), undrawn_.end(), view->id) != undrawn_.end()) continue;
             auto& object = view->Owner();
             object.SetParent(cardLayer_);
             if (seat == 1 || side)
@@ -149,7 +146,7 @@ void GameManager::SortDeck() {
 }
 
 void GameManager::UpdateSelectedCards() {
-    for (CardView* view : cards) view->SetSelected(false);
+    for (const auto& view : cards) view->SetSelected(false);
     if (!highlightCards || busy_ || table.finished || table.mover != 1 || table.cardsOnTable.empty()) return;
     std::vector<int> sources = table.Seat(1).cards;
     if (const int top = OpenTopCard(table); top >= 0) sources.push_back(top);
@@ -165,7 +162,7 @@ void GameManager::SetActivePlayer() {
     if (table.gameState == GameState::Idle) return;
     for (int seat = 1; seat <= table.Seats(); ++seat) {
         SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
-        for (auto* o :
+        for (const auto& o :
              {info.attackingIndicator, info.defendingIndicator, info.attackingGlow, info.defendingGlow})
             if (o) o->SetActive(false);
         if (info.inactiveIndicator) info.inactiveIndicator->SetActive(true);
@@ -173,8 +170,8 @@ void GameManager::SetActivePlayer() {
     auto mark = [&](int seat, bool attacking) {
         if (seat < 1 || seat > table.Seats()) return;
         SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
-        if (auto* icon = attacking ? info.attackingIndicator : info.defendingIndicator) icon->SetActive(true);
-        if (auto* glow = attacking ? info.attackingGlow : info.defendingGlow) glow->SetActive(true);
+        if (auto icon = attacking ? info.attackingIndicator : info.defendingIndicator) icon->SetActive(true);
+        if (auto glow = attacking ? info.attackingGlow : info.defendingGlow) glow->SetActive(true);
         if (info.inactiveIndicator) info.inactiveIndicator->SetActive(false);
     };
     const GameState state = table.gameState;
@@ -191,7 +188,7 @@ void GameManager::UpdateTimers() {
     StopTimers();
     const int mover = table.mover;
     if (mover < 1 || mover > table.Seats() || table.finished) return;
-    TimerFiller* timer = seats.at(static_cast<size_t>(mover - 1)).timer;
+    auto timer = seats.at(static_cast<size_t>(mover - 1)).timer;
     if (!timer) return;
     timer->totalTime = mover == 1 ? 20.f : 25.f;
     timer->StartTimer(mover);

@@ -3,6 +3,7 @@
 // player's language, the quest ladder and the sounds. Used whenever the registry of the world carries a
 // profile; a text the text database lacks falls back to the local host's.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/global.h"
 #include "core/global_component.h"
@@ -60,9 +61,25 @@ class ProfileTableHost : public LocalTableHost {
         if (!g_.Dictionary) return LocalTableHost::BotGroups();
         std::vector<BotGroup> groups;
         for (auto& row : g_.Dictionary->GetTableData<DictTypes::bot_groups>())
-            groups.push_back(
-                {row->id, {row->name_1, row->name_2, row->name_3}, {row->pic_1, row->pic_2, row->pic_3}});
+            groups.push_back({row->id,
+                              SeatNames(row->id, {row->name_1, row->name_2, row->name_3}),
+                              {row->pic_1, row->pic_2, row->pic_3}});
         return groups.empty() ? LocalTableHost::BotGroups() : groups;
+    }
+    // The seat names of a bot group in the player's language: its text is a JSON array of names. Without a
+    // readable text the content row's names stand in.
+    std::vector<std::string> SeatNames(int group, std::vector<std::string> fallback) {
+        if (!g_.L10n) return fallback;
+        try {
+            const auto names = nlohmann::json::parse(g_.L10n->GetText<L10nTypes::Bot_groups>(group));
+            std::vector<std::string> seats;
+            for (const auto& name : names) seats.push_back(name.get<std::string>());
+            if (!seats.empty()) return seats;
+            engine::Warn("bot group {} has no names in its text", group);
+        } catch (const std::exception& e) {
+            engine::Warn("bot group {} text: {}", group, e.what());
+        }
+        return fallback;
     }
     std::vector<std::string> CompanionPictures() override {
         if (!g_.Dictionary) return LocalTableHost::CompanionPictures();

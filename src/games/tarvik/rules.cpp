@@ -122,15 +122,6 @@ void NewTurn(TableState& table, EventLog* log) {
     Log(log, {EventKind::NewBout, table.mover});
 }
 
-// Variant 13: after a take the taker attacks. Once the pile is empty and only two seats hold cards, that
-// lets the pair hand the same cards to and fro for ever: the taker attacks with what it took, the other
-// transfers it back, the taker returns it and the other takes, attacks with it, and so on, no card ever
-// leaving play. There a take hands the attack on as in every other variant.
-bool TakerAttacksNext(const TableState& table) {
-    if (table.rules.variant != Variant::TakerAttacks) return false;
-    return !table.deck.pile.empty() || SeatsWithCards(table) > 2;
-}
-
 void EndGame(TableState& table, EventLog* log) {
     table.lastTarvik = table.loser;
     table.finished = true;
@@ -138,46 +129,7 @@ void EndGame(TableState& table, EventLog* log) {
     Log(log, {EventKind::GameOver, table.winner, -1, table.loser});
 }
 
-// The first seat in play, walking on from `from` (itself first), whose hand size `better` prefers to
-// every other's: the order in which the seats would defend, or attack, settles a tie.
-template <typename Better>
-int FirstByHandSize(const TableState& table, int from, int except, Better better) {
-    int found = 0;
-    for (int k = 0; k < table.Seats(); ++k) {
-        const int seat = WrapSeat(table, from + k);
-        if (seat == except || table.Seat(seat).cards.empty()) continue;
-        if (found == 0 || better(table.Seat(seat).CardsOnHands(), table.Seat(found).CardsOnHands()))
-            found = seat;
-    }
-    return found;
-}
-
-// The bouts went round too long without a card leaving play: the game ends with the next bout's seats
-// already chosen. The fullest hand loses (the next defender first on a tie); when nobody is out yet, the
-// emptiest other hand wins (the next attacker first).
-void EndWithoutProgress(TableState& table, EventLog* log) {
-    table.loser = FirstByHandSize(table, table.defender, 0, std::greater<>());
-    if (table.winner == 0) table.winner = FirstByHandSize(table, table.mover, table.loser, std::less<>());
-    EndGame(table, log);
-}
-
-// Counts the bouts in a row that ended with no card leaving play, the pile no smaller than it ever was
-// and no seat going out; false once there were too many of them and the game is to end. Only a new low of
-// the pile counts, as cards returned to it (variants 11 and 17) can be drawn round and round.
-bool CountProgress(TableState& table, bool progress) {
-    const int pile = static_cast<int>(table.deck.pile.size());
-    if (pile < table.smallestPile) {
-        table.smallestPile = pile;
-        progress = true;
-    }
-    const int seatsInPlay = SeatsWithCards(table);
-    if (seatsInPlay < table.seatsInPlay) progress = true;
-    table.seatsInPlay = seatsInPlay;
-    table.boutsWithoutProgress = progress ? 0 : table.boutsWithoutProgress + 1;
-    return table.boutsWithoutProgress < kBoutsWithoutProgress;
-}
-
-void Refill(TableState& table, bool afterTake, bool discarded, const RandomInt& draw, EventLog* log) {
+void Refill(TableState& table, bool afterTake, const RandomInt& draw, EventLog* log) {
     table.gameState = GameState::DealCardsAfterTurn;
     const Variant variant = table.rules.variant;
     std::vector<int> order;
@@ -219,14 +171,13 @@ void Refill(TableState& table, bool afterTake, bool discarded, const RandomInt& 
     }
     if (table.Seat(table.defender).cards.empty() && table.winner == 0) table.winner = table.defender;
 
-    const bool goesOn = CountProgress(table, discarded);
     if (SeatsWithCards(table) >= 2) {
         if (variant == Variant::OpenTop) ShowTopCard(table, log);
         if (table.Seat(table.defender).cards.empty()) {
             table.mover = GetNextPlayerWithCards(table, table.mover);
             table.globalWhatPlayerIsMakingTurn = table.mover;
             table.defender = GetNextPlayerWithCards(table, table.mover);
-        } else if (!afterTake || TakerAttacksNext(table)) {
+        } else if (!afterTake || variant == Variant::TakerAttacks) {
             table.mover = table.defender;
             table.globalWhatPlayerIsMakingTurn = table.mover;
             table.defender = GetNextPlayerWithCards(table, table.mover);
@@ -238,10 +189,7 @@ void Refill(TableState& table, bool afterTake, bool discarded, const RandomInt& 
                 table.defender = GetNextPlayerWithCards(table, table.mover);
             }
         }
-        if (goesOn)
-            NewTurn(table, log);
-        else
-            EndWithoutProgress(table, log);
+        NewTurn(table, log);
         return;
     }
     table.loser = table.defender;
@@ -254,46 +202,68 @@ void Refill(TableState& table, bool afterTake, bool discarded, const RandomInt& 
     EndGame(table, log);
 }
 
+// A card leaves play for the discard pile.
+void ToGraveyard(CardData& card) {
+    card.status = CardStatus::InGraveyard;
+    card.player = 0;
+    card.cardType = CardType::Attacker;
+    card.tableSlot = 0;
+    card.cardIsBeaten = true;
+}
+
+// Once the person is out, only the bots play on, and by their lists they can hand the same cards round
+// for ever; a long run of takes then ends with the table discarded.
+bool TakeDiscards(const TableState& table) {
+    return table.Seat(1).cards.empty() && table.takesInRow >= kTakesBeforeDiscard;
+}
+
 void GrabCardsFromTable(TableState& table, const RandomInt& draw, EventLog* log) {
     const int taker = table.defender;
     std::vector<int> taken(table.cardsOnTable.rbegin(), table.cardsOnTable.rend());
+    ++table.takesInRow;
+    if (TakeDiscards(table)) {
+        for (int id : taken) ToGraveyard(table.Card(id));
+        ClearTable(table);
+        Log(log, {EventKind::Discarded, taker, -1, 0, taken});
+        Refill(table, true, draw, log);
+        return;
+    }
     for (int id : taken) GiveCard(table, id, taker);
     ClearTable(table);
     Log(log, {EventKind::Took, taker, -1, 0, taken});
     Player& player = table.Seat(taker);
-    const bool discarded = !player.isActive && !player.cards.empty();
     if (!player.isActive) {
         Log(log, {EventKind::HandDiscarded, taker, -1, 0, player.cards});
-        for (auto it = player.cards.rbegin(); it != player.cards.rend(); ++it) {
-            CardData& card = table.Card(*it);
-            card.status = CardStatus::InGraveyard;
-            card.player = 0;
-            card.cardType = CardType::Attacker;
-            card.tableSlot = 0;
-        }
+        for (auto it = player.cards.rbegin(); it != player.cards.rend(); ++it) ToGraveyard(table.Card(*it));
         player.cards.clear();
     }
     SortHands(table);
-    Refill(table, true, discarded, draw, log);
+    Refill(table, true, draw, log);
 }
 
 void SendAllCardsToGraveyard(TableState& table, const RandomInt& draw, EventLog* log) {
     const Variant variant = table.rules.variant;
+    table.takesInRow = 0;
     ++table.cardsSentToGraveyard;
     bool back = variant == Variant::Returning && table.cardsSentToGraveyard % 2 == 0;
     if (variant == Variant::Tedious) {
         ++table.cardsSentToGraveyard;
-        back = true;
+        // Without the person the bots' bouts would go round the pile for ever.
+        back = !table.Seat(1).cards.empty();
     }
     std::vector<int> cards(table.cardsOnTable.rbegin(), table.cardsOnTable.rend());
     for (int id : cards) {
         CardData& card = table.Card(id);
-        card.status = back ? CardStatus::InDeck : CardStatus::InGraveyard;
-        card.player = 0;
-        card.cardType = CardType::Attacker;
-        card.tableSlot = 0;
-        card.cardIsBeaten = true;
-        if (back) card.opened = false;
+        if (back) {
+            card.status = CardStatus::InDeck;
+            card.player = 0;
+            card.cardType = CardType::Attacker;
+            card.tableSlot = 0;
+            card.cardIsBeaten = true;
+            card.opened = false;
+        } else {
+            ToGraveyard(card);
+        }
     }
     ClearTable(table);
     if (back) {
@@ -302,7 +272,7 @@ void SendAllCardsToGraveyard(TableState& table, const RandomInt& draw, EventLog*
     } else {
         Log(log, {EventKind::Discarded, 0, -1, 0, cards});
     }
-    Refill(table, false, !back && !cards.empty(), draw, log);
+    Refill(table, false, draw, log);
 }
 
 void MoreCardsToGrab(TableState& table, const RandomInt& draw, EventLog* log) {
@@ -397,8 +367,7 @@ TableState NewTable(const Rules& rules) {
 
 void InitSettings(TableState& table) {
     table.cardsSentToGraveyard = 0;
-    table.boutsWithoutProgress = table.seatsInPlay = 0;
-    table.smallestPile = static_cast<int>(table.deck.pile.size());
+    table.takesInRow = 0;
     table.fast = false;
     table.gameTurn = 0;
     table.mover = table.globalWhatPlayerIsMakingTurn = table.attacker = table.defender = 0;
@@ -494,23 +463,14 @@ void DealGame(TableState& table, const RandomInt& draw, EventLog* log, bool disc
     if (table.rules.variant == Variant::OpenTop) ShowTopCard(table, log);
     if (discardPileNow) DiscardPile(table, log);
     SortHands(table);
-    table.seatsInPlay = SeatsWithCards(table);
-    table.smallestPile = static_cast<int>(table.deck.pile.size());
     NewTurn(table, log);
 }
 
 bool DiscardPile(TableState& table, EventLog* log) {
     if (table.rules.variant != Variant::NoPile || table.deck.pile.empty()) return false;
     std::vector<int> gone(table.deck.pile.rbegin(), table.deck.pile.rend());
-    for (int id : gone) {
-        CardData& card = table.Card(id);
-        card.status = CardStatus::InGraveyard;
-        card.player = 0;
-        card.cardType = CardType::Attacker;
-        card.tableSlot = 0;
-    }
+    for (int id : gone) ToGraveyard(table.Card(id));
     table.deck.pile.clear();
-    table.smallestPile = 0;
     Log(log, {EventKind::PileDiscarded, 0, -1, 0, gone});
     return true;
 }

@@ -17,9 +17,9 @@ inline constexpr int kMaxSeats = 4;
 inline constexpr int kCardsPerPlayer = 6;
 inline constexpr int kSlots = 6;
 inline constexpr int kWholeDeckLimit = 100;  // variant 14 deals the whole pile
-// Bouts in a row that end with no card discarded, none drawn and no seat leaving, after which the game
-// ends as if the last bout had decided it: by the bots' ways some hands are handed round for ever.
-inline constexpr int kBoutsWithoutProgress = 40;
+// Once seat 1 is out, the take that is this many in a row (or more) sends the table to the discard
+// pile: by the bots' ways the others could hand the same cards round for ever.
+inline constexpr int kTakesBeforeDiscard = 50;
 
 enum class GameState : std::uint8_t {
     Idle = 0,
@@ -137,11 +137,9 @@ struct TableState {
     int winner = 0;
     int loser = 0;
     int cardsSentToGraveyard = 0;
-    int boutsWithoutProgress = 0;  // bouts in a row that discarded, drew and lost no seat
-    int seatsInPlay = 0;           // seats holding cards when the last bout ended
-    int smallestPile = 0;          // the fewest cards the pile has held since the deal
-    bool fast = false;             // seat 1 is out: the scene plays at fast speed
-    bool finished = false;         // the game has its loser
+    int takesInRow = 0;     // takes since the last bout that ended beaten
+    bool fast = false;      // seat 1 is out: the scene plays at fast speed
+    bool finished = false;  // the game has its loser
 
     Player& Seat(int seat) { return players.at(static_cast<size_t>(seat - 1)); }
     const Player& Seat(int seat) const { return players.at(static_cast<size_t>(seat - 1)); }

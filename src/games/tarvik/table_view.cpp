@@ -97,8 +97,12 @@ void BuildPlace(SceneObject& parent, int place, float h, float w) {
     auto& image = avatar.AddChild("Image");
     image.Fill(2, 2, 2, 2);
     image.Add<engine::Image>("avatars/" + std::to_string(place == 1 ? 1 : place + 1));
-    auto& name = kit::Text(root, "Username", "", {132, 22}, g.name, {.size = 16, .shadow = true});
-    name.minSize = 9;
+    // The name lies under the picture on one line, within the screen's edge: a long one is set smaller.
+    const float room = 2 * std::min(g.name.x + w, w - g.name.x) - 8;
+    auto& name =
+        kit::Text(root, "Username", "", {std::min(132.f, room), 22}, g.name, {.size = 16, .shadow = true});
+    name.minSize = 8;
+    name.wrap = false;
     auto& panel = root.AddChild("Panel");
     panel.Fill();
     Marker(panel, "Center", (g.left + g.right) * 0.5f);

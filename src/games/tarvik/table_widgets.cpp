@@ -21,7 +21,7 @@ std::string_view CompanionCamera(int seats, int seat) {
 
 void CardsLeft::Update() {
     if (!gameManager || !label) return;
-    const int count = static_cast<int>(gameManager->table.deck.pile.size());
+    const int count = gameManager->pileShown;
     if (count == prevValue) return;
     prevValue = count;
     label->SetText(std::to_string(count));
@@ -31,7 +31,7 @@ void CardsLeft::Update() {
 
 void CardsLeftPlayer::Update() {
     if (!gameManager || !label || playerID == 0) return;
-    const int count = gameManager->table.Seat(playerID).CardsOnHands();
+    const int count = gameManager->handsShown.at(static_cast<size_t>(playerID - 1));
     if (count == prevValue) return;
     prevValue = count;
     label->SetText(std::to_string(count));

@@ -142,7 +142,8 @@ void MakeTurnUsingSeveralCards::SetCards(int card) {
         clone.face = picture.face;
         clone.selected = picture.glow;
         clone.checkbox = picture.tick;
-        clone.front = CardFaceSprite(table.Card(id).suit, table.Card(id).value, table.Card(id).joker);
+        // The clone shows the face its card object shows.
+        clone.front = gameManager->cards.at(static_cast<size_t>(id))->front;
         clone.SetFace(true);
         picture.object->Add<MultipleCardTurnHandler>().controller = this;
         picture.object->Get<MultipleCardTurnHandler>()->cardData = &clone;

@@ -615,7 +615,7 @@ TEST(OnlineTable, AnUnknownSmileShowsTheFirstOne) {
     for (const auto& [id, picture] : {std::pair(3, "smiles/3"), std::pair(999, "smiles/1")}) {
         host.ShowChatMessage(id, 2);
         pair.Run(0.5);
-        Chat* bubble = guest.seats[1].chatBubble;
+        Chat* bubble = guest.seats[1].chatBubble.Get();
         ASSERT_TRUE(bubble && bubble->image);
         EXPECT_EQ(bubble->image->sprite, picture) << id;
     }

@@ -129,6 +129,25 @@ TEST(Shuffle, ReturningCardsKeepsTheTrumpCardAtTheBottom) {
     for (auto [min, max] : script.asked) EXPECT_EQ(max, 24);
 }
 
+// Only the pile's bottom card may lie open after a return, and only in the trump suit: a card turned up
+// at the bottom before and shuffled in again lies face down.
+TEST(Shuffle, AfterAReturnOnlyABottomTrumpLiesOpen) {
+    Seeded rng(5);
+    Deck deck = GenerateDeck("type-returning", Variant::Returning);
+    ShuffleDeck(deck, Variant::Returning, rng.Source());
+    const int trumpCard = deck.pile.back();
+    deck[trumpCard].status = CardStatus::OnHands;  // the trump card was drawn
+    int openBottoms = 0;
+    for (int round = 0; round < 40; ++round) {
+        ReturnCardsToPile(deck, rng.Source());
+        openBottoms += deck[deck.pile.back()].opened ? 1 : 0;
+        for (size_t i = 0; i + 1 < deck.pile.size(); ++i) EXPECT_FALSE(deck[deck.pile[i]].opened) << round;
+        const CardData& bottom = deck[deck.pile.back()];
+        EXPECT_EQ(bottom.opened, bottom.suit == deck.trump) << round;
+    }
+    EXPECT_GT(openBottoms, 1);  // a bottom trump was shuffled in again at least once
+}
+
 TEST(Sorting, OrdersAreStrictAndKeepEqualCardsInPlace) {
     const Deck deck = GenerateDeck("type-bolshoi", Variant::Big);
     // Two copies compare equal in suit and value: neither sorts before the other.

@@ -11,6 +11,7 @@
 #include "core/global_component.h"
 #include "data/data_manager.h"
 #include "data/metrics_types.h"
+#include "engine/ui/label.h"
 #include "games/tarvik/table_by_pointer.h"
 #include "profile/player_data.h"
 
@@ -105,6 +106,28 @@ TEST(TableDevice, MenuAfterAWonGameCountsTheMenuAndOffersTheFreeKeysOnTheirTurn)
     EXPECT_EQ(menuOpenings(), 2);
     EXPECT_TRUE(device.RunUntilVisible("FreeKeyWindow", 2));
     EXPECT_EQ(device.Faults(), 0);
+    std::filesystem::remove_all(data);
+}
+
+// The bots' names come from the bot group's text in the player's language, not from the content row.
+TEST(TableDevice, BotNamesAreInThePlayersLanguage) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("tarvik-device-names-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    Device device({.dataFolder = data.string(),
+                   .seed = 3,
+                   .scene = "SinglePlayer",
+                   .language = "Russian",
+                   .frameSeconds = 1.0 / 30});
+    TableByPointer person(device);
+    ASSERT_TRUE(device.RunUntil([&] { return person.Table() != nullptr; }, 5));
+    engine::World::Scope scope(device.World());
+    const SeatInfo& bot = person.Table()->seats[1];
+    // Every Russian name is written in Cyrillic, whose letters take two bytes in UTF-8.
+    ASSERT_FALSE(bot.playerName.empty());
+    EXPECT_GE(static_cast<unsigned char>(bot.playerName.front()), 0xD0) << bot.playerName;
+    ASSERT_NE(bot.username, nullptr);
+    EXPECT_EQ(bot.username->Text(), bot.playerName);
     std::filesystem::remove_all(data);
 }
 

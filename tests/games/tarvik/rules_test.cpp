@@ -159,163 +159,62 @@ TEST(End, NobodyLeftHoldingCardsMakesTheDefenderLose) {
     EXPECT_EQ(table.lastTarvik, 2);
 }
 
-// Bouts that end with no card leaving play and none drawn are counted; at the fortieth in a row the game
-// ends as if that bout had decided it. Each case plays one bout: an attack, then a take or a beat.
-TEST(End, BoutsWithoutProgressAreCountedAndEndTheGameAtTheLimit) {
-    using Hands = std::vector<std::vector<testing::CardAt>>;
+// Once seat 1 is out, the 50th take in a row (and every one after it) sends the table to the discard
+// pile; a bout that ends beaten starts the count again. Each case plays an attack and its answer with
+// three seats: seat 2 attacks seat 3, and seat 1 holds `mine`.
+TEST(End, OnceThePersonIsOutALongRunOfTakesEndsInTheDiscardPile) {
     struct Case {
         const char* what;
-        Variant variant;
-        Hands hands;
-        std::vector<testing::CardAt> pile;
-        int attacker, defender;
-        testing::CardAt attack;
-        std::optional<testing::CardAt> beat;  // none: the defender takes
-        int before, after;
-        bool finished;
-        int winner, loser;
+        std::vector<testing::CardAt> mine;
+        int before;
+        bool beat;
+        int after;
+        bool discarded;
     };
-    const Hands taking = {{{1, 5}, {2, 12}}, {{2, 6}, {3, 6}}, {{3, 7}, {3, 8}}};
-    const Hands beating = {{{1, 5}, {2, 12}}, {{1, 7}, {3, 6}}, {{3, 8}, {3, 9}}};
-    const Hands full = {{{1, 5}, {2, 12}, {2, 11}, {2, 10}, {2, 9}, {2, 8}, {3, 12}},
-                        {{1, 7}, {3, 4}, {3, 6}, {4, 4}, {4, 6}, {2, 4}, {2, 6}},
-                        {{3, 8}, {3, 9}, {3, 10}, {3, 11}, {4, 8}, {4, 9}}};
     const Case cases[] = {
-        {"a take with the pile empty counts",
-         Variant::Transfer,
-         taking,
-         {},
-         1,
-         2,
-         {1, 5},
-         {},
-         7,
-         8,
-         false,
-         0,
-         0},
-        {"the fortieth ends it: the fullest hand loses, the emptiest wins",
-         Variant::Transfer,
-         taking,
-         {},
-         1,
-         2,
-         {1, 5},
-         {},
-         kBoutsWithoutProgress - 1,
-         kBoutsWithoutProgress,
-         true,
-         1,
-         2},
-        {"on a tie the first of them to defend next loses",
-         Variant::Transfer,
-         {{{1, 9}, {1, 10}, {2, 9}}, {{1, 5}, {2, 11}, {2, 10}, {3, 11}}, {{3, 4}}},
-         {},
-         2,
-         3,
-         {1, 5},
-         {},
-         kBoutsWithoutProgress - 1,
-         kBoutsWithoutProgress,
-         true,
-         3,
-         2},
-        {"a discarded bout starts again",
-         Variant::Transfer,
-         beating,
-         {},
-         1,
-         2,
-         {1, 5},
-         testing::CardAt{1, 7},
-         kBoutsWithoutProgress - 1,
-         0,
-         false,
-         0,
-         0},
-        {"a card drawn starts again",
-         Variant::Transfer,
-         taking,
-         {{4, 4}},
-         1,
-         2,
-         {1, 5},
-         {},
-         kBoutsWithoutProgress - 1,
-         0,
-         false,
-         0,
-         0},
-        {"a seat going out starts again",
-         Variant::Transfer,
-         {{{1, 5}}, taking[1], taking[2]},
-         {},
-         1,
-         2,
-         {1, 5},
-         {},
-         kBoutsWithoutProgress - 1,
-         0,
-         false,
-         0,
-         0},
-        {"variant 17: the bout back in the pile, drawn again to a new low of the pile",
-         Variant::Tedious,
-         beating,
-         {{4, 4}, {4, 5}},
-         1,
-         2,
-         {1, 5},
-         testing::CardAt{1, 7},
-         kBoutsWithoutProgress - 1,
-         0,
-         false,
-         0,
-         0},
-        {"variant 17: back in the pile but nobody draws, all tied",
-         Variant::Tedious,
-         full,
-         {},
-         1,
-         2,
-         {1, 5},
-         testing::CardAt{1, 7},
-         kBoutsWithoutProgress - 1,
-         kBoutsWithoutProgress,
-         true,
-         2,
-         3},
+        {"the 49th take goes to the taker", {}, 48, false, 49, false},
+        {"the 50th take is discarded", {}, 49, false, 50, true},
+        {"and so is every later one", {}, 70, false, 71, true},
+        {"while the person holds cards, every take goes to the taker", {{2, 9}}, 70, false, 71, false},
+        {"a beaten bout starts the count again", {}, 70, true, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rig rig(Rules::For(c.variant, 3, 4));
-        rig.Trump(4).Pile(c.pile);
-        for (int seat = 1; seat <= 3; ++seat) rig.Hand(seat, c.hands.at(static_cast<size_t>(seat - 1)));
-        TableState& table = rig.Bout(c.attacker, c.defender);
-        table.boutsWithoutProgress = c.before;
-        table.seatsInPlay = SeatsWithCards(table);
-        table.smallestPile = static_cast<int>(table.deck.pile.size());
+        Rig rig(Rules::For(Variant::Transfer, 3, 4));
+        rig.Trump(4).Hand(1, c.mine).Hand(2, {{1, 5}, {2, 12}}).Hand(3, {{1, 7}, {3, 6}});
+        TableState& table = rig.Bout(2, 3);
+        table.winner = c.mine.empty() ? 1 : 0;
+        table.takesInRow = c.before;
         EventLog log;
-        const int attack = HandCard(table, c.attacker, c.attack.suit, c.attack.value);
+        const int attack = HandCard(table, 2, 1, 5);
         ASSERT_TRUE(Apply(table, Move::Attack(attack), Scripted{}.Source(), &log));
-        const Move answer = c.beat
-                                ? Move::Beat(HandCard(table, c.defender, c.beat->suit, c.beat->value), attack)
-                                : Move::Take();
+        const Move answer = c.beat ? Move::Beat(HandCard(table, 3, 1, 7), attack) : Move::Take();
         ASSERT_TRUE(Apply(table, answer, Scripted{}.Source(), &log));
         EXPECT_TRUE(CardsIntact(table));
-        EXPECT_EQ(table.boutsWithoutProgress, c.after);
-        ASSERT_EQ(table.finished, c.finished);
-        if (!c.finished) {
-            EXPECT_EQ(log.back().kind, EventKind::NewBout);
-            continue;
+        EXPECT_EQ(table.takesInRow, c.after);
+        EXPECT_EQ(table.Card(attack).status, c.discarded ? CardStatus::InGraveyard : CardStatus::OnHands);
+        EXPECT_EQ(table.Seat(3).CardsOnHands(), c.beat ? 1 : c.discarded ? 2 : 3);
+        EXPECT_FALSE(table.finished);
+        if (!c.beat) {
+            // After any take the seat after the taker attacks.
+            EXPECT_EQ(table.mover, c.mine.empty() ? 2 : 1);
         }
-        EXPECT_EQ(table.winner, c.winner);
-        EXPECT_EQ(table.loser, c.loser);
-        EXPECT_EQ(table.lastTarvik, c.loser);
-        ASSERT_EQ(log.back().kind, EventKind::GameOver);
-        EXPECT_EQ(log.back().seat, c.winner);
-        EXPECT_EQ(log.back().other, c.loser);
-        EXPECT_FALSE(IsLegal(table, table.mover, Move::Attack(table.Seat(table.mover).cards.front())));
+    }
+}
+
+// Variant 17 without the person: a beaten bout goes to the discard pile, not back into the pile.
+TEST(End, Variant17StopsReturningBoutsOnceThePersonIsOut) {
+    for (const bool personOut : {false, true}) {
+        SCOPED_TRACE(personOut);
+        Rig rig(Rules::For(Variant::Tedious, 3, 4));
+        if (!personOut) rig.Hand(1, {{2, 9}});
+        rig.Trump(4).Hand(2, {{1, 5}, {2, 12}}).Hand(3, {{1, 7}, {3, 6}});
+        TableState& table = rig.Bout(2, 3);
+        const int attack = HandCard(table, 2, 1, 5);
+        ASSERT_TRUE(Apply(table, Move::Attack(attack), Scripted{}.Source()));
+        ASSERT_TRUE(Apply(table, Move::Beat(HandCard(table, 3, 1, 7), attack), Scripted{}.Source()));
+        EXPECT_TRUE(CardsIntact(table));
+        EXPECT_EQ(table.Card(attack).status == CardStatus::InGraveyard, personOut);
     }
 }
 
@@ -424,7 +323,7 @@ TEST(Take, ThrowInsStopAtTheDefendersHandSize) {
     EXPECT_EQ(table.Seat(1).CardsOnHands(), 5);
 }
 
-TEST(Take, InVariant13TheTakerAttacksUnlessOnlyTwoSeatsHoldCardsWithThePileEmpty) {
+TEST(Take, InVariant13TheTakerAttacksNext) {
     struct Case {
         const char* what;
         int seats;
@@ -434,7 +333,7 @@ TEST(Take, InVariant13TheTakerAttacksUnlessOnlyTwoSeatsHoldCardsWithThePileEmpty
     const Case cases[] = {
         {"three seats hold cards", 3, true, false, 2, 3},
         {"a two-seat game with the pile left after the refill", 2, false, true, 2, 1},
-        {"two seats hold cards, the pile empty: the attack is handed on", 3, false, false, 1, 2},
+        {"two seats hold cards, the pile empty", 3, false, false, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -451,9 +350,9 @@ TEST(Take, InVariant13TheTakerAttacksUnlessOnlyTwoSeatsHoldCardsWithThePileEmpty
     }
 }
 
-// Two bots left in variant 13 with three sixes between them: the taker attacked with a six, the other
-// transferred it back and took, and so on for ever. Handing the attack on after a take ends the game.
-TEST(Take, Variant13TwoBotsNoLongerPassTheSixesToAndFro) {
+// Two bots left in variant 13 with three sixes between them: the taker attacks with a six, the other
+// transfers it back and takes, and so on. With the person out, the long run of takes ends the game.
+TEST(Take, Variant13TwoBotsPassingTheSixesToAndFroEndOnceThePersonIsOut) {
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
         SCOPED_TRACE(seed);
         Rig rig(Rules::For(Variant::TakerAttacks, 4, 3));
@@ -461,7 +360,7 @@ TEST(Take, Variant13TwoBotsNoLongerPassTheSixesToAndFro) {
         TableState& table = rig.Bout(4, 2, 40);
         table.winner = 1;
         Seeded rng(seed);
-        for (int moves = 0; moves < 300 && !table.finished; ++moves) {
+        for (int moves = 0; moves < 3000 && !table.finished; ++moves) {
             const std::optional<Move> move = BotMove(table, rng.Source());
             ASSERT_TRUE(move);
             ASSERT_TRUE(Apply(table, *move, rng.Source()));
@@ -483,17 +382,17 @@ TEST(Refill, Variant15RefillsOnlyEmptyHands) {
 
 TEST(Variant17, ASeatThatLaysItsLastCardWinsAndLeaves) {
     Rig rig(Rules::For(Variant::Tedious, 3, 4));
-    rig.Trump(4).Hand(1, {{1, 5}}).Hand(2, {{1, 7}, {2, 7}}).Hand(3, {{3, 8}, {3, 9}}).Pile({{4, 4}, {4, 5}});
-    TableState& table = rig.Bout(1, 2);
-    ASSERT_TRUE(Apply(table, Move::Attack(table.Seat(1).cards[0]), Scripted{}.Source()));
-    EXPECT_EQ(table.winner, 1);
-    EXPECT_FALSE(table.Seat(1).isActive);
+    rig.Trump(4).Hand(1, {{3, 9}, {2, 7}}).Hand(2, {{1, 7}, {2, 6}}).Hand(3, {{3, 8}}).Pile({{4, 4}, {4, 5}});
+    TableState& table = rig.Bout(3, 1);
+    ASSERT_TRUE(Apply(table, Move::Attack(table.Seat(3).cards[0]), Scripted{}.Source()));
+    EXPECT_EQ(table.winner, 3);
+    EXPECT_FALSE(table.Seat(3).isActive);
     ASSERT_TRUE(
-        Apply(table, Move::Beat(HandCard(table, 2, 1, 7), table.cardsOnTable[0]), Scripted{}.Source()));
-    // The beaten pair went back into the pile; seat 1 draws nothing.
-    EXPECT_TRUE(table.Seat(1).cards.empty());
+        Apply(table, Move::Beat(HandCard(table, 1, 3, 9), table.cardsOnTable[0]), Scripted{}.Source()));
+    // The beaten pair went back into the pile; seat 3 draws nothing.
+    EXPECT_TRUE(table.Seat(3).cards.empty());
     EXPECT_TRUE(CardsIntact(table));
-    EXPECT_EQ(table.Seat(3).CardsOnHands(), 6);  // the pile of 2 + 2 returned went to seat 3
+    EXPECT_EQ(table.Seat(2).CardsOnHands(), 6);  // the pile of 2 + 2 returned went to seat 2
     EXPECT_TRUE(table.deck.pile.empty());
     EXPECT_EQ(table.cardsSentToGraveyard, 2);
 }

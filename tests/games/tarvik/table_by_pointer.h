@@ -44,7 +44,7 @@ class TableByPointer {
     // The person may move now: nothing flies, no window waits.
     bool Settled(GameManager& table) {
         bool settled = table.PersonToMove() && !table.WindowOpen();
-        for (auto* card : table.cards) settled = settled && !card->Flying();
+        for (const auto& card : table.cards) settled = settled && !card->Flying();
         return settled;
     }
 

@@ -2,6 +2,8 @@
 // frames on the virtual clock, and the person's moves made through the table as its input makes them.
 #pragma once
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +30,7 @@ struct TableScene {
     explicit TableScene(int variant, int seats = 2, int difficulty = 4, std::uint64_t seed = 3,
                         engine::Vec2 screen = {1280, 720}, std::function<void(engine::World&)> before = {})
         : world(ports.Make(), seed) {
+        ports.device->screen = screen;
         world.SetScreenSize(screen);
         RegisterCardTableScenes(world);
         engine::World::Scope scope(world);
@@ -60,7 +63,7 @@ struct TableScene {
     }
     bool Settled() {
         if (!table->PersonToMove()) return false;
-        for (auto* card : table->cards)
+        for (const auto& card : table->cards)
             if (card->Flying()) return false;
         return true;
     }
@@ -84,7 +87,11 @@ struct TableScene {
                 if (Settled()) {
                     auto legal = LegalMoves(table->table);
                     ASSERT_FALSE(legal.empty());
-                    table->PlayMove(legal.back());
+                    // The person takes only when nothing else is left: a person who always took
+                    // could keep a game going for ever, which is theirs to do.
+                    const auto kept = std::find_if(legal.begin(), legal.end(),
+                                                   [](const Move& m) { return m.kind != MoveKind::Take; });
+                    table->PlayMove(kept != legal.end() ? *kept : legal.back());
                 }
             }
             Frames(1);

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+
+#include <glm/geometric.hpp>
 
 #include "core/companions/companion_view.h"
 #include "engine/input.h"
@@ -243,7 +246,7 @@ TEST(TableScene, ThePersonsCompanionSitsAtTheSeatThroughItsModel) {
 TEST(TableScene, ABotPhraseDrawsItsTextOnlyWhenPhrasesAreOn) {
     TableScene scene(1, 2);
     engine::World::Scope scope(scene.world);
-    Chat* bubble = scene.table->seats[1].chatBubble;
+    Chat* bubble = scene.table->seats[1].chatBubble.Get();
     ASSERT_NE(bubble, nullptr);
     struct Case {
         bool phrasesOn;
@@ -261,6 +264,72 @@ TEST(TableScene, ABotPhraseDrawsItsTextOnlyWhenPhrasesAreOn) {
         for (int i = 0; i < c.draws; ++i) expected.Next();
         EXPECT_EQ(scene.world.Rand().Next(), expected.Next())
             << "phrases " << c.phrasesOn << ", " << c.percent;
+    }
+}
+
+// A first attack of four or more cards lies in the six zones at the small scale, all of it, and each card
+// that beats one of them lies over its own attack card.
+TEST(TableScene, AFirstAttackOfFourCardsLiesInTheZonesAndIsBeatenInPlace) {
+    int attacks = 0;
+    for (std::uint64_t seed = 1; seed <= 120 && attacks == 0; ++seed) {
+        TableScene scene(static_cast<int>(Variant::Big), 2, 4, seed);
+        if (!scene.UntilPersonMoves()) continue;
+        engine::World::Scope scope(scene.world);
+        GameManager& gm = *scene.table;
+        std::optional<Move> many;
+        for (const Move& move : LegalMoves(gm.table))
+            if (move.kind == MoveKind::Attack && move.cards.size() >= 4) many = move;
+        if (!many) continue;
+        ++attacks;
+        ASSERT_TRUE(gm.PlayMove(*many));
+        bool beaten = false;
+        for (int frame = 0; frame < 600 && !beaten; ++frame) {
+            scene.Frames(1);
+            bool still = !gm.Busy();
+            for (const auto& card : gm.cards) still = still && !card->Flying();
+            if (!still) continue;
+            const TableState& state = gm.table;
+            for (int id : state.cardsOnTable) {
+                const auto& object = gm.cards.at(static_cast<size_t>(id))->Owner();
+                EXPECT_NEAR(object.localScale.x, gm.ingameCardScale, 0.01f) << "seed " << seed;
+                engine::Vec2 zone;
+                float scale = 0;
+                gm.SlotPlace(state.Card(id).tableSlot, true, zone, scale);
+                if (state.Card(id).cardType == CardType::Defender) {
+                    zone += GameManager::BeaterOffset(scale);
+                    beaten = true;
+                }
+                EXPECT_LT(glm::length(object.LocalPosition() - zone), 0.5f) << "seed " << seed;
+            }
+            if (state.cardsOnTable.empty() || state.mover == 1) break;
+        }
+    }
+    EXPECT_EQ(attacks, 1);
+}
+
+// Every seat's name lies whole on the screen under its picture, left and right seats too, at every size.
+TEST(TableScene, SeatNamesFitOnTheScreen) {
+    for (const engine::Vec2 screen :
+         {engine::Vec2{1280, 720}, engine::Vec2{1024, 768}, engine::Vec2{2400, 1080}}) {
+        TableScene scene(1, 4, 4, 3, screen, [](engine::World& w) {
+            auto& host = LocalTableHostOf(w);
+            host.person.name = "Newbie Bobby";
+            host.person.level = 25;
+            host.botGroups = {{1, {"Grandpa Misha", "Aunt Valentina", "Uncle Kolya"}, {"2", "3", "4"}}};
+        });
+        engine::World::Scope scope(scene.world);
+        for (int seat = 1; seat <= 4; ++seat) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + " wide, seat " + std::to_string(seat));
+            engine::Label* name = scene.table->seats.at(static_cast<size_t>(seat - 1)).username.Get();
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(name->Overflows()) << name->Text();
+            engine::Vec2 c[4];
+            name->Owner().WorldCorners(c);
+            for (const engine::Vec2& p : c) {
+                EXPECT_GE(p.x, 0);
+                EXPECT_LE(p.x, screen.x);
+            }
+        }
     }
 }
 
@@ -334,7 +403,7 @@ TEST(TableScene, EachSeatsBubbleShowsTheShapeWhoseTailPointsToItsPicture) {
     engine::World::Scope scope(scene.world);
     for (int seat = 0; seat < 4; ++seat) {
         SCOPED_TRACE(seat + 1);
-        Chat* bubble = scene.table->seats[static_cast<size_t>(seat)].chatBubble;
+        Chat* bubble = scene.table->seats[static_cast<size_t>(seat)].chatBubble.Get();
         ASSERT_NE(bubble, nullptr);
         // Only the right-hand seat's bubble stands left of its picture.
         EXPECT_EQ(bubble->isChatWindowUpsideDown, seat == 3);
@@ -353,7 +422,7 @@ TEST(TableScene, ABubbleGrowsFromItsTailToFitItsTextOrSmile) {
     engine::World::Scope scope(scene.world);
     for (int seat : {1, 4}) {
         SCOPED_TRACE(seat);
-        Chat* bubble = scene.table->seats[static_cast<size_t>(seat - 1)].chatBubble;
+        Chat* bubble = scene.table->seats[static_cast<size_t>(seat - 1)].chatBubble.Get();
         const bool mirrored = bubble->isChatWindowUpsideDown;
         engine::SceneObject& shape = *bubble->ActiveShape();
         const float height = bubble->normal->Size().y;

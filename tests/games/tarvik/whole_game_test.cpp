@@ -20,10 +20,6 @@ constexpr int kMoveLimit = 20000;
 // Moves without a card leaving play or the pile shrinking after which a game counts as stalled.
 constexpr int kStallMoves = 2000;
 
-bool IsLong(Variant variant) {
-    return variant == Variant::TakerAttacks || variant == Variant::Tedious;
-}
-
 struct Outcome {
     bool ended = false;
     bool cut = false;
@@ -48,8 +44,8 @@ Outcome PlayGame(TableState& table, Seeded& rng, bool randomSeat1) {
         discarded = Discarded(table);
         pile = table.deck.pile.size();
         if (moves - lastProgress >= kStallMoves) {
-            // The same cards go round and round: the count of bouts without progress should have
-            // ended the game long before.
+            // The same cards go round and round: a long game is cut while seat 1 holds cards, and
+            // without seat 1 a long run of takes ends in the discard pile.
             outcome.stalled = true;
             return outcome;
         }
@@ -57,8 +53,8 @@ Outcome PlayGame(TableState& table, Seeded& rng, bool randomSeat1) {
             outcome.ended = true;
             return outcome;
         }
-        // Variants 13 and 17 may go on very long by their rules (17 even once seat 1 is out).
-        if (IsLong(table.rules.variant) && moves >= kLongGameCut) {
+        // While seat 1 holds cards a game may go on very long by its rules: that is the person's to play.
+        if (!table.Seat(1).cards.empty() && moves >= kLongGameCut) {
             outcome.cut = true;
             return outcome;
         }
@@ -92,19 +88,13 @@ Outcome PlayGame(TableState& table, Seeded& rng, bool randomSeat1) {
     return outcome;
 }
 
-// A game ends when at most one seat holds cards, or after too many bouts without progress with the
-// fullest hand losing.
+// A game ends when at most one seat holds cards.
 void CheckResult(const TableState& table, const std::string& where) {
     ASSERT_TRUE(table.finished) << where;
     EXPECT_GE(table.loser, 1) << where;
     EXPECT_GE(table.winner, 1) << where;
     EXPECT_NE(table.winner, table.loser) << where;
     EXPECT_EQ(table.lastTarvik, table.loser) << where;
-    if (table.boutsWithoutProgress >= kBoutsWithoutProgress) {
-        for (int seat = 1; seat <= table.Seats(); ++seat)
-            EXPECT_LE(table.Seat(seat).CardsOnHands(), table.Seat(table.loser).CardsOnHands()) << where;
-        return;
-    }
     EXPECT_LE(SeatsWithCards(table), 1) << where;
     EXPECT_TRUE(table.Seat(table.winner).cards.empty()) << where;
     if (SeatsWithCards(table) == 1) EXPECT_FALSE(table.Seat(table.loser).cards.empty()) << where;
@@ -130,10 +120,7 @@ int PlaySeries(Variant variant, int seats, int difficulty, std::uint64_t seed, b
             std::printf("stalled: %s\n", where.c_str());
             return 1;
         }
-        if (outcome.cut) {
-            EXPECT_TRUE(IsLong(variant)) << where;
-            return 0;  // a cut game ends its series
-        }
+        if (outcome.cut) return 0;  // a cut game ends its series
         CheckResult(table, where);
     }
     return 0;
