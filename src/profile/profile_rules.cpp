@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/log.h"
 #include "wire/json_members.h"
 
 namespace tarvik::profile_rules {
@@ -84,6 +85,14 @@ bool IsPlayerName(const std::string& name) {
         if (++length > kMaxLength) return false;
     }
     return !blank;
+}
+
+std::string ShownName(const std::string& name, const std::string& fallback, const char* from) {
+    if (name.empty() || IsPlayerName(name)) return name;
+    // The log line is bounded as well: a refused name may be thousands of bytes or not text at all.
+    engine::Warn("{}: a name of {} bytes is not a player's name; shown as \"{}\"", from, name.size(),
+                 fallback);
+    return fallback;
 }
 
 bool IsCupsArray(const std::string& text) {
