@@ -1,11 +1,12 @@
 #include "profile/profile_rules.h"
 
-#include <utf8.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cmath>
 
+#include "core/base/server_text.h"
+#include "engine/log.h"
 #include "wire/json_members.h"
 
 namespace tarvik::profile_rules {
@@ -74,16 +75,15 @@ int UnbookedLosses(int games, int wins, int neutrals, int loses) {
 
 bool IsPlayerName(const std::string& name) {
     constexpr std::size_t kMaxLength = 32;
-    if (!utf8::is_valid(name.begin(), name.end())) return false;
-    std::size_t length = 0;
-    bool blank = true;
-    for (auto it = name.begin(); it != name.end();) {
-        const char32_t cp = utf8::next(it, name.end());
-        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
-        if (cp != U' ') blank = false;
-        if (++length > kMaxLength) return false;
-    }
-    return !blank;
+    return IsServerText(name, kMaxLength) && name.find_first_not_of(' ') != std::string::npos;
+}
+
+std::string ShownName(const std::string& name, const std::string& fallback, const char* from) {
+    if (name.empty() || IsPlayerName(name)) return name;
+    // The log line is bounded as well: a refused name may be thousands of bytes or not text at all.
+    engine::Warn("{}: a name of {} bytes is not a player's name; shown as \"{}\"", from, name.size(),
+                 fallback);
+    return fallback;
 }
 
 bool IsCupsArray(const std::string& text) {

@@ -37,6 +37,9 @@ int UnbookedLosses(int games, int wins, int neutrals, int loses);
 // A player's name as the server keeps it: 1 to 32 characters of valid UTF-8, not only spaces, with no
 // control characters.
 bool IsPlayerName(const std::string& name);
+// A name that came from the server or a peer, as it may be shown: itself when it is a player's name or
+// none was given (empty), else `fallback`, and the log says that a name was refused and from where.
+std::string ShownName(const std::string& name, const std::string& fallback, const char* from);
 
 // The cups won of each kind: a JSON object whose members "1" to "6" (each may be missing) are counts.
 bool IsCupsArray(const std::string& text);

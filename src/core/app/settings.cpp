@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "core/base/server_text.h"
+
 namespace tarvik {
 
 namespace {
@@ -109,12 +111,6 @@ bool IsWebAddress(const std::string& url) {
 
 constexpr std::size_t kMaxAppVersion = 64;
 
-// Characters of a UTF-8 text: every byte that does not continue a sequence.
-std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // A base address that a method name is appended to.
 std::string CheckedBase(const std::string& url, const std::string& what, const std::string& source) {
     if (!IsWebAddress(url))
@@ -155,9 +151,10 @@ SettingsValues ParseSettings(std::string_view text, const std::string& source, S
     }
     TableReader top(&document, "", source);
     top.Text("appVersion", values.appVersion);
-    // The server refuses every profile request whose version passes its 64 characters.
-    if (values.appVersion.empty() || CharacterCount(values.appVersion) > kMaxAppVersion)
-        top.Fail("appVersion", "a text of 1 to " + std::to_string(kMaxAppVersion) + " characters");
+    // The server refuses every profile request whose version it would not keep as text.
+    if (values.appVersion.empty() || !IsServerText(values.appVersion, kMaxAppVersion))
+        top.Fail("appVersion", "a text of 1 to " + std::to_string(kMaxAppVersion) +
+                                   " characters without control characters");
     top.Text("firstScene", values.firstScene);
     if (values.firstScene.empty()) top.Fail("firstScene", "a scene name");
 

@@ -27,6 +27,7 @@
 #include "games/tarvik/table_windows.h"
 #include "net/online.h"
 #include "net/online_context.h"
+#include "profile/profile_rules.h"
 #include "wire/json_members.h"
 
 namespace tarvik {
@@ -212,8 +213,10 @@ void GameManagerMultiplayer::GameDataListener(const std::string& data) {
         const auto& member = it.value();
         OnlineSeat& record = records_.at(static_cast<size_t>(GlobalToLocalPlayer(global) - 1));
         record.id = IdOf(member.value("id", nlohmann::json()));
-        record.name =
-            member.value("name", nlohmann::json()).is_string() ? member["name"].get<std::string>() : "";
+        // A peer's name is its own text: one that the server would not keep shows as the seat's default.
+        record.name = member.value("name", nlohmann::json()).is_string()
+                          ? profile_rules::ShownName(member["name"].get<std::string>(), "", "online table")
+                          : "";
         record.level = IntOf(member.value("level_new", nlohmann::json()));
         record.avatarID = IntOf(member.value("avatar_new", nlohmann::json()));
         record.division = IntOf(member.value("division", nlohmann::json()));

@@ -14,6 +14,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/world.h"
 #include "kit/widgets.h"
+#include "profile/profile_rules.h"
 #include "screens/collection/companions_store.h"
 #include "screens/lobby/division_block.h"
 #include "screens/menu/frame.h"
@@ -145,7 +146,8 @@ void RatingsWnd::FillRow(engine::SceneObject& o, const RatingRow& row, bool own)
     if (auto it = posesColors.find(position); it != posesColors.end())
         if (auto* label = LabelOf(o.FindDescendant("NumLabel")))
             label->color = Utils::ColorHexToRGB(it->second);
-    SetText(o.FindDescendant("PlayerNickname"), PlainName(Field(row, "name")));
+    SetText(o.FindDescendant("PlayerNickname"),
+            PlainName(profile_rules::ShownName(Field(row, "name"), "Player", "ratings")));
     if (auto* level = LabelOf(o.FindDescendant("PlayerLevel")))
         level->SetText(LevelText(level->Text(), Field(row, "level")));
     SetText(o.FindDescendant("GamesLabel"), Field(row, "games"));

@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/world.h"
 #include "net/online_context.h"
+#include "profile/profile_rules.h"
 #include "screens/lobby/online_profile_link.h"
 #include "screens/lobby/waiting_for_players.h"
 #include "wire/json_members.h"
@@ -74,7 +75,8 @@ void FriendGamesController::ListListener(const std::string& data) {
         row.joined = wire::IntOr(game, "joined", 0);
         row.playersNumber = wire::IntOr(game, "players_number", 2);
         row.avatar = wire::IntOr(game, "avatar", 0);
-        row.ownerName = wire::TextOr(game, "owner_name");
+        row.ownerName =
+            profile_rules::ShownName(wire::TextOr(game, "owner_name"), "Player", "friends' games");
         engine::Debug("FOUND LOBBY: {}", row.lobbyId);
         rows.push_back(row);
     }

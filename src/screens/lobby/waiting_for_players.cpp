@@ -21,6 +21,7 @@
 #include "net/online.h"
 #include "net/online_context.h"
 #include "profile/player_data.h"
+#include "profile/profile_rules.h"
 #include "screens/lobby/division_block.h"
 #include "screens/lobby/friend_games.h"
 #include "screens/lobby/online_profile_link.h"
@@ -242,7 +243,8 @@ void WaitingForPlayers::GameDataListener(const std::string& data) {
         if (seated && reply["player_data"].contains(key) && reply["player_data"][key].is_object()) {
             const auto& p = reply["player_data"][key];
             const long long id = wire::IntegerOr(p, "id", 0);
-            const std::string name = wire::TextOr(p, "name");
+            // A name that the server would not keep shows as the default one.
+            const std::string name = profile_rules::ShownName(wire::TextOr(p, "name"), "Player", "lobby");
             engine::Debug("FINDING PLACE FOR PLAYER {}", i);
             engine::Debug("AVATAR VALUE {}", wire::IntOr(p, "avatar_new", 0));
             engine::Debug("DIVISION VALUE {}", wire::IntOr(p, "division", 0));

@@ -113,6 +113,9 @@ TEST(Settings, BadSettingIsOneLineNamingTheKey) {
         {"[links]\nsite = \"javascript:alert(1)\"", "links.site"},
         {"[links]\nsupportMail = \"a@b.c?cc=x@y.z\"", "links.supportMail"},
         {"appVersion = \"\"", "appVersion"},
+        // Nor does it keep a version with a control character in it.
+        {"appVersion = \"1.0.0\\t/desktop\"", "appVersion"},
+        {"appVersion = \"1.0.0\\u0085\"", "appVersion"},
         // The server keeps 64 characters; a longer version has every profile request refused.
         {"appVersion = \"1.0.0/desktop-build-0123456789012345678901234567890123456789012345678\"",
          "appVersion"},

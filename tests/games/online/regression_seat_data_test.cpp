@@ -5,6 +5,7 @@
 #include "core/global_component.h"
 #include "core/scenes/scene_loader.h"
 #include "engine/headless/headless_ports.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
 #include "games/online/multiplayer_view.h"
@@ -42,5 +43,47 @@ TEST(OnlineTable, MalformedSeatDataFromTheServerIsNoSeatAndNoException) {
         EXPECT_EQ(world.ExceptionCount(), 0)
             << seats << ": " << (world.ExceptionLog().empty() ? "" : world.ExceptionLog()[0]);
         EXPECT_EQ(world.ActiveScene(), "MainMenu") << seats;
+    }
+}
+
+// A peer's name is its own text: one that the server would not keep shows as the seat's default name,
+// on the seat's label too.
+TEST(OnlineTable, APeersNameTheServerWouldNotKeepShowsAsTheSeatsDefault) {
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {std::string(5000, 'W'), "Player 2"}, {"kim\x01", "Player 2"}, {"   ", "Player 2"}, {"Kim", "Kim"}};
+    for (const auto& c : cases) {
+        engine::headless::HeadlessPorts ports;
+        engine::World world(ports.Make(), 1);
+        world.RegisterScene("MainMenu", [](engine::SceneObject&) {});
+        GameManagerMultiplayer* table = nullptr;
+        {
+            engine::World::Scope scope(world);
+            auto& main = world.CreateRoot("Main");
+            main.DontDestroyOnLoad();
+            main.Add<Global>().SceneLoader = &main.Add<SceneLoader>();
+            main.Add<HubClient>().serverName = "nowhere";
+            auto& context = main.Add<OnlineContext>();
+            context.choice.playerId = 100;
+            nlohmann::json reply;
+            reply["game_data"] = {{"players_number", 2}};
+            reply["player_data"]["1"] = {{"id", 100}, {"name", "Me"}};
+            reply["player_data"]["2"] = {{"id", 200}, {"name", c.name}};
+            context.api = [&world, text = reply.dump()](const std::string&, ApiFields, ApiReply done) {
+                world.MainThread().Post([done, text] { done(true, text); });
+            };
+            auto& scene = world.CreateRoot("MultiPlayer");
+            BuildMultiPlayer(scene);
+            table = scene.GetInChildren<GameManagerMultiplayer>();
+        }
+        ASSERT_NE(table, nullptr);
+        for (int i = 0; i < 30; ++i) world.Step(1.0 / 60);
+        EXPECT_EQ(table->seats[1].playerName, c.shown) << c.name.size() << " bytes";
+        if (table->seats[1].username)
+            EXPECT_EQ(engine::Label::StripTags(table->seats[1].username->Text()).find(std::string(40, 'W')),
+                      std::string::npos);
+        EXPECT_EQ(world.ExceptionCount(), 0);
     }
 }

@@ -164,6 +164,46 @@ TEST(Lobby, AFriendsTableSaysWhoseItIsAndItsCode) {
     EXPECT_EQ(shown, "game_created_by  <color=#FF0000>Boss</color><b>");
 }
 
+// Names come from outside: one that the server would not keep (too long, control characters, blank) shows as
+// the default name on the seat's tile and in the line that says whose table it is.
+TEST(Lobby, ANameTheServerWouldNotKeepShowsAsTheDefault) {
+    const std::string longest(32, 'x');
+    const struct {
+        std::string name;
+        std::string tile;
+    } cases[] = {
+        {std::string(5000, 'W'), "Player"},
+        {std::string(33, 'x'), "Player"},
+        {"kim\x01", "Player"},
+        {"kim\u0085", "Player"},
+        {"   ", "Player"},
+        {longest, longest},
+        {"Ким", "Ким"},
+    };
+    for (const auto& c : cases) {
+        Lonely device(2);
+        device.Run(1);
+        nlohmann::json reply;
+        reply["game_data"] = {{"players_number", 2}, {"player1", 7}, {"player2", 0}, {"is_private", 1}};
+        reply["player_data"]["1"] = {{"id", 7}, {"name", c.name}};
+        {
+            engine::World::Scope scope(device.world);
+            device.lobby->GameDataListener(reply.dump());
+        }
+        device.Run(1);
+        auto* tile = device.lobby->Owner().FindDescendant("PlayerBlockUnit1");
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(
+            tile->FindDescendant("BackSide")->FindDescendant("PlayerName")->Get<engine::Label>()->Text(),
+            c.tile)
+            << c.name.size() << " bytes";
+        const std::string creator = c.tile == "Player" ? "Player (ID: 7)" : c.tile;
+        EXPECT_EQ(device.lobby->Owner().FindDescendant("searchInfo")->Get<engine::Label>()->Text(),
+                  "game_created_by  <color=#FCAD00>" + creator + "</color>")
+            << c.name.size() << " bytes";
+    }
+}
+
 TEST(Lobby, SeatTilesShowTheRowsPictureOrTheDefaultAndTheGivenDivision) {
     Lonely device(4, {{.id = 1, .name_1 = "Ivan", .name_2 = "Masha", .name_3 = "Fedya"}});
     device.content->AddRowData(DictTypes::avatars{.id = 5, .pic = "12"});
@@ -241,13 +281,18 @@ TEST(FriendList, ReadsAtMostTwentyOneEntriesAndSkipsThoseThatAreNoRecords) {
     reply["games_list"] =
         nlohmann::json::array({"not a game", {{"id", "12"}, {"pin", 5}, {"owner_name", 7}}});
     for (int i = 0; i < 23; ++i)
-        reply["games_list"].push_back({{"id", 100 + i}, {"joined", 1}, {"players_number", 4}});
+        reply["games_list"].push_back({{"id", 100 + i},
+                                       {"joined", 1},
+                                       {"players_number", 4},
+                                       {"owner_name", std::string(i == 0 ? 5000 : 3, 'W')}});
     list.ListListener(reply.dump());
     ASSERT_EQ(list.rows.size(), 20u);  // entries 0 to 20, the first of them no record
     EXPECT_EQ(list.rows[0].lobbyId, 12);
     EXPECT_EQ(list.rows[0].pinCode, 5);
     EXPECT_EQ(list.rows[0].ownerName, "");
+    EXPECT_EQ(list.rows[1].ownerName, "Player") << "a name the server would not keep";
     EXPECT_EQ(list.rows[1].CountText(), "1/4");
     EXPECT_EQ(list.rows.back().lobbyId, 118);
+    EXPECT_EQ(list.rows.back().ownerName, "WWW");
     EXPECT_EQ(world.ExceptionCount(), 0);
 }

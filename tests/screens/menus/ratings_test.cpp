@@ -49,7 +49,8 @@ std::string Reply(std::int64_t me) {
                     {"division", "nine"},
                     {"avatar", "0"},
                     {"player_id", std::to_string(me)}});
-    rows.push_back({{"position", "4"}, {"name", "Cut"}});  // members missing
+    // Members missing, and a name that the server would not keep.
+    rows.push_back({{"position", "4"}, {"name", std::string(5000, 'W')}});
     nlohmann::json week = nlohmann::json::array();
     week.push_back(rows[0]);
     nlohmann::ordered_json data;
@@ -85,6 +86,7 @@ TEST(Leaderboards, RowsShowNamesLiterallyPlacesInColourAndTheOwnRowPerTab) {
     auto* name = row(0)->FindDescendant("PlayerNickname")->Get<engine::Label>();
     EXPECT_EQ(name->Text(), "<b>Ann</b>");
     EXPECT_TRUE(name->literal);
+    EXPECT_EQ(row(2)->FindDescendant("PlayerNickname")->Get<engine::Label>()->Text(), "Player");
     EXPECT_EQ(row(1)->FindDescendant("NumLabel")->Get<engine::Label>()->color, engine::Color::Hex(0xA0C5D4));
     EXPECT_EQ(row(0)->FindDescendant("PlayerLevel")->Get<engine::Label>()->Text(), "Level 12");
     EXPECT_EQ(row(1)->FindDescendant("Avatar")->Get<engine::Image>()->sprite, "avatars/1");  // "0": as made
