@@ -272,6 +272,17 @@ def ogg_seconds(path):
     return samples / rate if rate else 0.0
 
 
+# A universal character name in a C++ literal: the character it stands for is drawn like any other.
+UNIVERSAL_NAME = re.compile(r"\\u([0-9a-fA-F]{4})|\\U([0-9a-fA-F]{8})")
+# The labels lay a zero-width space out as nothing, so no font needs it.
+NOT_DRAWN = {"\u200b"}
+
+
+def decoded(literal):
+    """A literal with its universal character names written as the characters they name."""
+    return UNIVERSAL_NAME.sub(lambda m: chr(int(m.group(1) or m.group(2), 16)), literal)
+
+
 def string_literals(source):
     """The string literals of C++ source outside comments, each with its offset."""
     at, n = 0, len(source)
@@ -324,6 +335,7 @@ class Code:
             for m in pattern.finditer(source):
                 found.setdefault(m.group(1), line(m.start()))
         for text, at in string_literals(source):
+            text = decoded(text)
             if any(ord(ch) > 127 for ch in text):
                 self.literals.setdefault(text, line(at))
         for m in CODE_TEXT_LIST.finditer(source):
@@ -425,7 +437,7 @@ def check_glyphs(texts, code, fonts, problems):
     """Every character drawn has a glyph in every face: a missing one shows as a box or a question mark."""
     def check(where, text):
         for ch in sorted(set(MARKS.sub("", text or ""))):
-            if ch.isspace():
+            if ch.isspace() or ch in NOT_DRAWN:
                 continue
             lacking = [name for name, chars in fonts.items() if ch not in chars]
             if lacking:
@@ -606,6 +618,8 @@ ASSET_FAULTS = [
     ("a mark the code writes in a character the fonts lack", None,
      lambda a, c: c.scan('kit::Text(row, "Mark", "\u266a", {60, 60}); // "\u2669" in a comment', "view.cpp"),
      "view.cpp:1: '\u266a'"),
+    ("a mark the code writes by its character name, which the fonts lack", None,
+     lambda a, c: c.scan(r'kit::Text(row, "Mark", "ok \u2713", {60, 60});', "marks.cpp"), "marks.cpp:1: '\u2713'"),
 ]
 
 

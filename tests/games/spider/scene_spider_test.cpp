@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../side_scene_fixture.h"
+#include "engine/ui/image.h"
 #include "engine/world.h"
 #include "games/spider/spider_solitaire.h"
 #include "games/spider/view_spider.h"
@@ -45,6 +46,23 @@ spider::Game LastAce() {
     last.pop_back();
     game.table.columns[0] = last;
     return game;
+}
+
+// Spider keeps its own back whatever back the player chose for the other tables.
+TEST(SceneSpider, TheCardsShowTheFirstBackWhateverBackIsChosen) {
+    SideSceneFixture table("Spider", [](PlayerData& p, DataManager&) {
+        p.gameTypeID = 2;
+        p.gameTypeScene = "Spider";
+        p.gameTypeDiffLevel = 4;
+        p.currentCover = 5;
+    });
+    table.Run(1.5);
+    auto& manager = *table.Get("Spider").Get<SpiderSolitaire>();
+    auto& column = manager.Model().table.columns[0];
+    ASSERT_GT(column.size(), 1u);
+    ASSERT_FALSE(column.front().isShowed);
+    EXPECT_EQ(manager.CardObject(column.front().cardIndex)->Owner().Get<engine::Image>()->sprite, "covers/1");
+    EXPECT_EQ(table.Exceptions(), 0);
 }
 
 TEST(SceneSpider, TheAceThatCompletesTheEighthRunWinsOnce) {

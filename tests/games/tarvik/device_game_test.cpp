@@ -131,5 +131,54 @@ TEST(TableDevice, BotNamesAreInThePlayersLanguage) {
     std::filesystem::remove_all(data);
 }
 
+// The table sounds the person's done and take itself; the buttons do not sound the same tap again.
+TEST(TableDevice, DoneAndTakeSoundOnceATap) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("tarvik-device-sound-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    Device device(
+        {.dataFolder = data.string(), .seed = 5, .scene = "SinglePlayer", .frameSeconds = 1.0 / 30});
+    TableByPointer person(device);
+    ASSERT_TRUE(device.RunUntil([&] { return person.Table() != nullptr; }, 5));
+    GameManager* table = person.Table();
+    auto& played = device.Ports().audio->played;
+    auto presses = [&] { return std::count(played.begin(), played.end(), "button-press"); };
+    auto isButton = [](const Move& m) { return m.kind == MoveKind::Pass || m.kind == MoveKind::Take; };
+    // Each kind once: the first done and the first take that the person may press.
+    bool pressed[2] = {false, false};
+    const bool both = device.RunUntil(
+        [&] {
+            if (table->table.finished || ::testing::Test::HasFatalFailure()) return true;
+            if (!person.Settled(*table)) return false;
+            std::vector<Move> legal;
+            {
+                engine::World::Scope scope(device.World());
+                legal = LegalMoves(table->table);
+            }
+            auto button = std::find_if(legal.begin(), legal.end(), [&](const Move& m) {
+                return isButton(m) && !pressed[m.kind == MoveKind::Take];
+            });
+            if (button == legal.end()) {
+                person.Move(*table, [&](const TableState&, const std::vector<Move>& l) {
+                    auto other =
+                        std::find_if(l.begin(), l.end(), [&](const Move& m) { return !isButton(m); });
+                    return other != l.end() ? *other : l.front();
+                });
+                return false;
+            }
+            const Move chosen = *button;
+            const auto before = presses();
+            person.Move(*table, [&](const TableState&, const std::vector<Move>&) { return chosen; });
+            device.Run(0.5);
+            EXPECT_EQ(presses(), before + 1) << (chosen.kind == MoveKind::Take ? "take" : "done");
+            pressed[chosen.kind == MoveKind::Take] = true;
+            return pressed[0] && pressed[1];
+        },
+        1800);
+    EXPECT_TRUE(both && pressed[0] && pressed[1]) << "the game gave no done or no take to press";
+    EXPECT_EQ(device.Faults(), 0);
+    std::filesystem::remove_all(data);
+}
+
 }  // namespace
 }  // namespace tarvik
