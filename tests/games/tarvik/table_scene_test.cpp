@@ -307,6 +307,43 @@ TEST(TableScene, AFirstAttackOfFourCardsLiesInTheZonesAndIsBeatenInPlace) {
     EXPECT_EQ(attacks, 1);
 }
 
+// A card dealt from beyond the visible stack first lies on the stack's top card, so it leaves the pile
+// from where the person sees the pile, not from above or inside it.
+TEST(TableScene, ACardDealtFromBeyondTheStackLeavesFromTheStacksTopCard) {
+    TableScene scene(static_cast<int>(Variant::Transfer), 2);
+    engine::World::Scope scope(scene.world);
+    GameManager& gm = *scene.table;
+    int stackTop = -1;
+    for (int id : gm.table.deck.pile)
+        if (gm.table.Card(id).locatedAtDeckPlacer && !gm.table.Card(id).suitCardInDeck) {
+            stackTop = id;
+            break;
+        }
+    ASSERT_GE(stackTop, 0);
+    const engine::Vec2 top = gm.cards.at(static_cast<size_t>(stackTop))->Owner().Position();
+    std::vector<bool> checked(gm.cards.size(), false);
+    int dealt = 0;
+    for (int frame = 0; frame < 30 * 4; ++frame) {
+        for (const auto& view : gm.cards) {
+            if (checked.at(static_cast<size_t>(view->id)) || view->FlightsStarted() == 0) continue;
+            checked.at(static_cast<size_t>(view->id)) = true;
+            if (gm.table.Card(view->id).status != CardStatus::OnHands) continue;
+            ++dealt;
+            EXPECT_LT(glm::length(view->FlightStart() - top), 0.5f)
+                << "card " << view->Owner().Name() << " leaves from " << view->FlightStart().x << ","
+                << view->FlightStart().y << ", the stack's top card lies at " << top.x << "," << top.y;
+        }
+        scene.Frames(1);
+    }
+    EXPECT_EQ(dealt, 12);
+    // The pile's counter stays clear of the stack's top card.
+    engine::Vec2 card[4], counter[4];
+    gm.cards.at(static_cast<size_t>(stackTop))->Owner().WorldCorners(card);
+    gm.Canvas()->FindChild("Cards Left")->WorldCorners(counter);
+    const float cardTop = std::max({card[0].y, card[1].y, card[2].y, card[3].y});
+    EXPECT_GE(std::min({counter[0].y, counter[1].y, counter[2].y, counter[3].y}), cardTop);
+}
+
 // Every seat's name lies whole on the screen under its picture, left and right seats too, at every size.
 TEST(TableScene, SeatNamesFitOnTheScreen) {
     for (const engine::Vec2 screen :
