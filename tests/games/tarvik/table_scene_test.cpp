@@ -45,6 +45,30 @@ TEST(TableScene, GamesEndAndTheSeriesGoesOnWithTheResultBookedForTheSeat) {
     }
 }
 
+// The rules name a winner for every game they end; a result that came without one must not turn the
+// losing person into the winner.
+TEST(TableScene, AResultWithoutAWinnerIsNeverThePersonsWin) {
+    TableScene scene(1, 2);
+    for (int frame = 0; frame < 30 * 4000 && scene.gamesOver == 0; ++frame) {
+        engine::World::Scope scope(scene.world);
+        TableState& state = scene.table->table;
+        if (state.finished) {
+            state.winner = 0;
+            state.loser = 1;
+        } else if (scene.Settled()) {
+            const auto legal = LegalMoves(state);
+            const auto kept = std::find_if(legal.begin(), legal.end(),
+                                           [](const Move& m) { return m.kind != MoveKind::Take; });
+            scene.table->PlayMove(kept != legal.end() ? *kept : legal.back());
+        }
+        scene.Frames(1);
+    }
+    ASSERT_EQ(scene.gamesOver, 1);
+    engine::World::Scope scope(scene.world);
+    ASSERT_EQ(scene.Book().bookings.size(), 1u);
+    EXPECT_EQ(scene.Book().bookings.back(), Booking::SingleLose);
+}
+
 TEST(TableScene, HiddenTrumpVariantRaisesNoBoutAfterTheEnd) {
     for (std::uint64_t seed : {1, 2, 3, 4}) {
         TableScene scene(static_cast<int>(Variant::HiddenTrump), 3, 2, seed);
