@@ -368,6 +368,55 @@ TEST(TableScene, ACardDealtFromBeyondTheStackLeavesFromTheStacksTopCard) {
     EXPECT_GE(std::min({counter[0].y, counter[1].y, counter[2].y, counter[3].y}), cardTop);
 }
 
+// Gadget 4 turns the pile's top card up where the person sees it, whole on the screen and on top of the
+// pile, at once and again after each refill.
+TEST(TableScene, TheGadgetsOpenTopCardLiesWholeOnThePile) {
+    TableScene scene(static_cast<int>(Variant::Transfer), 2);
+    ASSERT_TRUE(scene.UntilPersonMoves());
+    int shown = 0, lastTop = -1;
+    auto expectOpenOnPile = [&] {
+        engine::World::Scope scope(scene.world);
+        GameManager& gm = *scene.table;
+        if (gm.table.deck.pile.size() < 2 || gm.table.deck.pile.front() == lastTop) return;
+        lastTop = gm.table.deck.pile.front();
+        ++shown;
+        const auto& view = gm.cards.at(static_cast<size_t>(lastTop));
+        EXPECT_TRUE(view->opened);
+        engine::Vec2 c[4];
+        view->Owner().WorldCorners(c);
+        const engine::Vec2 size = scene.world.ScreenSize();
+        for (const engine::Vec2& p : c) {
+            EXPECT_GE(p.x, 0);
+            EXPECT_GE(p.y, 0);
+            EXPECT_LE(p.x, size.x);
+            EXPECT_LE(p.y, size.y);
+        }
+        auto* deckPlacer = gm.Canvas()->FindChild("Deck Placer");
+        EXPECT_LT(glm::length(view->Owner().Position() - deckPlacer->Position()), 20.f);
+        const engine::Vec2 middle = (c[0] + c[2]) * 0.5f;
+        auto* hit = scene.world.Input().HitTest(middle);
+        EXPECT_TRUE(hit && (hit == &view->Owner() || hit->IsDescendantOf(view->Owner())));
+    };
+    {
+        engine::World::Scope scope(scene.world);
+        scene.table->UseGadget(4);
+    }
+    expectOpenOnPile();
+    for (int move = 0; move < 40 && shown < 3; ++move) {
+        {
+            engine::World::Scope scope(scene.world);
+            const auto legal = LegalMoves(scene.table->table);
+            ASSERT_FALSE(legal.empty());
+            const auto kept = std::find_if(legal.begin(), legal.end(),
+                                           [](const Move& m) { return m.kind != MoveKind::Take; });
+            scene.table->PlayMove(kept != legal.end() ? *kept : legal.back());
+        }
+        if (!scene.UntilPersonMoves()) break;
+        expectOpenOnPile();
+    }
+    EXPECT_GE(shown, 3);
+}
+
 // Every seat's name lies whole on the screen under its picture, left and right seats too, at every size.
 TEST(TableScene, SeatNamesFitOnTheScreen) {
     for (const engine::Vec2 screen :
