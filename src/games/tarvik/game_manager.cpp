@@ -373,14 +373,19 @@ void GameManager::ShowWinWindow() {
     StopTimers();
     bito_->SetActive(false);
     grab_->SetActive(false);
-    const int winner = table.winner != 0 ? table.winner : table.loser;
+    const int winner = table.winner;
     const int loser = table.loser;
     engine::Debug("winner: {}", winner);
     engine::Debug("loser: {}", loser);
+    // Every game the rules end has a seat that ran out; should one ever end without, nobody is shown as the
+    // winner rather than the loser, whose win would then be booked.
+    if (winner < 1 || winner > table.Seats() || winner == loser)
+        engine::Error("a game ended without a winner");
     if (onGameOver) onGameOver(table);
-    if (winner == 1) Host().PlaySound("aplo", false);
-    auto side = [&](int seat) {
-        const SeatInfo& info = seats.at(static_cast<size_t>(std::max(1, seat) - 1));
+    if (winner == 1 && loser != 1) Host().PlaySound("aplo", false);
+    auto side = [&](int seat, bool won) {
+        if (seat < 1 || seat > table.Seats() || (won && seat == loser)) return ResultSide{};
+        const SeatInfo& info = seats.at(static_cast<size_t>(seat - 1));
         return ResultSide{info.playerName, info.playerLevel, info.playerAvatar, info.playerID, seat == 1};
     };
     engine::SceneObject* window = OpenGameWindow(GetWorld(), "GameOverWindow");
@@ -388,7 +393,7 @@ void GameManager::ShowWinWindow() {
     if (window) {
         if (auto* over = window->Get<GameOverWindow>()) {
             over->onContinue = [this] { PlayNextGame(); };
-            over->InitBlock(side(winner), side(loser));
+            over->InitBlock(side(winner, true), side(loser, false));
         }
     }
     AnalyzeGame(loser, winner);

@@ -84,10 +84,12 @@ struct EventShow {
     std::function<float()> then;  // a step's second part, after its pause; returns the next pause
 };
 
-// Heights above "Deck Placer" in table units: the open top card, and a card taken from the pile that did
-// not lie on the visible stack.
+// Heights above "Deck Placer" in table units: each card of the visible stack lies one step above the card
+// under it; the open top card; and a card taken from the pile that did not lie on the visible stack, which
+// starts on top of the stack's seven cards.
+inline constexpr float kPileStep = 2.25f;
 inline constexpr float kOpenTopCardRise = 5;
-inline constexpr float kDrawnCardRise = 15.75f;
+inline constexpr float kDrawnCardRise = 7 * kPileStep;
 
 // What the person's drop of a card came to.
 enum class DropResult : std::uint8_t { Refused, Moved, Pending };

@@ -78,7 +78,7 @@ void GameManager::LayOutPile(const std::vector<int>& order, bool hiddenLast) {
         if (i < visibleFrom)
             object.SetLocalPosition(away);
         else
-            object.SetLocalPosition(deckAt + engine::Vec2{0, static_cast<float>(n - i) * 1.2f});
+            object.SetLocalPosition(deckAt + engine::Vec2{0, static_cast<float>(n - i) * kPileStep});
     }
     // The trump card lies across under the pile.
     const int trumpIndex = hiddenLast && n >= 2 ? n - 2 : n - 1;

@@ -188,7 +188,7 @@ void BuildLayout(SceneObject& gui, const std::string& name, float width, float h
     auto& signImage = sign.Add<engine::Image>("suits/1");
     sign.Add<SuitHandler>().image = &signImage;
     sign.SetActive(false);
-    auto& pileCount = kit::Text(canvas, "Cards Left", "", {40, 22}, {-252, 70},
+    auto& pileCount = kit::Text(canvas, "Cards Left", "", {40, 22}, {-252, 86},
                                 {.size = 16, .color = kit::colors::kCream, .shadow = true});
     pileCount.Owner().Add<CardsLeft>().label = &pileCount;
     Marker(canvas, "Graveyard", {w + 90, 30});

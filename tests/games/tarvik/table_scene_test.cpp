@@ -45,6 +45,30 @@ TEST(TableScene, GamesEndAndTheSeriesGoesOnWithTheResultBookedForTheSeat) {
     }
 }
 
+// The rules name a winner for every game they end; a result that came without one must not turn the
+// losing person into the winner.
+TEST(TableScene, AResultWithoutAWinnerIsNeverThePersonsWin) {
+    TableScene scene(1, 2);
+    for (int frame = 0; frame < 30 * 4000 && scene.gamesOver == 0; ++frame) {
+        engine::World::Scope scope(scene.world);
+        TableState& state = scene.table->table;
+        if (state.finished) {
+            state.winner = 0;
+            state.loser = 1;
+        } else if (scene.Settled()) {
+            const auto legal = LegalMoves(state);
+            const auto kept = std::find_if(legal.begin(), legal.end(),
+                                           [](const Move& m) { return m.kind != MoveKind::Take; });
+            scene.table->PlayMove(kept != legal.end() ? *kept : legal.back());
+        }
+        scene.Frames(1);
+    }
+    ASSERT_EQ(scene.gamesOver, 1);
+    engine::World::Scope scope(scene.world);
+    ASSERT_EQ(scene.Book().bookings.size(), 1u);
+    EXPECT_EQ(scene.Book().bookings.back(), Booking::SingleLose);
+}
+
 TEST(TableScene, HiddenTrumpVariantRaisesNoBoutAfterTheEnd) {
     for (std::uint64_t seed : {1, 2, 3, 4}) {
         TableScene scene(static_cast<int>(Variant::HiddenTrump), 3, 2, seed);
@@ -305,6 +329,92 @@ TEST(TableScene, AFirstAttackOfFourCardsLiesInTheZonesAndIsBeatenInPlace) {
         }
     }
     EXPECT_EQ(attacks, 1);
+}
+
+// A card dealt from beyond the visible stack first lies on the stack's top card, so it leaves the pile
+// from where the person sees the pile, not from above or inside it.
+TEST(TableScene, ACardDealtFromBeyondTheStackLeavesFromTheStacksTopCard) {
+    TableScene scene(static_cast<int>(Variant::Transfer), 2);
+    engine::World::Scope scope(scene.world);
+    GameManager& gm = *scene.table;
+    int stackTop = -1;
+    for (int id : gm.table.deck.pile)
+        if (gm.table.Card(id).locatedAtDeckPlacer && !gm.table.Card(id).suitCardInDeck) {
+            stackTop = id;
+            break;
+        }
+    ASSERT_GE(stackTop, 0);
+    const engine::Vec2 top = gm.cards.at(static_cast<size_t>(stackTop))->Owner().Position();
+    std::vector<bool> checked(gm.cards.size(), false);
+    int dealt = 0;
+    for (int frame = 0; frame < 30 * 4; ++frame) {
+        for (const auto& view : gm.cards) {
+            if (checked.at(static_cast<size_t>(view->id)) || view->FlightsStarted() == 0) continue;
+            checked.at(static_cast<size_t>(view->id)) = true;
+            if (gm.table.Card(view->id).status != CardStatus::OnHands) continue;
+            ++dealt;
+            EXPECT_LT(glm::length(view->FlightStart() - top), 0.5f)
+                << "card " << view->Owner().Name() << " leaves from " << view->FlightStart().x << ","
+                << view->FlightStart().y << ", the stack's top card lies at " << top.x << "," << top.y;
+        }
+        scene.Frames(1);
+    }
+    EXPECT_EQ(dealt, 12);
+    // The pile's counter stays clear of the stack's top card.
+    engine::Vec2 card[4], counter[4];
+    gm.cards.at(static_cast<size_t>(stackTop))->Owner().WorldCorners(card);
+    gm.Canvas()->FindChild("Cards Left")->WorldCorners(counter);
+    const float cardTop = std::max({card[0].y, card[1].y, card[2].y, card[3].y});
+    EXPECT_GE(std::min({counter[0].y, counter[1].y, counter[2].y, counter[3].y}), cardTop);
+}
+
+// Gadget 4 turns the pile's top card up where the person sees it, whole on the screen and on top of the
+// pile, at once and again after each refill.
+TEST(TableScene, TheGadgetsOpenTopCardLiesWholeOnThePile) {
+    TableScene scene(static_cast<int>(Variant::Transfer), 2);
+    ASSERT_TRUE(scene.UntilPersonMoves());
+    int shown = 0, lastTop = -1;
+    auto expectOpenOnPile = [&] {
+        engine::World::Scope scope(scene.world);
+        GameManager& gm = *scene.table;
+        if (gm.table.deck.pile.size() < 2 || gm.table.deck.pile.front() == lastTop) return;
+        lastTop = gm.table.deck.pile.front();
+        ++shown;
+        const auto& view = gm.cards.at(static_cast<size_t>(lastTop));
+        EXPECT_TRUE(view->opened);
+        engine::Vec2 c[4];
+        view->Owner().WorldCorners(c);
+        const engine::Vec2 size = scene.world.ScreenSize();
+        for (const engine::Vec2& p : c) {
+            EXPECT_GE(p.x, 0);
+            EXPECT_GE(p.y, 0);
+            EXPECT_LE(p.x, size.x);
+            EXPECT_LE(p.y, size.y);
+        }
+        auto* deckPlacer = gm.Canvas()->FindChild("Deck Placer");
+        EXPECT_LT(glm::length(view->Owner().Position() - deckPlacer->Position()), 20.f);
+        const engine::Vec2 middle = (c[0] + c[2]) * 0.5f;
+        auto* hit = scene.world.Input().HitTest(middle);
+        EXPECT_TRUE(hit && (hit == &view->Owner() || hit->IsDescendantOf(view->Owner())));
+    };
+    {
+        engine::World::Scope scope(scene.world);
+        scene.table->UseGadget(4);
+    }
+    expectOpenOnPile();
+    for (int move = 0; move < 40 && shown < 3; ++move) {
+        {
+            engine::World::Scope scope(scene.world);
+            const auto legal = LegalMoves(scene.table->table);
+            ASSERT_FALSE(legal.empty());
+            const auto kept = std::find_if(legal.begin(), legal.end(),
+                                           [](const Move& m) { return m.kind != MoveKind::Take; });
+            scene.table->PlayMove(kept != legal.end() ? *kept : legal.back());
+        }
+        if (!scene.UntilPersonMoves()) break;
+        expectOpenOnPile();
+    }
+    EXPECT_GE(shown, 3);
 }
 
 // Every seat's name lies whole on the screen under its picture, left and right seats too, at every size.
