@@ -21,6 +21,13 @@ Fit Letterbox(engine::Vec2 layout, engine::Vec2 target) {
 
 constexpr std::uint8_t kClear[3] = {0x1A, 0x12, 0x0C};
 
+// Pictures smaller than this (in output pixels) hide too little to be worth a part of their own.
+constexpr long kOccluderArea = 64 * 64;
+// A picture takes a part of a box when it hides at least 1/kPartOfBox of it; a frame splits its boxes
+// into kMaxParts parts at most, each a pass over the list.
+constexpr long kPartOfBox = 8;
+constexpr int kMaxParts = 40;
+
 // Where the layout lands in the output, in whole pixels.
 PixelBox Letterboxed(const Fit& f, engine::Vec2 layout) {
     const int x0 = static_cast<int>(f.ox), y0 = static_cast<int>(f.oy);
@@ -203,6 +210,41 @@ void FindDamage(const engine::DrawList& before, const engine::DrawList& now,
             }
 }
 
+void Opacity::Mark(int page, int x, int y, int width, int height, const std::uint8_t* rgba, int pitch) {
+    if (page < 0) return;
+    if (static_cast<int>(pages_.size()) <= page) pages_.resize(page + 1);
+    auto& bits = pages_[page];
+    if (bits.empty()) bits.assign(static_cast<std::size_t>(kWords) * Atlas::kPageSize, 0);
+    for (int row = std::max(0, -y); row < height && y + row < Atlas::kPageSize; ++row) {
+        const std::uint8_t* src = rgba + static_cast<std::ptrdiff_t>(row) * pitch;
+        std::uint64_t* line = &bits[static_cast<std::size_t>(y + row) * kWords];
+        for (int col = std::max(0, -x); col < width && x + col < Atlas::kPageSize; ++col) {
+            const std::uint64_t bit = std::uint64_t{1} << ((x + col) % 64);
+            if (src[col * 4 + 3] == 0xFF)
+                line[(x + col) / 64] |= bit;
+            else
+                line[(x + col) / 64] &= ~bit;
+        }
+    }
+}
+
+bool Opacity::Opaque(int page, int x0, int y0, int x1, int y1) const {
+    if (page < 0 || page >= static_cast<int>(pages_.size()) || pages_[page].empty()) return false;
+    if (x0 < 0 || y0 < 0 || x1 > Atlas::kPageSize || y1 > Atlas::kPageSize || x0 >= x1 || y0 >= y1)
+        return false;
+    const auto& bits = pages_[page];
+    for (int row = y0; row < y1; ++row) {
+        const std::uint64_t* line = &bits[static_cast<std::size_t>(row) * kWords];
+        for (int w = x0 / 64; w <= (x1 - 1) / 64; ++w) {
+            const int from = std::max(x0, w * 64) - w * 64, to = std::min(x1, w * 64 + 64) - w * 64;
+            const std::uint64_t want =
+                to - from == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (to - from)) - 1) << from;
+            if ((line[w] & want) != want) return false;
+        }
+    }
+    return true;
+}
+
 Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<Atlas> atlas)
     : renderer_(renderer), atlas_(std::move(atlas)) {
     atlas_->SetSink(this);
@@ -235,6 +277,7 @@ void Renderer::Copy(int page, int x, int y, int width, int height, const std::ui
     SDL_Texture* texture = Texture(page);
     SDL_Rect area{x, y, width, height};
     if (texture) SDL_UpdateTexture(texture, &area, rgba, pitch);
+    opacity_.Mark(page, x, y, width, height, rgba, pitch);
     // What showed the old pixels here is drawn again.
     rewritten_.push_back({page, x, y, x + width, y + height});
 }
@@ -252,10 +295,9 @@ SDL_Texture* Renderer::PageTexture(int page) {
         int x1 = std::min(Atlas::kPageSize, p.dirtyX1), y1 = std::min(Atlas::kPageSize, p.dirtyY1);
         if (x0 < x1 && y0 < y1) {
             SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
-            const bool copied =
-                SDL_UpdateTexture(textures_[page], &area,
-                                  &p.rgba[(static_cast<std::size_t>(y0) * Atlas::kPageSize + x0) * 4],
-                                  Atlas::kPageSize * 4) == 0;
+            const std::uint8_t* first = &p.rgba[(static_cast<std::size_t>(y0) * Atlas::kPageSize + x0) * 4];
+            opacity_.Mark(page, x0, y0, x1 - x0, y1 - y0, first, Atlas::kPageSize * 4);
+            const bool copied = SDL_UpdateTexture(textures_[page], &area, first, Atlas::kPageSize * 4) == 0;
             // Pictures that came in before this renderer took the atlas's (the first screen's, drawn while
             // the window opened) are in the texture now; the renderer takes every later one as it comes,
             // so the page's own bytes are never read again.
@@ -323,20 +365,95 @@ bool Renderer::Render(const engine::DrawList& list, engine::Vec2 layout, engine:
                            static_cast<Uint8>((v.color >> 16) & 0xFF), static_cast<Uint8>(v.color >> 24)};
         verts_[i].tex_coord = {v.u, v.v};
     }
+    FindOccluders(list, layout, target);
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-    for (const auto& box : damage_.Boxes()) Draw(list, layout, target, box);
+    parts_ = static_cast<int>(damage_.Boxes().size());
+    for (const auto& box : damage_.Boxes()) DrawParts(list, layout, target, box, 0);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
     return true;
 }
 
+void Renderer::FindOccluders(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target) {
+    const Fit f = Letterbox(layout, target);
+    const PixelBox full = Letterboxed(f, layout);
+    occluders_.clear();
+    std::size_t t = 0;
+    for (const auto& batch : list.batches) {
+        const std::size_t first = t;
+        t += batch.indexCount / 3;
+        // A quad is two triangles over four corners: a, b, c and a, c, d.
+        for (std::size_t q = first; q + 1 < t; ++q) {
+            const std::uint32_t* i = &list.indices[q * 3];
+            if (i[3] != i[0] || i[4] != i[2]) continue;
+            const SDL_Vertex* v[4] = {&verts_[i[0]], &verts_[i[1]], &verts_[i[2]], &verts_[i[5]]};
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, u0 = 2, v0 = 2, u1 = -1, v1 = -1;
+            bool solid = true;
+            for (const SDL_Vertex* p : v) {
+                x0 = std::min(x0, p->position.x), x1 = std::max(x1, p->position.x);
+                y0 = std::min(y0, p->position.y), y1 = std::max(y1, p->position.y);
+                u0 = std::min(u0, p->tex_coord.x), u1 = std::max(u1, p->tex_coord.x);
+                v0 = std::min(v0, p->tex_coord.y), v1 = std::max(v1, p->tex_coord.y);
+                solid = solid && p->color.a == 0xFF;
+            }
+            if (!solid) continue;
+            // Every corner on the rectangle's own corners, opposite corners apart: no slanted side.
+            bool square = true;
+            for (const SDL_Vertex* p : v)
+                square = square && (p->position.x == x0 || p->position.x == x1) &&
+                         (p->position.y == y0 || p->position.y == y1);
+            square = square && v[0]->position.x != v[2]->position.x && v[0]->position.y != v[2]->position.y &&
+                     v[1]->position.x != v[3]->position.x && v[1]->position.y != v[3]->position.y;
+            // A pixel a whole pixel inside the edges is drawn by the quad whichever way its edge pixels
+            // round; its sample reads texels up to one beyond those the corners name.
+            PixelBox covers{static_cast<int>(std::ceil(x0)) + 1, static_cast<int>(std::ceil(y0)) + 1,
+                            static_cast<int>(std::floor(x1)) - 1, static_cast<int>(std::floor(y1)) - 1};
+            covers = covers.Intersect(full);
+            if (batch.clipped) covers = covers.Intersect(ClipBox(batch, f, layout));
+            if (!square || covers.Area() < kOccluderArea) continue;
+            constexpr float n = Atlas::kPageSize;
+            if (!opacity_.Opaque(std::max(0, batch.page), static_cast<int>(std::floor(u0 * n)) - 1,
+                                 static_cast<int>(std::floor(v0 * n)) - 1,
+                                 static_cast<int>(std::ceil(u1 * n)) + 1,
+                                 static_cast<int>(std::ceil(v1 * n)) + 1))
+                continue;
+            occluders_.push_back({q, covers});
+        }
+    }
+}
+
+void Renderer::DrawParts(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target,
+                         const PixelBox& box, std::size_t from) {
+    if (box.Empty()) return;
+    // The last picture drawn that hides a fair part of the box: what lies under it there is not drawn.
+    const Occluder* best = nullptr;
+    if (parts_ + 4 <= kMaxParts)
+        for (auto o = occluders_.rbegin(); o != occluders_.rend() && o->triangle > from; ++o)
+            if (o->covers.Intersect(box).Area() * kPartOfBox >= box.Area()) {
+                best = &*o;
+                break;
+            }
+    if (!best) {
+        Draw(list, layout, target, box, from);
+        return;
+    }
+    parts_ += 4;
+    const PixelBox in = best->covers.Intersect(box);
+    DrawParts(list, layout, target, in, best->triangle);
+    // Around it: the rows above and below across the box, then the columns beside it.
+    DrawParts(list, layout, target, {box.x0, box.y0, box.x1, in.y0}, from);
+    DrawParts(list, layout, target, {box.x0, in.y1, box.x1, box.y1}, from);
+    DrawParts(list, layout, target, {box.x0, in.y0, in.x0, in.y1}, from);
+    DrawParts(list, layout, target, {in.x1, in.y0, box.x1, in.y1}, from);
+}
+
 void Renderer::Draw(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target,
-                    const PixelBox& box) {
+                    const PixelBox& box, std::size_t from) {
     const Fit f = Letterbox(layout, target);
     const PixelBox full = Letterboxed(f, layout);
     // The clear is hidden wherever the first thing drawn is an opaque picture that covers the box.
-    bool covered = false;
-    if (!list.batches.empty() && list.batches[0].blend == engine::Blend::None &&
+    bool covered = from > 0;
+    if (from == 0 && !list.batches.empty() && list.batches[0].blend == engine::Blend::None &&
         list.batches[0].indexCount >= 6 && full.Contains(box) &&
         (!list.batches[0].clipped || ClipBox(list.batches[0], f, layout).Contains(box))) {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -359,15 +476,18 @@ void Renderer::Draw(const engine::DrawList& list, engine::Vec2 layout, engine::V
         SDL_SetRenderDrawColor(renderer_, kClear[0], kClear[1], kClear[2], 255);
         SDL_RenderFillRect(renderer_, &area);
     }
+    std::size_t first = 0;  // the batch's first triangle
     for (const auto& batch : list.batches) {
-        if (batch.indexCount == 0) continue;
+        const std::size_t begin = std::max(first, from) - first;
+        first += batch.indexCount / 3;
+        if (batch.indexCount == 0 || begin * 3 >= batch.indexCount) continue;
         PixelBox clip = full.Intersect(box);
         if (batch.clipped) clip = clip.Intersect(ClipBox(batch, f, layout));
         if (clip.Empty()) continue;
         // Only the triangles that reach the box; the others would draw nothing in it.
         indices_.clear();
         bool nearest = true;
-        for (std::uint32_t i = 0; i + 2 < batch.indexCount; i += 3) {
+        for (auto i = static_cast<std::uint32_t>(begin * 3); i + 2 < batch.indexCount; i += 3) {
             const std::uint32_t* idx = &list.indices[batch.firstIndex + i];
             const SDL_Vertex &a = verts_[idx[0]], &b = verts_[idx[1]], &c = verts_[idx[2]];
             if (!Bounds({a.position.x, a.position.y}, {b.position.x, b.position.y},

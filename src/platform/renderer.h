@@ -53,6 +53,19 @@ void FindDamage(const engine::DrawList& before, const engine::DrawList& now,
                 const std::vector<PageArea>& rewritten, engine::Vec2 layout, engine::Vec2 target,
                 Damage& damage);
 
+// Which atlas pixels are wholly opaque, a bit each: an opaque picture at full alpha hides all drawn under it.
+class Opacity {
+  public:
+    // Notes the area's pixels as they now are; rgba is its top-left pixel, pitch in bytes.
+    void Mark(int page, int x, int y, int width, int height, const std::uint8_t* rgba, int pitch);
+    // Whether every pixel of [x0, x1) × [y0, y1) on the page is opaque; false for an area off the page.
+    bool Opaque(int page, int x0, int y0, int x1, int y1) const;
+
+  private:
+    static constexpr int kWords = Atlas::kPageSize / 64;  // a row's bits
+    std::vector<std::vector<std::uint64_t>> pages_;
+};
+
 // While it lives it takes each picture as it enters the atlas, so the pages' own pixels stay untouched.
 class Renderer : public Atlas::Sink {
   public:
@@ -89,7 +102,17 @@ class Renderer : public Atlas::Sink {
     SDL_Texture* Texture(int page);
     SDL_Texture* PageTexture(int page);
     bool KeepFrame(int width, int height);
-    void Draw(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target, const PixelBox& box);
+    // A rectangle of output pixels that a picture drawn from `triangle` on covers with opaque pixels.
+    struct Occluder {
+        std::size_t triangle = 0;
+        PixelBox covers;
+    };
+    void FindOccluders(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target);
+    // Draws the box, each part of it from the last picture that hides all drawn before it there.
+    void DrawParts(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target,
+                   const PixelBox& box, std::size_t from);
+    void Draw(const engine::DrawList& list, engine::Vec2 layout, engine::Vec2 target, const PixelBox& box,
+              std::size_t from);
     SDL_Renderer* renderer_;
     std::shared_ptr<Atlas> atlas_;
     std::vector<SDL_Texture*> textures_;
@@ -105,6 +128,9 @@ class Renderer : public Atlas::Sink {
     Damage damage_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
+    Opacity opacity_;
+    std::vector<Occluder> occluders_;  // in drawing order
+    int parts_ = 0;                    // boxes and parts drawn this frame
 };
 
 // A software target for pictures of the screen without a display.

@@ -130,6 +130,111 @@ TEST(Renderer, AFrameDrawnWhereItChangedShowsWhatAWholeDrawShows) {
     }
 }
 
+// Every triangle of a list drawn straight with SDL, one call a batch, nothing left out: what the list shows
+// with nothing hidden skipped. The page's pixels are taken before a renderer takes the atlas.
+struct Reference {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* page = nullptr;
+    explicit Reference(const platform::Atlas& atlas) {
+        const int n = platform::Atlas::kPageSize;
+        page = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, n, n);
+        SDL_UpdateTexture(page, nullptr, atlas.Pages()[0].rgba.data(), n * 4);
+        SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
+    }
+    ~Reference() {
+        SDL_DestroyTexture(page);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<std::uint32_t> Draw(const engine::DrawList& list) {
+        std::vector<SDL_Vertex> verts;
+        for (const auto& v : list.vertices)
+            verts.push_back({{v.x, kH - v.y},
+                             {static_cast<Uint8>(v.color & 0xFF), static_cast<Uint8>((v.color >> 8) & 0xFF),
+                              static_cast<Uint8>((v.color >> 16) & 0xFF), static_cast<Uint8>(v.color >> 24)},
+                             {v.u, v.v}});
+        SDL_SetRenderDrawColor(sdl, 0x1A, 0x12, 0x0C, 255);
+        SDL_RenderClear(sdl);
+        for (const auto& b : list.batches) {
+            SDL_SetTextureBlendMode(
+                page, b.blend == engine::Blend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_Rect clip{static_cast<int>(b.clip.x), static_cast<int>(kH - b.clip.y - b.clip.h),
+                                static_cast<int>(b.clip.w), static_cast<int>(b.clip.h)};
+            SDL_RenderSetClipRect(sdl, b.clipped ? &clip : nullptr);
+            std::vector<int> idx(list.indices.begin() + b.firstIndex,
+                                 list.indices.begin() + b.firstIndex + b.indexCount);
+            SDL_RenderGeometry(sdl, page, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                               static_cast<int>(idx.size()));
+        }
+        SDL_RenderFlush(sdl);
+        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        return {p, p + kW * kH};
+    }
+};
+
+// An opaque picture hides what lies under it, so that is not drawn there; what shows is still every
+// triangle drawn in turn: at its edges, through a see-through pixel, under a faded copy, over it.
+TEST(Renderer, WhatAnOpaquePictureHidesIsLeftOutWithoutChangingAPixel) {
+    struct Case {
+        const char* what;
+        std::uint8_t seeThrough;  // the alpha of one of the panel's pixels
+        float alpha;              // the panel's own
+        engine::Rect panel;
+    } cases[] = {
+        {"an opaque panel at whole pixels", 0xFF, 1, {60, 20, 150, 120}},
+        {"an opaque panel at fractions of a pixel", 0xFF, 1, {60.4f, 19.7f, 150.5f, 120.2f}},
+        {"a panel with one see-through pixel", 0x80, 1, {60, 20, 150, 120}},
+        {"a panel faded a little", 0xFF, 0.99f, {60, 20, 150, 120}},
+    };
+    for (const auto& c : cases) {
+        auto atlas = std::make_shared<platform::Atlas>();
+        Scene scene;
+        auto add = [&](int w, int h, int seed, std::uint8_t alpha) {
+            auto rgba = Pattern(w, h, seed, alpha);
+            return atlas->Add(w, h, rgba.data(), w * 4);
+        };
+        scene.white = atlas->Add(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0xFF).data(), 16 * 4);
+        scene.background = add(kW, kH, 1, 0xFF);
+        scene.tile = add(16, 16, 2, 0xC0);
+        scene.scaled = add(12, 9, 3, 0xFF);
+        auto panelPixels = Pattern(100, 80, 5, 0xFF);
+        panelPixels[(40 * 100 + 50) * 4 + 3] = c.seeThrough;
+        const auto panel = atlas->Add(100, 80, panelPixels.data(), 100 * 4);
+        auto build = [&](float tileX) {
+            scene.tiles[1] = {tileX, 30, 16, 16};
+            engine::DrawList list = scene.List();
+            const engine::Vec2 uvs[4] = {
+                {panel.u0, panel.v1}, {panel.u1, panel.v1}, {panel.u1, panel.v0}, {panel.u0, panel.v0}};
+            list.Quad(Scene::Corners(c.panel), uvs, panel.page, engine::Color(1, 1, 1, c.alpha), false, {});
+            scene.Picture(list, {c.panel.x + 20, c.panel.y + 30, 40, 30}, scene.tile, false);
+            return list;
+        };
+        const auto first = build(100), moved = build(140.3f);
+        Reference reference(*atlas);
+        const auto wantFirst = reference.Draw(first), wantMoved = reference.Draw(moved);
+
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        {
+            platform::Renderer renderer(sdl, atlas);
+            auto pixels = [&] {
+                renderer.Show();
+                SDL_RenderFlush(sdl);
+                const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+                return std::vector<std::uint32_t>(p, p + kW * kH);
+            };
+            ASSERT_TRUE(renderer.Render(first, {kW, kH}, {kW, kH})) << c.what;
+            EXPECT_EQ(Differing(pixels(), wantFirst), 0) << c.what << ": drawn whole";
+            // A picture moved under the panel, across its edge.
+            renderer.Render(moved, {kW, kH}, {kW, kH});
+            EXPECT_EQ(Differing(pixels(), wantMoved), 0) << c.what << ": drawn where it changed";
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+}
+
 TEST(Renderer, AFrameLikeTheLastIsNotDrawnUnlessAPictureItShowsWasRewritten) {
     Output out;
     ASSERT_TRUE(out.Render(out.scene.List()));

@@ -449,6 +449,69 @@ double Frame(engine::World& world, engine::DrawList& list) {
     return Ms(Clock::now() - start);
 }
 
+// How many triangles cover each pixel of the band the pointer scrolls on the game selection (the tiles'
+// row, a 600-unit tile on a 1440-unit canvas across the bench's drag line), and how many of them are drawn
+// unblended: the fill the scroll pays for each frame, before any clip.
+template <typename MakeDevice>
+void Overdraw(MakeDevice& device, engine::Vec2 size) {
+    auto d = device("overdraw", "MainMenu");
+    d->Run(2);
+    d->Tap("MainMenu/Canvas/MainMenu/Play");
+    d->Run(2);
+    engine::DrawList list;
+    Frame(d->World(), list);
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    const int top = h * 150 / 720, bottom = h * 450 / 720;
+    std::vector<int> layers(static_cast<std::size_t>(w) * (bottom - top)), unblended(layers.size());
+    for (const auto& batch : list.batches)
+        for (std::uint32_t i = 0; i + 2 < batch.indexCount; i += 3) {
+            const engine::Vertex* v[3];
+            for (int k = 0; k < 3; ++k) v[k] = &list.vertices[list.indices[batch.firstIndex + i + k]];
+            // The output's y runs downward, the layout's upward.
+            const float ax = v[0]->x, ay = size.y - v[0]->y, bx = v[1]->x, by = size.y - v[1]->y,
+                        cx = v[2]->x, cy = size.y - v[2]->y;
+            const float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+            if (area == 0) continue;
+            int x0 = std::max(0, static_cast<int>(std::floor(std::min({ax, bx, cx}))));
+            int x1 = std::min(w, static_cast<int>(std::ceil(std::max({ax, bx, cx}))));
+            int y0 = std::max(top, static_cast<int>(std::floor(std::min({ay, by, cy}))));
+            int y1 = std::min(bottom, static_cast<int>(std::ceil(std::max({ay, by, cy}))));
+            if (batch.clipped) {
+                x0 = std::max(x0, static_cast<int>(std::floor(batch.clip.x)));
+                x1 = std::min(x1, static_cast<int>(std::ceil(batch.clip.x + batch.clip.w)));
+                y0 = std::max(y0, static_cast<int>(std::floor(size.y - batch.clip.y - batch.clip.h)));
+                y1 = std::min(y1, static_cast<int>(std::ceil(size.y - batch.clip.y)));
+            }
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const float px = x + 0.5f, py = y + 0.5f;
+                    const float e0 = ((bx - ax) * (py - ay) - (by - ay) * (px - ax)) / area;
+                    const float e1 = ((cx - bx) * (py - by) - (cy - by) * (px - bx)) / area;
+                    const float e2 = ((ax - cx) * (py - cy) - (ay - cy) * (px - cx)) / area;
+                    if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+                    const std::size_t at = static_cast<std::size_t>(y - top) * w + x;
+                    ++layers[at];
+                    if (batch.blend == engine::Blend::None) ++unblended[at];
+                }
+        }
+    long total = 0, opaque = 0;
+    std::vector<long> histogram(8);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        total += layers[i], opaque += unblended[i];
+        ++histogram[std::min(7, layers[i])];
+    }
+    std::printf(
+        "overdraw of the game selection's scrolled band (%dx%d px): %s layers a pixel, %s of them "
+        "unblended; pixels by layers:",
+        w, bottom - top, Num(static_cast<double>(total) / static_cast<double>(layers.size())).c_str(),
+        Num(static_cast<double>(opaque) / static_cast<double>(layers.size())).c_str());
+    for (std::size_t n = 0; n < histogram.size(); ++n)
+        std::printf(
+            " %zu%s: %s %%", n, n + 1 == histogram.size() ? "+" : "",
+            Num(100.0 * static_cast<double>(histogram[n]) / static_cast<double>(layers.size())).c_str());
+    std::printf("\n");
+}
+
 void Scenes(const BenchOptions& options, Report& report) {
     Media media;
     const fs::path data = fs::temp_directory_path() / ("tarvik-bench-scenes-" + std::to_string(getpid()));
@@ -559,6 +622,7 @@ void Scenes(const BenchOptions& options, Report& report) {
         }
         for (auto& line : world.ExceptionLog()) report.Fault("windows: exception: " + line, replay);
     }
+    Overdraw(device, size);
     std::error_code ignored;
     fs::remove_all(data, ignored);
 }
