@@ -112,6 +112,7 @@ void CardDragHandler::OnPointerDown(engine::PointerData& data) {
     card->isDragged = true;
     card->StopFlight();
     oldParent_ = object.Parent();
+    oldSibling_ = object.SiblingIndex();
     oldPosition_ = object.LocalPosition();
     oldRotation_ = object.localRotation;
     oldScale_ = object.localScale.x;
@@ -152,7 +153,11 @@ void CardDragHandler::OnEndDrag(engine::PointerData& data) {
 
 void CardDragHandler::ReturnCard() {
     auto& object = card->Owner();
-    if (oldParent_ && oldParent_->IsAlive() && object.Parent() != oldParent_) object.SetParent(oldParent_);
+    if (oldParent_ && oldParent_->IsAlive() && object.Parent() != oldParent_) {
+        // Back in its own place among its neighbours, so it does not cover the card to its right.
+        object.SetParent(oldParent_);
+        object.SetSiblingIndex(oldSibling_);
+    }
     card->FlyTo(oldPosition_, oldRotation_, 0.1f, oldScale_);
 }
 

@@ -79,6 +79,7 @@ class CardDragHandler : public engine::Component {
     engine::Vec2 oldPosition_{0, 0};
     float oldRotation_ = 0;
     float oldScale_ = 1;
+    int oldSibling_ = 0;
     engine::SceneObject* oldParent_ = nullptr;
 };
 

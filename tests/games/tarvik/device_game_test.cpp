@@ -180,5 +180,59 @@ TEST(TableDevice, DoneAndTakeSoundOnceATap) {
     std::filesystem::remove_all(data);
 }
 
+// A card the person drags but may not play flies home to its own place in the hand: it is drawn under its
+// right neighbour again, not over it.
+TEST(TableDevice, ARefusedCardGoesBackUnderItsRightNeighbour) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("tarvik-device-refused-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    Device device(
+        {.dataFolder = data.string(), .seed = 5, .scene = "SinglePlayer", .frameSeconds = 1.0 / 30});
+    TableByPointer person(device);
+    ASSERT_TRUE(device.RunUntil([&] { return person.Table() != nullptr; }, 5));
+    GameManager& table = *person.Table();
+    // A card of the person's that no legal move plays, with a neighbour to its right; -1 while there is none.
+    auto unplayable = [&] {
+        const auto& hand = table.table.Seat(1).cards;
+        const auto legal = LegalMoves(table.table);
+        for (int id : hand) {
+            const auto& object = table.cards.at(static_cast<size_t>(id))->Owner();
+            const bool played = std::any_of(legal.begin(), legal.end(), [&](const Move& m) {
+                return std::find(m.cards.begin(), m.cards.end(), id) != m.cards.end();
+            });
+            if (!played && object.SiblingIndex() + 1 < static_cast<int>(object.Parent()->ChildCount()))
+                return id;
+        }
+        return -1;
+    };
+    int card = -1;
+    ASSERT_TRUE(device.RunUntil(
+        [&] {
+            if (table.table.finished) return true;
+            if (!person.Settled(table)) return false;
+            engine::World::Scope scope(device.World());
+            card = unplayable();
+            if (card < 0) person.Move(table);
+            return card >= 0 || ::testing::Test::HasFatalFailure();
+        },
+        600));
+    ASSERT_GE(card, 0) << "the person never held a card it could not play";
+    engine::SceneObject* parent = nullptr;
+    int place = 0;
+    {
+        engine::World::Scope scope(device.World());
+        const auto& object = table.cards.at(static_cast<size_t>(card))->Owner();
+        parent = object.Parent();
+        place = object.SiblingIndex();
+    }
+    person.DragCard(table, card, table_test::CenterOf(*table.Canvas()->FindChild("Active Zone")));
+    ASSERT_TRUE(device.RunUntil([&] { return !table.cards.at(static_cast<size_t>(card))->Flying(); }, 2));
+    engine::World::Scope scope(device.World());
+    const auto& object = table.cards.at(static_cast<size_t>(card))->Owner();
+    EXPECT_EQ(object.Parent(), parent);
+    EXPECT_EQ(object.SiblingIndex(), place);
+    std::filesystem::remove_all(data);
+}
+
 }  // namespace
 }  // namespace tarvik
