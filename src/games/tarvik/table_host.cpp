@@ -90,8 +90,8 @@ std::vector<BotGroup> LocalTableHost::BotGroups() {
     if (!botGroups.empty()) return botGroups;
     return {
         {1, {"Vera", "Oskar", "Mila"}, {"2", "3", "4"}},
-        {2, {"Tomas", "Greta", "Ivo"}, {"5", "6", "7"}},
-        {3, {"Lena", "Boris", "Alma"}, {"8", "9", "10"}},
+        {2, {"Tomas", "Greta", "Ivo"}, {"6", "5", "7"}},
+        {3, {"Lena", "Boris", "Alma"}, {"9", "8", "12"}},
     };
 }
 
