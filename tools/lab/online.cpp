@@ -15,6 +15,7 @@
 
 #include "app/scenes.h"
 #include "core/global_component.h"
+#include "core/scenes/scene_loader.h"
 #include "engine/headless/headless_ports.h"
 #include "engine/world.h"
 #include "games/online/game_manager_multiplayer.h"
@@ -195,6 +196,8 @@ int RunOnline(const OnlineOptions& options) {
                 auto& main = p->world->CreateRoot("Main");
                 main.DontDestroyOnLoad();
                 auto& global = main.Add<tarvik::Global>();
+                // The lobby goes on to the table through the loader, as in the game.
+                global.SceneLoader = &main.Add<tarvik::SceneLoader>();
                 auto& hub = main.Add<tarvik::HubClient>();
                 hub.serverName = "relay";
                 global.HubClient = &hub;

@@ -163,7 +163,9 @@ class SideRun {
             return;
         }
         tapIn("Leave");
-        device_.Run(0.2);
+        // The pop-ups that a return to the menu offers open over the menu a moment later, as the person
+        // sees them; the game is opened again after them.
+        device_.Run(0.5);
         if (World().ActiveScene() != "MainMenu")
             return Fault("leaving through the exit window reached " + World().ActiveScene());
         Open();
