@@ -119,8 +119,16 @@ logged_after() {
 # The start scene hands on to the main menu once the services are up; a window takes taps once it has
 # slid in. Each click waits for the screen it is meant for.
 for k in 1 2; do wait_for "the main menu $k" logged "$k" 'scene loaded: MainMenu'; done
-for k in 1 2; do click "$k" 640 410; done  # "Play online"
-for k in 1 2; do wait_for "the online play window $k" logged "$k" 'window open: NetplayWnd'; done
+# "Play online". The X server may drop the very first click on a window that has just been mapped, before
+# it takes input; a person would click again, and so does the test, a few times at most.
+for k in 1 2; do
+  for try in 1 2 3; do
+    click "$k" 640 410
+    for _ in $(seq 1 15); do logged "$k" 'window open: NetplayWnd' && break; sleep 0.2; done
+    logged "$k" 'window open: NetplayWnd' && break
+  done
+  wait_for "the online play window $k" logged "$k" 'window open: NetplayWnd'
+done
 shot netplay
 for k in 1 2; do click "$k" 360 572; done  # the two-player search
 for k in 1 2; do wait_for "the online table $k" logged "$k" 'MultiPlayer table'; done
