@@ -96,7 +96,7 @@ done
 # Each game's window on its own screen; the commands below address game k through its screen. A window is
 # found once it is shown (it stays hidden until its first frame): a click on a hidden one is lost.
 x() { local k="$1"; shift; DISPLAY=${displays[$((k - 1))]} "$@"; }
-window_of() { x "$1" xdotool search --onlyvisible --name '^Tarvik$' 2>/dev/null | head -n1; }
+window_of() { x "$1" xdotool search --onlyvisible --name '^Tarvik$' 2>/dev/null | head -n1 || true; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 wins=("")
 for k in 1 2; do
@@ -123,7 +123,10 @@ for k in 1 2; do wait_for "the main menu $k" logged "$k" 'scene loaded: MainMenu
 # it takes input; a person would click again, and so does the test, a few times at most.
 for k in 1 2; do
   for try in 1 2 3; do
-    click "$k" 640 410
+    # The window found first may be replaced while it is mapped: look it up again, and a click that
+    # misses is only tried again.
+    wins[k]="$(window_of "$k")"
+    click "$k" 640 410 || true
     for _ in $(seq 1 15); do logged "$k" 'window open: NetplayWnd' && break; sleep 0.2; done
     logged "$k" 'window open: NetplayWnd' && break
   done
