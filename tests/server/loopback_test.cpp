@@ -69,18 +69,25 @@ TEST(HttpLoopback, ServesTheApiByPostAndGetAndTheCountryLookup) {
     front.Stop();
 }
 
+// A socket connected to a port on loopback, reads given up after `timeout`; false in `connected` when
+// nothing listens there.
+int ConnectLoopback(std::uint16_t port, timeval timeout, bool& connected, int receiveBuffer = 0) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    return fd;
+}
+
 // A raw loopback connection for requests that no ordinary client would send.
 class RawHttp {
   public:
     explicit RawHttp(std::uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        timeval timeout{.tv_sec = 5, .tv_usec = 0};
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        fd_ = ConnectLoopback(port, {.tv_sec = 5, .tv_usec = 0}, connected_);
     }
     ~RawHttp() { ::close(fd_); }
     RawHttp(const RawHttp&) = delete;
@@ -228,15 +235,7 @@ TEST(HttpLoopback, PipelinedRequestsAreAnsweredInOrderAndBadHeadsAreRefused) {
 class HubPeer {
   public:
     explicit HubPeer(std::uint16_t port, int receiveBuffer = 0) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        timeval timeout{.tv_sec = 0, .tv_usec = 200000};
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        fd_ = ConnectLoopback(port, {.tv_sec = 0, .tv_usec = 200000}, connected_, receiveBuffer);
     }
     ~HubPeer() { ::close(fd_); }
     HubPeer(const HubPeer&) = delete;

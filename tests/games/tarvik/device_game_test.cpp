@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "games/tarvik/table_by_pointer.h"
 #include "profile/player_data.h"
+#include "temp_folder.h"
 
 namespace tarvik {
 namespace {
@@ -36,11 +37,8 @@ Move Thrifty(const TableState& table, const std::vector<Move>& legal) {
 constexpr std::uint64_t kWinningSeed = 1;
 
 TEST(TableDevice, AGamePlayedWithThePointerIsBookedInThePlayersDatabase) {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("tarvik-device-game-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Device device(
-        {.dataFolder = data.string(), .seed = 5, .scene = "SinglePlayer", .frameSeconds = 1.0 / 30});
+    const testing::TempFolder data;
+    Device device({.dataFolder = data.Path(), .seed = 5, .scene = "SinglePlayer", .frameSeconds = 1.0 / 30});
     TableByPointer person(device);
     ASSERT_TRUE(device.RunUntil([&] { return person.Table() != nullptr; }, 5));
     GameManager* table = person.Table();
@@ -64,17 +62,14 @@ TEST(TableDevice, AGamePlayedWithThePointerIsBookedInThePlayersDatabase) {
     EXPECT_EQ(loses, table->table.loser == 1 ? 1 : 0);
     EXPECT_EQ(wins + loses + neutrals, 1);
     EXPECT_EQ(device.Faults(), 0) << device.World().ExceptionLog().front();
-    std::filesystem::remove_all(data);
 }
 
 // The way back from a won game, as the player takes it: from the menu to the table through the selection,
 // the game played out, then Menu in the result window. The return is a scene change like any other: the
 // menu's opening is counted, and on its turn the free-keys window opens over the menu.
 TEST(TableDevice, MenuAfterAWonGameCountsTheMenuAndOffersTheFreeKeysOnTheirTurn) {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("tarvik-device-return-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Device device({.dataFolder = data.string(), .seed = kWinningSeed, .frameSeconds = 1.0 / 30});
+    const testing::TempFolder data;
+    Device device({.dataFolder = data.Path(), .seed = kWinningSeed, .frameSeconds = 1.0 / 30});
     ASSERT_TRUE(device.RunUntil([&] { return device.World().ActiveScene() == "MainMenu"; }, 5));
     device.Run(0.5);
     auto menuOpenings = [&] {
@@ -106,15 +101,12 @@ TEST(TableDevice, MenuAfterAWonGameCountsTheMenuAndOffersTheFreeKeysOnTheirTurn)
     EXPECT_EQ(menuOpenings(), 2);
     EXPECT_TRUE(device.RunUntilVisible("FreeKeyWindow", 2));
     EXPECT_EQ(device.Faults(), 0);
-    std::filesystem::remove_all(data);
 }
 
 // The bots' names come from the bot group's text in the player's language, not from the content row.
 TEST(TableDevice, BotNamesAreInThePlayersLanguage) {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("tarvik-device-names-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Device device({.dataFolder = data.string(),
+    const testing::TempFolder data;
+    Device device({.dataFolder = data.Path(),
                    .seed = 3,
                    .scene = "SinglePlayer",
                    .language = "Russian",
@@ -128,16 +120,12 @@ TEST(TableDevice, BotNamesAreInThePlayersLanguage) {
     EXPECT_GE(static_cast<unsigned char>(bot.playerName.front()), 0xD0) << bot.playerName;
     ASSERT_NE(bot.username, nullptr);
     EXPECT_EQ(bot.username->Text(), bot.playerName);
-    std::filesystem::remove_all(data);
 }
 
 // The table sounds the person's done and take itself; the buttons do not sound the same tap again.
 TEST(TableDevice, DoneAndTakeSoundOnceATap) {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("tarvik-device-sound-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Device device(
-        {.dataFolder = data.string(), .seed = 5, .scene = "SinglePlayer", .frameSeconds = 1.0 / 30});
+    const testing::TempFolder data;
+    Device device({.dataFolder = data.Path(), .seed = 5, .scene = "SinglePlayer", .frameSeconds = 1.0 / 30});
     TableByPointer person(device);
     ASSERT_TRUE(device.RunUntil([&] { return person.Table() != nullptr; }, 5));
     GameManager* table = person.Table();
@@ -177,17 +165,13 @@ TEST(TableDevice, DoneAndTakeSoundOnceATap) {
         1800);
     EXPECT_TRUE(both && pressed[0] && pressed[1]) << "the game gave no done or no take to press";
     EXPECT_EQ(device.Faults(), 0);
-    std::filesystem::remove_all(data);
 }
 
 // A card the person drags but may not play flies home to its own place in the hand: it is drawn under its
 // right neighbour again, not over it.
 TEST(TableDevice, ARefusedCardGoesBackUnderItsRightNeighbour) {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("tarvik-device-refused-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Device device(
-        {.dataFolder = data.string(), .seed = 5, .scene = "SinglePlayer", .frameSeconds = 1.0 / 30});
+    const testing::TempFolder data;
+    Device device({.dataFolder = data.Path(), .seed = 5, .scene = "SinglePlayer", .frameSeconds = 1.0 / 30});
     TableByPointer person(device);
     ASSERT_TRUE(device.RunUntil([&] { return person.Table() != nullptr; }, 5));
     GameManager& table = *person.Table();
@@ -231,7 +215,6 @@ TEST(TableDevice, ARefusedCardGoesBackUnderItsRightNeighbour) {
     const auto& object = table.cards.at(static_cast<size_t>(card))->Owner();
     EXPECT_EQ(object.Parent(), parent);
     EXPECT_EQ(object.SiblingIndex(), place);
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace
