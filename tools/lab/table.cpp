@@ -508,7 +508,7 @@ int Table(const TableOptions& options) {
         }
         tarvik::GameManager* table = nullptr;
         int round = 0, moves = 0;
-        bool gameOver = false, cutOff = false;
+        bool gameOver = false;
         std::string fault;
         double lastProgress = world.Time();
         std::function<void(const TableState&, const std::vector<int>&)> onGameStarted =
@@ -639,10 +639,9 @@ int Table(const TableOptions& options) {
             {
                 engine::World::Scope scope(world);
                 const TableState& state = table->table;
-                if (moves > kCutOffMoves && !state.Seat(1).cards.empty()) {
-                    cutOff = true;
-                    break;
-                }
+                // A long game is the person's to play or to leave: cut off, with no fault, and the series
+                // stops here.
+                if (moves > kCutOffMoves && !state.Seat(1).cards.empty()) break;
             }
             if (world.Time() - lastProgress > kStallSeconds) {
                 fault =
@@ -689,7 +688,6 @@ int Table(const TableOptions& options) {
             }
             intended.reset();
         }
-        (void)cutOff;
         if (fault.empty() && !run.fault.empty()) fault = "the scene: " + run.fault;
         if (!fault.empty()) report.Fault(fault + " (seed " + std::to_string(seed) + ")", replay);
     }
